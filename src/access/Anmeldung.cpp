@@ -61,7 +61,7 @@ std::vector<tBetriebEintrag> BetriebeErmitteln(TDataModule1& dm, const QString& 
         dm.ADOConnection_BereichVerbinden(BereichDateiname(d, bereich), true);
     } catch (const DatenbankFehler& e) {
         dm.ADOConnection_BereichTrennen();
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
         return betriebe;
     }
     for (const QString& verzeichnis : unterverzeichnisse(BereichsVerzeichnis(d, bereich))) {
@@ -86,7 +86,7 @@ std::vector<tBetriebEintrag> BetriebeErmitteln(TDataModule1& dm, const QString& 
             }
             betriebe.push_back(b);
         } catch (const DatenbankFehler& e) {
-            Benutzer().fehler(e.text());
+            Benutzer().fehlerMitDetails(e.text(), e.details());
         }
     }
     dm.ADOConnection_DatenTrennen();
@@ -169,7 +169,7 @@ bool AnmeldungAbschliessen(TDataModule1& dm, const QString& bereich, const QStri
     } catch (const DatenbankFehler& e) {
         dm.ADOConnection_DatenTrennen();
         dm.ADOConnection_ArchivTrennen();
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
         return false;
     }
 }

@@ -23,11 +23,6 @@ bool BuchungstabelleGueltig(const QString& tabelle) {
     return tabellen.contains(tabelle);
 }
 
-tKontoAnlage& Kontoanlage() {
-    static tKontoAnlage anlage;
-    return anlage;
-}
-
 bool FehlendesKontoAnlegen(TDataModule1& dm, const tBuchungsListenEintrag& h) {
     tSitzung& s = Sitzung();
     if (!s.HinweisImportKundenRechnungen &&
@@ -47,14 +42,11 @@ bool FehlendesKontoAnlegen(TDataModule1& dm, const tBuchungsListenEintrag& h) {
             {s.BenutzerID});
         s.HinweisImportKundenRechnungen = true;
     }
-    return Kontoanlage() && Kontoanlage()(h.GKonto, KontoArtErmitteln(h.GKonto), h.Buchungstext);
+    return KontoAnlage::aktuell() &&
+           KontoAnlage::aktuell()(h.GKonto, KontoArtErmitteln(h.GKonto), h.Buchungstext);
 }
 
 } // namespace
-
-void KontoAnlageAnmelden(tKontoAnlage anlage) {
-    Kontoanlage() = std::move(anlage);
-}
 
 bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const QString& tabelle,
                                     qint64 buchungsId) {
@@ -287,7 +279,7 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
         t.bestaetigen();
         b.BuchungsID = buchungsId;
     } catch (const DatenbankFehler& f) {
-        Benutzer().fehler(f.text());
+        Benutzer().fehlerMitDetails(f.text(), f.details());
         return false;
     }
     for (qsizetype i = 0; i < logzeilen.size(); ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buchung.h"
+#include "Haken.h"
 
 #include <functional>
 
@@ -15,8 +16,8 @@ bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& buchung,
 // The new-account dialog for a customer or supplier a booking names but the master data lacks
 // (imported invoices do): number, kind and the booking text as name. True when the account was
 // created. The window installs its dialog; without one the save stops.
-using tKontoAnlage = std::function<bool(qint64 konto, int kontoArt, const QString& name)>;
-void KontoAnlageAnmelden(tKontoAnlage anlage);
+using KontoAnlage =
+    Haken<bool(qint64 konto, int kontoArt, const QString& name), struct KontoAnlageMarke>;
 
 // Stores the checked booking as one main row and its split rows, with a history copy when an
 // existing booking changes, its open items, the pool row it came from and the payment-printout

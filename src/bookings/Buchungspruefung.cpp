@@ -105,11 +105,6 @@ bool AufteilungPruefen(TDataModule1& dm, tBuchung& b, int art) {
     return true;
 }
 
-tKassenminusAbfrage& Kassenminusabfrage() {
-    static tKassenminusAbfrage abfrage;
-    return abfrage;
-}
-
 struct tMinuspunkt {
     QDate Datum;
     Betrag Saldo;
@@ -247,10 +242,6 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
     return true;
 }
 
-void KassenminusAbfrageAnmelden(tKassenminusAbfrage abfrage) {
-    Kassenminusabfrage() = std::move(abfrage);
-}
-
 bool StoppenWegenKassenMinusPruefung(TDataModule1& dm, const tBuchung& buchung,
                                      qint64 bearbeitungsId, qint64 loeschBuchungsId) {
     tSitzung& s = Sitzung();
@@ -304,9 +295,10 @@ bool StoppenWegenKassenMinusPruefung(TDataModule1& dm, const tBuchung& buchung,
                                 BetragText(minus->Saldo) +
                                 QStringLiteral(" € führen. Möchten Sie die Erfassung ") + ende;
         bool nichtMehrAnzeigen = false;
-        const bool ja = Kassenminusabfrage() ? Kassenminusabfrage()(meldung, nichtMehrAnzeigen)
-                                             : Benutzer().frage(Meldungsart::Warnung, meldung,
-                                                                Knoepfe::JaNein) == Antwort::Ja;
+        const bool ja =
+            KassenminusAbfrage::aktuell()
+                ? KassenminusAbfrage::aktuell()(meldung, nichtMehrAnzeigen)
+                : Benutzer().frage(Meldungsart::Warnung, meldung, Knoepfe::JaNein) == Antwort::Ja;
         if (nichtMehrAnzeigen) {
             s.Optionen.KassenminusbestandIgnorieren = true;
             OptionenSpeichern(dm, s.Optionen);

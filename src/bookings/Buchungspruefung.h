@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buchung.h"
+#include "Haken.h"
 
 #include <QStringList>
 #include <functional>
@@ -44,8 +45,8 @@ bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& tabelle, qint64 i
 
 // The question of the cash-minus check. The window installs its dialog with the box "Hinweis
 // nicht mehr anzeigen"; without one the question goes through the user-question seam.
-using tKassenminusAbfrage = std::function<bool(const QString& meldung, bool& nichtMehrAnzeigen)>;
-void KassenminusAbfrageAnmelden(tKassenminusAbfrage abfrage);
+using KassenminusAbfrage =
+    Haken<bool(const QString& meldung, bool& nichtMehrAnzeigen), struct KassenminusMarke>;
 
 // True when the booking (or, with loeschBuchungsID, the deletion of that booking) would take a
 // cash account below zero at the end of some day and the user refuses. Every line of the

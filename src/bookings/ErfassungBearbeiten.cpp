@@ -203,7 +203,7 @@ bool ErfassungenLoeschen(TDataModule1& dm, const QString& tabelle,
         }
         t.bestaetigen();
     } catch (const DatenbankFehler& f) {
-        Benutzer().fehler(f.text());
+        Benutzer().fehlerMitDetails(f.text(), f.details());
         return false;
     }
     for (qsizetype i = 0; i < logzeilen.size(); ++i)
@@ -331,7 +331,7 @@ bool ErfassungenVerschieben(TDataModule1& dm, const std::vector<qint64>& buchung
         }
         t.bestaetigen();
     } catch (const DatenbankFehler& f) {
-        Benutzer().fehler(f.text());
+        Benutzer().fehlerMitDetails(f.text(), f.details());
         return false;
     }
     return true;
@@ -366,7 +366,7 @@ bool BemerkungLoeschen(TDataModule1& dm, qint64 buchungsId) {
         AenderungVermerken(daten, buchungsId, true);
         t.bestaetigen();
     } catch (const DatenbankFehler& f) {
-        Benutzer().fehler(f.text());
+        Benutzer().fehlerMitDetails(f.text(), f.details());
         return false;
     }
     return true;

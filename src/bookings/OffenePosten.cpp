@@ -178,24 +178,11 @@ QString FaelligkeitsAufteilungPruefen(Betrag rechnungsbetrag,
     return QString();
 }
 
-namespace {
-
-tFaelligkeitsAbfrage& Faelligkeitsabfrage() {
-    static tFaelligkeitsAbfrage abfrage;
-    return abfrage;
-}
-
-} // namespace
-
-void FaelligkeitsAufteilungAnmelden(tFaelligkeitsAbfrage abfrage) {
-    Faelligkeitsabfrage() = std::move(abfrage);
-}
-
 std::optional<std::vector<tFaelligkeitsteil>>
 FaelligkeitenAufteilen(Betrag rechnungsbetrag, const QDate& ersteFaelligkeit) {
-    if (!Faelligkeitsabfrage())
+    if (!FaelligkeitsAbfrage::aktuell())
         return std::nullopt;
-    return Faelligkeitsabfrage()(rechnungsbetrag, ersteFaelligkeit);
+    return FaelligkeitsAbfrage::aktuell()(rechnungsbetrag, ersteFaelligkeit);
 }
 
 tOPBetraege OPBetraegeNachArt(int art, bool kunde, Betrag betrag, Betrag skonto) {

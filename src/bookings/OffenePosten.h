@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buchung.h"
+#include "Haken.h"
 
 #include <QString>
 #include <functional>
@@ -51,9 +52,9 @@ QString FaelligkeitsAufteilungPruefen(Betrag rechnungsbetrag,
 
 // The question for a due-date split; the window installs its dialog. nullopt when the user
 // cancels, an empty list when the user removes the split.
-using tFaelligkeitsAbfrage = std::function<std::optional<std::vector<tFaelligkeitsteil>>(
-    Betrag rechnungsbetrag, const QDate& ersteFaelligkeit)>;
-void FaelligkeitsAufteilungAnmelden(tFaelligkeitsAbfrage abfrage);
+using FaelligkeitsAbfrage = Haken<std::optional<std::vector<tFaelligkeitsteil>>(
+                                      Betrag rechnungsbetrag, const QDate& ersteFaelligkeit),
+                                  struct FaelligkeitsMarke>;
 // Asks for the split of an invoice into instalments; without an installed dialog there is none.
 std::optional<std::vector<tFaelligkeitsteil>> FaelligkeitenAufteilen(Betrag rechnungsbetrag,
                                                                      const QDate& ersteFaelligkeit);

@@ -72,10 +72,44 @@ bool aufNetzlaufwerk(const QString& datei) {
     return false;
 }
 
+// What the user reads first: what happened to which file and what to do, in German.
+QString Fehlermeldung(const QString& datei, int code) {
+    switch (code & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Die Datenbank \"%1\" wird gerade an einem anderen Arbeitsplatz "
+                              "bearbeitet. Bitte versuchen Sie es in einem Augenblick erneut.")
+            .arg(datei);
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Die Datenbank \"%1\" ist beschädigt. Bitte wenden Sie sich an "
+                              "Ihre Steuerkanzlei.")
+            .arg(datei);
+    case SQLITE_FULL:
+        return QStringLiteral("Für die Datenbank \"%1\" ist auf dem Datenträger kein Platz mehr.")
+            .arg(datei);
+    case SQLITE_READONLY:
+    case SQLITE_PERM:
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("In die Datenbank \"%1\" kann nicht geschrieben werden. Bitte "
+                              "prüfen Sie die Zugriffsrechte.")
+            .arg(datei);
+    case SQLITE_IOERR:
+        return QStringLiteral("Die Datenbank \"%1\" konnte nicht gelesen oder geschrieben "
+                              "werden.")
+            .arg(datei);
+    default:
+        return QStringLiteral("Beim Zugriff auf die Datenbank \"%1\" ist ein Fehler "
+                              "aufgetreten.")
+            .arg(datei);
+    }
+}
+
 } // namespace
 
-DatenbankFehler::DatenbankFehler(const QString& text)
-    : std::runtime_error(text.toStdString()), meldung(text) {}
+DatenbankFehler::DatenbankFehler(const QString& text, const QString& details)
+    : std::runtime_error((details.isEmpty() ? text : text + u'\n' + details).toStdString()),
+      meldung(text), technisch(details) {}
 
 Wert::Wert(const QDate& v) {
     if (v.isValid())
@@ -139,8 +173,8 @@ void Datenbank::schliessen() noexcept {
 void Datenbank::fehler(const QString& wobei) const {
     const QString grund =
         db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("nicht geöffnet");
-    throw DatenbankFehler(QStringLiteral("Datenbankfehler in \"%1\": %2\n(%3)")
-                              .arg(dateiname, grund, wobei.simplified().left(200)));
+    throw DatenbankFehler(Fehlermeldung(dateiname, db ? sqlite3_errcode(db) : SQLITE_MISUSE),
+                          grund + u'\n' + wobei.simplified().left(200));
 }
 
 void Datenbank::skript(const QString& sql) {

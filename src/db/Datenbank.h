@@ -18,11 +18,15 @@ struct sqlite3_stmt;
 // A database error with a German text for the user.
 class DatenbankFehler : public std::runtime_error {
 public:
-    explicit DatenbankFehler(const QString& text);
+    // text: the German message for the user; details: the engine's own text and the statement,
+    // for whoever supports the user.
+    explicit DatenbankFehler(const QString& text, const QString& details = {});
     QString text() const { return meldung; }
+    QString details() const { return technisch; }
 
 private:
     QString meldung;
+    QString technisch;
 };
 
 // One value bound to a statement parameter. Booleans are stored as 1/0, dates as ISO text,

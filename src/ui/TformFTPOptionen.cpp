@@ -1,5 +1,6 @@
 #include "TformFTPOptionen.h"
 
+#include "Benutzeraktion.h"
 #include "Rueckfragen.h"
 
 #include <QCheckBox>
@@ -74,9 +75,9 @@ TformFTPOptionen::TformFTPOptionen(QWidget* parent)
     knoepfe->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
     knoepfe->addButton(QStringLiteral("Abbrechen"), QDialogButtonBox::RejectRole);
     auto* btnStandard = knoepfe->addButton(QStringLiteral("Standard"), QDialogButtonBox::ResetRole);
-    connect(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
-    connect(btnStandard, &QPushButton::clicked, this, &TformFTPOptionen::standard);
+    Verbinden(knoepfe, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    Verbinden(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Verbinden(btnStandard, &QPushButton::clicked, this, &TformFTPOptionen::standard);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);

@@ -1,17 +1,15 @@
 #include "TformHauptForm.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "Benutzerverwaltung.h"
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Hauptfensterdaten.h"
-#include "Kontoanlage.h"
 #include "Optionen.h"
 #include "Programmversion.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
-#include "TformFaelligkeitAufteilen.h"
-#include "TformKassenminusbestandAbfrage.h"
 #include "TformOptionen.h"
 #include "Uhr.h"
 #include "Updatetransaktionen.h"
@@ -112,7 +110,7 @@ void HinweisZeigen(QWidget* eltern, const tHinweisMeldung& meldung) {
     auto* streifenLayout = new QHBoxLayout(streifen);
     auto* ok = new QPushButton(QStringLiteral("OK"), streifen);
     ok->setDefault(true);
-    QObject::connect(ok, &QPushButton::clicked, &d, &QDialog::accept);
+    Verbinden(ok, &QPushButton::clicked, &d, &QDialog::accept);
     streifenLayout->addStretch();
     streifenLayout->addWidget(ok);
     streifenLayout->addStretch();
@@ -143,33 +141,31 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     acMailLohnSachbearbeiter = neueAktion(QStringLiteral("acMailLohnSachbearbeiter"),
                                           QStringLiteral("Lohn-Sachbearbeiter"));
     registrierteAktionenAnlegen();
-    // The booking engine asks through these dialogs while it checks and saves.
-    TformKassenminusbestandAbfrage::Anmelden(this);
-    TformFaelligkeitAufteilen::Anmelden(this);
-    NeuesKontoAnmelden(dm, this);
+    for (const tFensterdienst& d : seitenregister.dienste())
+        dienste.push_back(d(dm, this));
 
-    connect(acStartseite, &QAction::triggered, this, [this] {
+    Verbinden(acStartseite, &QAction::triggered, this, [this] {
         startseiteZeigen();
         ersteGruppeWaehlen();
         AnsichtAnpassen();
     });
-    connect(acOptionen, &QAction::triggered, this, &TformHauptForm::acOptionenExecute);
-    connect(acBenutzerWechseln, &QAction::triggered, this,
-            &TformHauptForm::acBenutzerWechselnExecute);
-    connect(acProgrammende, &QAction::triggered, this, &QWidget::close);
-    connect(acInfo, &QAction::triggered, this,
-            [] { Benutzer().information(Infotext(ProgrammVersion())); });
-    connect(acHilfe, &QAction::triggered, this, &TformHauptForm::acHilfeExecute);
-    connect(acMailPersBerater, &QAction::triggered, this, [this] {
+    Verbinden(acOptionen, &QAction::triggered, this, &TformHauptForm::acOptionenExecute);
+    Verbinden(acBenutzerWechseln, &QAction::triggered, this,
+              &TformHauptForm::acBenutzerWechselnExecute);
+    Verbinden(acProgrammende, &QAction::triggered, this, &QWidget::close);
+    Verbinden(acInfo, &QAction::triggered, this,
+              [] { Benutzer().information(Infotext(ProgrammVersion())); });
+    Verbinden(acHilfe, &QAction::triggered, this, &TformHauptForm::acHilfeExecute);
+    Verbinden(acMailPersBerater, &QAction::triggered, this, [this] {
         mailSenden(Sitzung().Firma.VBBeraterEMail,
                    QStringLiteral("Es ist keine E-Mail-Adresse des persönlichen Beraters "
                                   "hinterlegt!"));
     });
-    connect(acMailSachbearbeiter, &QAction::triggered, this, [this] {
+    Verbinden(acMailSachbearbeiter, &QAction::triggered, this, [this] {
         mailSenden(Sitzung().Firma.VBSachbearbeiterEMail,
                    QStringLiteral("Es ist keine E-Mail-Adresse des Sachbearbeiters hinterlegt!"));
     });
-    connect(acMailLohnSachbearbeiter, &QAction::triggered, this, [this] {
+    Verbinden(acMailLohnSachbearbeiter, &QAction::triggered, this, [this] {
         mailSenden(Sitzung().Firma.VBLohnSachbearbeiterEMail,
                    QStringLiteral("Es ist keine E-Mail-Adresse des Lohn-Sachbearbeiters "
                                   "hinterlegt!"));
@@ -227,21 +223,21 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
         liste->setObjectName(gruppenObjektname(g));
         gruppen[g] = liste;
         if (g == Navigationsgruppe::Erfassen) {
-            connect(liste, &QListWidget::itemClicked, this, [this, liste](QListWidgetItem* item) {
+            Verbinden(liste, &QListWidget::itemClicked, this, [this, liste](QListWidgetItem* item) {
                 erfassungsbereichOeffnen(liste->row(item));
             });
             liste->setContextMenuPolicy(Qt::CustomContextMenu);
-            connect(liste, &QListWidget::customContextMenuRequested, this,
-                    [this, liste](const QPoint& punkt) {
-                        const auto& anbieter = seitenregister.erfassen();
-                        const int index = liste->row(liste->itemAt(punkt));
-                        if (!anbieter || !anbieter->Kontextmenue || index < 0)
-                            return;
-                        QMenu menu(liste);
-                        anbieter->Kontextmenue(this->dm, this, index, menu);
-                        if (!menu.isEmpty() && menu.exec(liste->viewport()->mapToGlobal(punkt)))
-                            erfassenEintragen();
-                    });
+            Verbinden(liste, &QListWidget::customContextMenuRequested, this,
+                      [this, liste](const QPoint& punkt) {
+                          const auto& anbieter = seitenregister.erfassen();
+                          const int index = liste->row(liste->itemAt(punkt));
+                          if (!anbieter || !anbieter->Kontextmenue || index < 0)
+                              return;
+                          QMenu menu(liste);
+                          anbieter->Kontextmenue(this->dm, this, index, menu);
+                          if (!menu.isEmpty() && menu.exec(liste->viewport()->mapToGlobal(punkt)))
+                              erfassenEintragen();
+                      });
             continue;
         }
         for (const tSeitenEintrag* e : seitenregister.gruppe(g)) {
@@ -249,12 +245,12 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
                 e->Navigationstext.isEmpty() ? e->Beschriftung : e->Navigationstext, liste);
             item->setData(Qt::UserRole, e->Aktion);
         }
-        connect(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        Verbinden(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
             if (QAction* a = aktion(item->data(Qt::UserRole).toString()); a && a->isEnabled())
                 a->trigger();
         });
     }
-    connect(dxNavBar3, &QToolBox::currentChanged, this, &TformHauptForm::gruppeOeffnen);
+    Verbinden(dxNavBar3, &QToolBox::currentChanged, this, &TformHauptForm::gruppeOeffnen);
     dpNavigation->setWidget(dxNavBar3);
     addDockWidget(Qt::LeftDockWidgetArea, dpNavigation);
 
@@ -263,7 +259,7 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     laBenutzer = new QLabel(this);
     laVersion = new QLabel(Versionsbeschriftung(ProgrammVersion()), this);
     laVersion->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(laVersion, &QWidget::customContextMenuRequested, this, [] {
+    Verbinden(laVersion, &QWidget::customContextMenuRequested, this, [] {
         Benutzer().information(Versionsdetails(
             ProgrammVersion(), DateiDatum(QCoreApplication::applicationFilePath())));
     });
@@ -277,7 +273,7 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
 
     timerUhrzeit = new QTimer(this);
     timerUhrzeit->setObjectName(QStringLiteral("timerUhrzeit"));
-    connect(timerUhrzeit, &QTimer::timeout, this, &TformHauptForm::timerUhrzeitTimer);
+    Verbinden(timerUhrzeit, &QTimer::timeout, this, &TformHauptForm::timerUhrzeitTimer);
 
     FormCreate();
 }
@@ -305,7 +301,7 @@ void TformHauptForm::registrierteAktionenAnlegen() {
     for (const tSeitenEintrag& e : seitenregister.eintraege()) {
         QAction* a = neueAktion(e.Aktion, e.Beschriftung);
         a->setShortcut(e.Taste);
-        connect(a, &QAction::triggered, this, [this, &e] { eintragAusfuehren(e); });
+        Verbinden(a, &QAction::triggered, this, [this, &e] { eintragAusfuehren(e); });
     }
 }
 
@@ -332,8 +328,9 @@ void TformHauptForm::ribbonAufbauen() {
     for (const auto& [name, text] : schritte) {
         if (QAction* a = aktion(QString::fromLatin1(name))) {
             auto* knopf = new QPushButton(QString::fromUtf16(text), ersteSchritte);
-            connect(a, &QAction::changed, knopf, [knopf, a] { knopf->setEnabled(a->isEnabled()); });
-            connect(knopf, &QPushButton::clicked, a, &QAction::trigger);
+            Verbinden(a, &QAction::changed, knopf,
+                      [knopf, a] { knopf->setEnabled(a->isEnabled()); });
+            Verbinden(knopf, &QPushButton::clicked, a, &QAction::trigger);
             ersteLayout->addWidget(knopf);
         }
     }
@@ -389,7 +386,7 @@ void TformHauptForm::FormCreate() {
         OptionenLaden(dm, s.Optionen);
         UpdateTransaktionenArchivStarten(dm, s.MNr, s.BenutzerID, s.Firma.Kontenplan);
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
     HinweiseZeigen();
     dxRibbon1->setTabVisible(dxRibbon1->indexOf(tabErfassen), false);
@@ -416,7 +413,7 @@ void TformHauptForm::showEvent(QShowEvent* ereignis) {
         return;
     angezeigt = true;
     // After the window is up, so the hints of the first show have it as their parent.
-    QTimer::singleShot(0, this, &TformHauptForm::FormShow);
+    QTimer::singleShot(0, this, [this] { Benutzeraktion([this] { FormShow(); }); });
 }
 
 void TformHauptForm::FormShow() {
@@ -686,7 +683,7 @@ void TformHauptForm::einstellungenSichern() {
                                        BenutzerEinstellungen);
         GridEinstellungenSpeichern();
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
 }
 
@@ -759,14 +756,17 @@ void TformHauptForm::acBenutzerWechselnExecute() {
 
 void TformHauptForm::closeEvent(QCloseEvent* ereignis) {
     if (!abgemeldet) {
-        if (!schliessenErlaubt()) {
+        // A page that cannot tell whether it holds unsaved data does not keep the program open.
+        bool erlaubt = true;
+        Benutzeraktion([&] { erlaubt = schliessenErlaubt(); });
+        if (!erlaubt) {
             ereignis->ignore();
             return;
         }
         einstellungenSichern();
     }
     timerUhrzeit->stop();
-    dm.DatenbankenSchliessen(Sitzung().BenutzerID);
+    Benutzeraktion([this] { dm.DatenbankenSchliessen(Sitzung().BenutzerID); });
     ereignis->accept();
 }
 

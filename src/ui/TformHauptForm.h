@@ -93,6 +93,8 @@ private:
     bool abgemeldet = false;
     std::map<QString, QAction*> aktionen;
     std::map<QString, QWidget*> seiten;
+    // What the subsystems keep installed while the window lives.
+    std::vector<std::shared_ptr<void>> dienste;
     QStackedWidget* seitenstapel;
     QWidget* erfassungsseite = nullptr;
     QByteArray gridStandard;

@@ -1,5 +1,6 @@
 #include "TformOptionen.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Datenbank.h"
@@ -11,7 +12,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,11 +41,11 @@ QWidget* verzeichnisFeld(QWidget* parent, QLineEdit* feld) {
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     auto* knopf = new QPushButton(QStringLiteral("..."), w);
-    QObject::connect(knopf, &QPushButton::clicked, feld, [feld] {
-        const QString v = QFileDialog::getExistingDirectory(
-            feld->window(), QStringLiteral("Wähle ein Verzeichnis aus:"), feld->text());
-        if (!v.isEmpty())
-            feld->setText(v);
+    Verbinden(knopf, &QPushButton::clicked, feld, [feld] {
+        if (const auto v = Benutzer().dateiWaehlen(Dateiauswahl::Ordner,
+                                                   QStringLiteral("Wähle ein Verzeichnis aus:"),
+                                                   feld->text(), {}))
+            feld->setText(*v);
     });
     l->addWidget(feld);
     l->addWidget(knopf);
@@ -84,8 +84,8 @@ TformOptionen::TformOptionen(TDataModule1& datenmodul, QWidget* parent)
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
-    connect(btnOK, &QPushButton::clicked, this, &TformOptionen::okGeklickt);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnOK, &QPushButton::clicked, this, &TformOptionen::okGeklickt);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(btnOK);
@@ -163,7 +163,7 @@ QWidget* TformOptionen::registerOffenePosten() {
     cbSkontoZiehen = auswahl(w, {u"immer ziehen", u"bis Skontofälligkeit", u"bis Fälligkeit"});
     cbBankensammler =
         new QCheckBox(QStringLiteral("Bankensammler bei Erstellung der Zahlungsatei drucken"), w);
-    connect(cbOPOS, &QCheckBox::toggled, this, [this](bool an) {
+    Verbinden(cbOPOS, &QCheckBox::toggled, this, [this](bool an) {
         if (an)
             cbRechNrPflicht->setChecked(true);
         cbRechNrPflicht->setEnabled(!an);
@@ -189,9 +189,10 @@ QWidget* TformOptionen::registerVerwaltung() {
     laArchivdateiGroesse = new QLabel(w);
     btnDatendateiKomprimieren = new QPushButton(QStringLiteral("Jetzt komprimieren"), w);
     btnArchivdateiKomprimieren = new QPushButton(QStringLiteral("Jetzt komprimieren"), w);
-    connect(btnDatendateiKomprimieren, &QPushButton::clicked, this, [this] { komprimieren(true); });
-    connect(btnArchivdateiKomprimieren, &QPushButton::clicked, this,
-            [this] { komprimieren(false); });
+    Verbinden(btnDatendateiKomprimieren, &QPushButton::clicked, this,
+              [this] { komprimieren(true); });
+    Verbinden(btnArchivdateiKomprimieren, &QPushButton::clicked, this,
+              [this] { komprimieren(false); });
     auto gruppe = [w](const QString& titel, QLabel* groesse, QPushButton* knopf) {
         auto* g = new QGroupBox(titel, w);
         auto* f = new QFormLayout(g);
@@ -220,8 +221,8 @@ QWidget* TformOptionen::registerOnlineuebertragung() {
     edProxyPasswort->setEchoMode(QLineEdit::Password);
     edProxyPort = new QLineEdit(w);
     imgFTP = new FtpBild(w, [this] { ftpOptionenBearbeiten(); });
-    connect(cbProxyModus, &QComboBox::currentIndexChanged, this,
-            &TformOptionen::proxyFelderSchalten);
+    Verbinden(cbProxyModus, &QComboBox::currentIndexChanged, this,
+              &TformOptionen::proxyFelderSchalten);
     auto* f = new QFormLayout(w);
     f->addRow(imgFTP);
     f->addRow(cbPassivModus);
@@ -338,7 +339,7 @@ void TformOptionen::okGeklickt() {
     try {
         OptionenSpeichern(dm, neu);
     } catch (const DatenbankFehler& f) {
-        Benutzer().fehler(f.text());
+        Benutzer().fehlerMitDetails(f.text(), f.details());
         return;
     }
     Sitzung().Optionen = neu;

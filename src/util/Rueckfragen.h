@@ -9,6 +9,7 @@
 enum class Meldungsart { Fehler, Warnung, Information, Bestaetigung };
 enum class Knoepfe { Ok, JaNein, JaNeinAbbrechen };
 enum class Antwort { Ok, Ja, Nein, Abbrechen };
+enum class Dateiauswahl { Oeffnen, Speichern, Ordner };
 
 class Rueckfragen {
 public:
@@ -27,6 +28,19 @@ public:
 
     // Progress of a long operation; maximum 0 ends the display.
     virtual void fortschritt(int wert, int maximum, const QString& text) = 0;
+
+    // A file to open or save, or a folder, chosen by the user; nullopt when the user cancels.
+    // vorgabe is the folder or file offered first; filter names the file kinds as
+    // "MT940-Dateien (*.sta *.mt940)", several separated by ";;".
+    virtual std::optional<QString> dateiWaehlen(Dateiauswahl art, const QString& titel,
+                                                const QString& vorgabe, const QString& filter) = 0;
+
+    // An error with its technical cause (the engine's own text, the statement), which the user
+    // may unfold and pass on; the message itself stays German and short.
+    virtual void fehlerMitDetails(const QString& text, const QString& details) {
+        frage(Meldungsart::Fehler, details.isEmpty() ? text : text + u'\r' + u'\r' + details,
+              Knoepfe::Ok);
+    }
 
     void fehler(const QString& text) { frage(Meldungsart::Fehler, text, Knoepfe::Ok); }
     void warnung(const QString& text) { frage(Meldungsart::Warnung, text, Knoepfe::Ok); }

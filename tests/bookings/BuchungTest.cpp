@@ -456,7 +456,7 @@ TEST_F(Buchung, FehlerMittenImSpeichernLaesstAllesWieVorher) {
     edit.Spalten[4] = QStringLiteral("120,00");
     tBuchung b2;
     EXPECT_FALSE(speichern(edit, b2));
-    EXPECT_TRUE(fragen.letzterText().contains(QStringLiteral("Platte voll")));
+    EXPECT_TRUE(fragen.details.join(u'\n').contains(QStringLiteral("Platte voll")));
     EXPECT_EQ(tabelleninhalt(), vorher);
 }
 

@@ -190,7 +190,7 @@ TEST_F(ErfassungBearbeiten, FehlerMittenImLoeschenLaesstAllesWieVorher) {
                            .arg(QString::fromLatin1(ausloeser).arg(zweite)));
         EXPECT_FALSE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {erste, zweite},
                                          QStringLiteral("weg")));
-        EXPECT_TRUE(fragen.letzterText().contains(QStringLiteral("Platte voll")));
+        EXPECT_TRUE(fragen.details.join(u'\n').contains(QStringLiteral("Platte voll")));
         EXPECT_EQ(tabelleninhalt(), vorher) << ausloeser;
         daten().skript(QStringLiteral("DROP TRIGGER kaputt"));
     }

@@ -128,11 +128,16 @@ TEST_F(OffenerPostenVonHand, AnlegenAendernUndWeichLoeschen) {
 
 TEST_F(OffenerPostenVonHand, FaelligkeitsaufteilungUeberDieAnmeldung) {
     EXPECT_FALSE(FaelligkeitenAufteilen(B100, QDate(2024, 4, 1)));
-    FaelligkeitsAufteilungAnmelden([](Betrag betrag, const QDate& erste) {
-        return std::optional{std::vector<tFaelligkeitsteil>{{erste, betrag}}};
-    });
-    const auto teile = FaelligkeitenAufteilen(B100, QDate(2024, 4, 1));
-    FaelligkeitsAufteilungAnmelden({});
+    std::optional<std::vector<tFaelligkeitsteil>> teile;
+    {
+        FaelligkeitsAbfrage::Anmeldung anmeldung([](Betrag betrag, const QDate& erste) {
+            return std::optional{std::vector<tFaelligkeitsteil>{{erste, betrag}}};
+        });
+        teile = FaelligkeitenAufteilen(B100, QDate(2024, 4, 1));
+    }
+    // The hook is gone with its registration.
+    EXPECT_FALSE(FaelligkeitsAbfrage::aktuell());
+    EXPECT_FALSE(FaelligkeitenAufteilen(B100, QDate(2024, 4, 1)));
     ASSERT_TRUE(teile);
     ASSERT_EQ(teile->size(), 1u);
     EXPECT_EQ(teile->front().Datum, QDate(2024, 4, 1));
@@ -141,10 +146,6 @@ TEST_F(OffenerPostenVonHand, FaelligkeitsaufteilungUeberDieAnmeldung) {
 
 class FehlendesKonto : public Buchungsumgebung {
 protected:
-    void TearDown() override {
-        KontoAnlageAnmelden({});
-        Buchungsumgebung::TearDown();
-    }
     qint64 buchungen() { return zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")); }
 };
 
@@ -158,7 +159,7 @@ TEST_F(FehlendesKonto, AbbrechenSpeichertNichtsAnlegenSpeichert) {
     ASSERT_TRUE(BuchungPruefenMaske(dm, m, b));
     std::vector<std::tuple<qint64, int, QString>> aufrufe;
     bool anlegen = false;
-    KontoAnlageAnmelden([&](qint64 konto, int art, const QString& name) {
+    KontoAnlage::Anmeldung anlage([&](qint64 konto, int art, const QString& name) {
         aufrufe.emplace_back(konto, art, name);
         if (anlegen)
             archiv().ausfuehren(QStringLiteral("INSERT INTO Lieferanten (Konto, Bezeichnung, "

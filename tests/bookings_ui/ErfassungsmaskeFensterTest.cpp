@@ -222,7 +222,8 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
     // split.
     f->btnFaelligkeitAufteilen->click();
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Der Rechnungsbetrag ist ungültig!"));
-    FaelligkeitsAufteilungAnmelden([](Betrag betrag, const QDate& erste) {
+    auto aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>([](Betrag betrag,
+                                                                          const QDate& erste) {
         return std::optional<std::vector<tFaelligkeitsteil>>(
             {{erste, betrag - Betrag::ausCent(5000)}, {erste.addDays(30), Betrag::ausCent(5000)}});
     });
@@ -234,7 +235,8 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
     EXPECT_FALSE(f->edFaelligkeitsDatum->isEnabled());
 
     // Cancelling keeps the instalments; removing them brings the terms back.
-    FaelligkeitsAufteilungAnmelden(
+    aufteilung.reset();
+    aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>(
         [](Betrag, const QDate&) -> std::optional<std::vector<tFaelligkeitsteil>> {
             return std::nullopt;
         });
@@ -242,11 +244,11 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
     ASSERT_TRUE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
     EXPECT_EQ(f->Maske.Z.Faelligkeitsaufteilung->size(), 2u);
     EXPECT_FALSE(f->edSkontoSatz->isEnabled());
-    FaelligkeitsAufteilungAnmelden([](Betrag, const QDate&) {
+    aufteilung.reset();
+    aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>([](Betrag, const QDate&) {
         return std::optional<std::vector<tFaelligkeitsteil>>(std::vector<tFaelligkeitsteil>{});
     });
     f->btnFaelligkeitAufteilen->click();
-    FaelligkeitsAufteilungAnmelden({});
     EXPECT_FALSE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
     EXPECT_TRUE(f->edSkontoSatz->isEnabled());
     EXPECT_TRUE(f->edFaelligkeitsDatum->isEnabled());

@@ -33,7 +33,7 @@ class Kassenminusdialog : public Buchungsumgebung {};
 // The dialog answers the booking check's question; its box switches the check off.
 TEST_F(Kassenminusdialog, NeinStopptUndDerHakenSchaltetDiePruefungAb) {
     QWidget fenster;
-    TformKassenminusbestandAbfrage::Anmelden(&fenster);
+    const auto anmeldung = TformKassenminusbestandAbfrage::Anmelden(&fenster);
     tMaskenZustand m = maske(1, "5", 1600, 6300, "150,00", "A");
     tBuchung b = BuchungAusMaske(dm, m);
     sobaldOffen<TformKassenminusbestandAbfrage>([](TformKassenminusbestandAbfrage* f) {
@@ -47,7 +47,6 @@ TEST_F(Kassenminusdialog, NeinStopptUndDerHakenSchaltetDiePruefungAb) {
     tOptionen gespeichert;
     OptionenLaden(dm, gespeichert);
     EXPECT_TRUE(gespeichert.KassenminusbestandIgnorieren);
-    KassenminusAbfrageAnmelden({});
 }
 
 } // namespace

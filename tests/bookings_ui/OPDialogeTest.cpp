@@ -22,18 +22,12 @@ void eintippen(QLineEdit* feld, const QString& text) {
     QTest::keyClick(feld, Qt::Key_Return);
 }
 
-class OPDialoge : public Buchungsumgebung {
-protected:
-    void TearDown() override {
-        FaelligkeitsAufteilungAnmelden({});
-        Buchungsumgebung::TearDown();
-    }
-};
+class OPDialoge : public Buchungsumgebung {};
 
 // The remainder fills the next row, and the confirmed split reaches the caller.
 TEST_F(OPDialoge, FaelligkeitAufteilenMitRestbetrag) {
     QWidget fenster;
-    TformFaelligkeitAufteilen::Anmelden(&fenster);
+    const auto anmeldung = TformFaelligkeitAufteilen::Anmelden(&fenster);
     sobaldOffen<TformFaelligkeitAufteilen>([this](TformFaelligkeitAufteilen* f) {
         EXPECT_EQ(f->windowTitle(), QStringLiteral("1.000,00 - Fälligkeit aufteilen"));
         EXPECT_TRUE(f->edDatum[0]->isReadOnly());
@@ -76,7 +70,7 @@ TEST_F(OPDialoge, FaelligkeitNichtAufgeteiltUndEntfernt) {
 // Through the installed dialog, removing answers an empty split, cancelling answers none.
 TEST_F(OPDialoge, FaelligkeitEntferntOderAbgebrochen) {
     QWidget fenster;
-    TformFaelligkeitAufteilen::Anmelden(&fenster);
+    const auto anmeldung = TformFaelligkeitAufteilen::Anmelden(&fenster);
     sobaldOffen<TformFaelligkeitAufteilen>(
         [](TformFaelligkeitAufteilen* f) { QTest::mouseClick(f->btnEntfernen, Qt::LeftButton); });
     const auto entfernt = FaelligkeitenAufteilen(Betrag::ausCent(100000), QDate(2024, 4, 4));

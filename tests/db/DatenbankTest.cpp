@@ -72,7 +72,7 @@ TEST_F(DatenbankTest, TransaktionOhneBestaetigungHinterlaesstNichts) {
         db.ausfuehren(QStringLiteral("INSERT INTO gibtsnicht VALUES (1)"));
         t.bestaetigen();
     } catch (const DatenbankFehler& f) {
-        EXPECT_TRUE(f.text().contains(QStringLiteral("gibtsnicht")));
+        EXPECT_TRUE(f.details().contains(QStringLiteral("gibtsnicht")));
     }
     EXPECT_EQ(AnzahlDatensaetze(db, QStringLiteral("SELECT * FROM t")), 0);
 

@@ -34,6 +34,23 @@ std::optional<QString> FakeRueckfragen::eingabe(const QString&, const QString& t
     return e;
 }
 
+std::optional<QString> FakeRueckfragen::dateiWaehlen(Dateiauswahl, const QString& titel,
+                                                     const QString&, const QString&) {
+    dateiTitel << titel;
+    if (dateien.empty()) {
+        ADD_FAILURE() << "Unerwartete Dateiauswahl: " << titel.toStdString();
+        return std::nullopt;
+    }
+    auto d = dateien.front();
+    dateien.pop_front();
+    return d;
+}
+
+void FakeRueckfragen::fehlerMitDetails(const QString& text, const QString& details_) {
+    meldungen.push_back({Meldungsart::Fehler, text, Knoepfe::Ok});
+    details << details_;
+}
+
 QStringList FakeRueckfragen::texte() const {
     QStringList l;
     for (const auto& m : meldungen)

@@ -20,6 +20,11 @@ public:
     std::vector<Meldung> meldungen;
     std::deque<Antwort> antworten;
     std::deque<std::optional<QString>> eingaben;
+    // Answers of file choices, in order; each choice is recorded with its title.
+    std::deque<std::optional<QString>> dateien;
+    QStringList dateiTitel;
+    // The details part of every error shown with details.
+    QStringList details;
     bool checkboxAnkreuzen = false;
 
     Antwort frage(Meldungsart art, const QString& text, Knoepfe knoepfe) override;
@@ -27,6 +32,9 @@ public:
     std::optional<QString> eingabe(const QString& titel, const QString& text,
                                    const QString& vorgabe, bool verdeckt) override;
     void fortschritt(int, int, const QString&) override {}
+    std::optional<QString> dateiWaehlen(Dateiauswahl art, const QString& titel,
+                                        const QString& vorgabe, const QString& filter) override;
+    void fehlerMitDetails(const QString& text, const QString& details) override;
 
     QStringList texte() const;
     QString letzterText() const;

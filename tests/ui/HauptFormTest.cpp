@@ -187,8 +187,8 @@ TEST_F(HauptForm, SchliessenMitAbbrechenLaesstDasFensterOffen) {
     const QString frage =
         QStringLiteral("Möchten Sie die Änderungen an den Firmendaten speichern?");
     seitenregister.eintragen(
-        {.Aktion = QStringLiteral("acFirmendaten"),
-         .Beschriftung = QStringLiteral("Firmendaten"),
+        {.Aktion = QStringLiteral("acTestseite"),
+         .Beschriftung = QStringLiteral("Testseite"),
          .Gruppen = {Navigationsgruppe::Stammdaten},
          .Seite = [](TDataModule1&, QWidget* e) -> QWidget* { return new QLabel(e); },
          .SchliessenErlaubt =
@@ -198,7 +198,7 @@ TEST_F(HauptForm, SchliessenMitAbbrechenLaesstDasFensterOffen) {
              }});
     auto f = oeffnen();
     // Before its page was opened there is nothing unsaved to ask about.
-    f->aktion(QStringLiteral("acFirmendaten"))->trigger();
+    f->aktion(QStringLiteral("acTestseite"))->trigger();
 
     fragen.antworten = {Antwort::Abbrechen};
     f->acProgrammende->trigger();

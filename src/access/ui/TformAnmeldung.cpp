@@ -1,5 +1,6 @@
 #include "TformAnmeldung.h"
 
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -64,10 +65,10 @@ TformAnmeldung::TformAnmeldung(TDataModule1& dm, const QString& parameter, QWidg
     aussen->addLayout(knoepfe);
     setMinimumWidth(420);
 
-    connect(cbBereich, &QComboBox::currentIndexChanged, this, [this] { BetriebeEintragen(); });
-    connect(cbBetriebe, &QComboBox::currentIndexChanged, this, [this] { UserEintragen(); });
-    connect(btnAnmelden, &QPushButton::clicked, this, [this] { btnAnmeldenClick(); });
-    connect(btnProgrammende, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(cbBereich, &QComboBox::currentIndexChanged, this, [this] { BetriebeEintragen(); });
+    Verbinden(cbBetriebe, &QComboBox::currentIndexChanged, this, [this] { UserEintragen(); });
+    Verbinden(btnAnmelden, &QPushButton::clicked, this, [this] { btnAnmeldenClick(); });
+    Verbinden(btnProgrammende, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformAnmeldung::Execute() {
@@ -134,7 +135,7 @@ void TformAnmeldung::UserEintragen() {
     try {
         benutzer = BenutzerErmitteln(dm.ADOConnection_Bereich, betriebe[betrieb].MNr);
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
         return;
     }
     int auswahl = 0;
@@ -163,7 +164,7 @@ void TformAnmeldung::btnAnmeldenClick() {
     try {
         korrekt = PasswortKorrekt(dm.ADOConnection_Bereich, b.ID, edPasswort->text());
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
         return;
     }
     if (!korrekt) {

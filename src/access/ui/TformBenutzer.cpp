@@ -1,5 +1,6 @@
 #include "TformBenutzer.h"
 
+#include "Benutzeraktion.h"
 #include "Rueckfragen.h"
 
 #include <QCheckBox>
@@ -100,9 +101,9 @@ TformBenutzer::TformBenutzer(Datenbank& bereich, const tHandelnder& handelnder,
     cbStatus->setEnabled(!hauptadministrator);
     cbAktiv->setEnabled(!hauptadministrator);
 
-    connect(cbStatus, &QComboBox::currentIndexChanged, this, [this] { artGewechselt(); });
-    connect(lbBetriebe, &QListWidget::currentRowChanged, this, [this] { rechteZeigen(); });
-    connect(lbBetriebe, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
+    Verbinden(cbStatus, &QComboBox::currentIndexChanged, this, [this] { artGewechselt(); });
+    Verbinden(lbBetriebe, &QListWidget::currentRowChanged, this, [this] { rechteZeigen(); });
+    Verbinden(lbBetriebe, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
         const int zeile = lbBetriebe->row(eintrag);
         const bool gewollt = eintrag->checkState() == Qt::Checked;
         if (!BetriebAnhaken(daten, std::size_t(zeile), gewollt)) {
@@ -112,16 +113,16 @@ TformBenutzer::TformBenutzer(Datenbank& bereich, const tHandelnder& handelnder,
         if (zeile == lbBetriebe->currentRow())
             rechteZeigen();
     });
-    connect(lbRechte, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
+    Verbinden(lbRechte, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
         const int betrieb = lbBetriebe->currentRow();
         if (betrieb >= 0)
             daten.Betriebe[betrieb].rechte.at(lbRechte->row(eintrag)).erteilt =
                 eintrag->checkState() == Qt::Checked;
     });
-    connect(btnAlle, &QPushButton::clicked, this, [this] { alleSetzen(true); });
-    connect(btnKeine, &QPushButton::clicked, this, [this] { alleSetzen(false); });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnAlle, &QPushButton::clicked, this, [this] { alleSetzen(true); });
+    Verbinden(btnKeine, &QPushButton::clicked, this, [this] { alleSetzen(false); });
+    Verbinden(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 
     artGewechselt();
     edName->setFocus();

@@ -1,5 +1,6 @@
 #include "TfrmBenutzer.h"
 
+#include "Benutzeraktion.h"
 #include "Datenbank.h"
 #include "Rueckfragen.h"
 #include "TformBenutzer.h"
@@ -59,23 +60,23 @@ TfrmBenutzer::TfrmBenutzer(Datenbank& bereich, const QString& datenverzeichnis,
     aussen->addWidget(leiste);
     aussen->addWidget(grid);
 
-    connect(acNeu, &QAction::triggered, this, [this] { NeueBenutzer(); });
-    connect(acBearbeiten, &QAction::triggered, this, [this] {
+    Verbinden(acNeu, &QAction::triggered, this, [this] { NeueBenutzer(); });
+    Verbinden(acBearbeiten, &QAction::triggered, this, [this] {
         if (const tBenutzerZeile* z = gewaehlteZeile())
             BenutzerBearbeiten(z->ID);
     });
-    connect(acLoeschen, &QAction::triggered, this, [this] { BenutzerLoeschenAusfuehren(); });
-    connect(grid, &QTreeWidget::itemDoubleClicked, this, [this] {
+    Verbinden(acLoeschen, &QAction::triggered, this, [this] { BenutzerLoeschenAusfuehren(); });
+    Verbinden(grid, &QTreeWidget::itemDoubleClicked, this, [this] {
         if (const tBenutzerZeile* z = gewaehlteZeile())
             BenutzerBearbeiten(z->ID);
     });
-    connect(grid, &QTreeWidget::itemSelectionChanged, this, [this] { aktionenAnpassen(); });
+    Verbinden(grid, &QTreeWidget::itemSelectionChanged, this, [this] { aktionenAnpassen(); });
     aktionenAnpassen();
 }
 
 void TfrmBenutzer::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
-    BenutzerEintragen();
+    Benutzeraktion([this] { BenutzerEintragen(); });
 }
 
 void TfrmBenutzer::BenutzerEintragen() {
@@ -83,7 +84,7 @@ void TfrmBenutzer::BenutzerEintragen() {
         zeilen = BenutzerListeLaden(bereich);
     } catch (const DatenbankFehler& e) {
         zeilen.clear();
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
     const QSignalBlocker blocker(grid);
     grid->clear();
@@ -119,7 +120,7 @@ void TfrmBenutzer::formularZeigen(tBenutzerFormular formular) {
     try {
         BenutzerSpeichern(bereich, dialog.formular(), handelnder);
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
     BenutzerEintragen();
 }
@@ -139,7 +140,7 @@ void TfrmBenutzer::BenutzerBearbeiten(qint64 id) {
         formularZeigen(
             BenutzerFormularLaden(bereich, datenverzeichnis, bereichName, handelnder, id));
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
 }
 
@@ -151,6 +152,6 @@ void TfrmBenutzer::BenutzerLoeschenAusfuehren() {
         if (BenutzerLoeschen(bereich, AngemeldeterHandelnder(), *z))
             BenutzerEintragen();
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
 }

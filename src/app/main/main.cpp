@@ -1,3 +1,4 @@
+#include "Benutzeraktion.h"
 #include "EinzelInstanz.h"
 #include "Programmstart.h"
 #include "QtRueckfragen.h"
@@ -16,8 +17,8 @@ int main(int argc, char** argv) {
     umask(umask(0) | S_IRWXO);
 #endif
     QApplication app(argc, argv);
+    // No display name: Qt would append it to every window title, which already names the program.
     QApplication::setApplicationName(QString::fromLatin1(Anwendungstitel));
-    QApplication::setApplicationDisplayName(QString::fromLatin1(Anwendungstitel));
 
     QtRueckfragen fragen;
     RueckfragenAnmeldung anmeldung(fragen);
@@ -28,7 +29,12 @@ int main(int argc, char** argv) {
         TformAnmeldung anmeldung(dm, parameter);
         return anmeldung.Execute();
     };
-    return ProgrammStarten(
-        QApplication::applicationFilePath(), instanz, anmelden,
-        [&anmelden](TDataModule1& dm) { return HauptfensterAusfuehren(dm, anmelden); });
+    int ergebnis = 1;
+    // Start-up and shutdown run outside any window's actions: their errors end here, told.
+    Benutzeraktion([&] {
+        ergebnis = ProgrammStarten(
+            QApplication::applicationFilePath(), instanz, anmelden,
+            [&anmelden](TDataModule1& dm) { return HauptfensterAusfuehren(dm, anmelden); });
+    });
+    return ergebnis;
 }

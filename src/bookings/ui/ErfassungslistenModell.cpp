@@ -1,5 +1,7 @@
 #include "ErfassungslistenModell.h"
 
+#include "Benutzeraktion.h"
+
 #include <QApplication>
 #include <QBrush>
 #include <QHash>
@@ -348,8 +350,12 @@ void tErfassungslistenModell::fetchMore(const QModelIndex& parent) {
     if (!canFetchMore(parent))
         return;
     const size_t vorher = eintraege.size();
-    // The page is read before the rows are announced; the view learns of them all at once.
-    seiteLesen();
+    // The page is read before the rows are announced; the view learns of them all at once. The
+    // view asks while it scrolls: a page that cannot be read ends the list, told once.
+    if (!Benutzeraktion([this] { seiteLesen(); })) {
+        eintraege.resize(vorher);
+        ende = true;
+    }
     if (eintraege.size() == vorher)
         return;
     std::vector<Eintrag> neu(std::make_move_iterator(eintraege.begin() + qsizetype(vorher)),
@@ -367,5 +373,5 @@ void tErfassungslistenModell::sort(int column, Qt::SortOrder order) {
         return;
     tErfassungsAbfrage neu = abfrage;
     if (ErfassungsReihenfolgeSetzen(neu, feld, order == Qt::DescendingOrder))
-        Fuellen(neu, steuer);
+        Benutzeraktion([&] { Fuellen(neu, steuer); });
 }

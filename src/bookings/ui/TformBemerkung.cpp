@@ -1,4 +1,5 @@
 #include "TformBemerkung.h"
+#include "Benutzeraktion.h"
 
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
@@ -27,10 +28,10 @@ TformBemerkung::TformBemerkung(QWidget* parent)
     layout->addLayout(knoepfe);
     for (QPushButton* k : {btnOK, btnAbbrechen, btnSchliessen})
         k->setAutoDefault(false);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(memBemerkung, &QPlainTextEdit::textChanged, this, &TformBemerkung::Begrenzen);
+    Verbinden(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnSchliessen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(memBemerkung, &QPlainTextEdit::textChanged, this, &TformBemerkung::Begrenzen);
     Anzeigen(QString(), false);
 }
 

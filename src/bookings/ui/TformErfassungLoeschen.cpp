@@ -1,5 +1,6 @@
 #include "TformErfassungLoeschen.h"
 
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "Rueckfragen.h"
@@ -36,9 +37,10 @@ TformErfassungLoeschen::TformErfassungLoeschen(QWidget* parent)
     layout->addLayout(knoepfe);
     btnJa->setAutoDefault(false);
     btnNein->setAutoDefault(false);
-    connect(btnJa, &QPushButton::clicked, this, &TformErfassungLoeschen::JaGeklickt);
-    connect(btnNein, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edBegruendung, &QLineEdit::textChanged, this, &TformErfassungLoeschen::KnoepfeAnpassen);
+    Verbinden(btnJa, &QPushButton::clicked, this, &TformErfassungLoeschen::JaGeklickt);
+    Verbinden(btnNein, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(edBegruendung, &QLineEdit::textChanged, this,
+              &TformErfassungLoeschen::KnoepfeAnpassen);
     Anzeigen(std::nullopt);
 }
 

@@ -1,5 +1,6 @@
 #include "TformErfassungsSpalten.h"
 
+#include "Benutzeraktion.h"
 #include "ErfassungslistenModell.h"
 #include "TfrmErfassungsliste.h"
 
@@ -52,16 +53,16 @@ TformErfassungsSpalten::TformErfassungsSpalten(TfrmErfassungsliste& liste, QWidg
     resize(320, 520);
 
     eintragen();
-    connect(lbSpalten, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
+    Verbinden(lbSpalten, &QListWidget::itemChanged, this, [this](QListWidgetItem* eintrag) {
         const int spalte = eintrag->data(Qt::UserRole).toInt();
         this->liste.Raster->header()->setSectionHidden(spalte,
                                                        eintrag->checkState() != Qt::Checked);
     });
-    connect(btnStandard, &QPushButton::clicked, this, [this] {
+    Verbinden(btnStandard, &QPushButton::clicked, this, [this] {
         this->liste.StandardSpalten();
         eintragen();
     });
-    connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
+    Verbinden(btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TformErfassungsSpalten::SpaltenVerwalten(TfrmErfassungsliste& liste, QWidget* eltern) {

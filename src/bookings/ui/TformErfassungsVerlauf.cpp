@@ -1,5 +1,6 @@
 #include "TformErfassungsVerlauf.h"
 
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "Erfassungsverlauf.h"
@@ -60,7 +61,7 @@ TformErfassungsVerlauf::TformErfassungsVerlauf(TDataModule1& dm, qint64 buchungs
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tvVerlauf);
     layout->addLayout(knoepfe);
-    connect(btnSchliessen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnSchliessen, &QPushButton::clicked, this, &QDialog::reject);
 
     QTreeWidgetItem* stand = nullptr;
     for (const tVerlaufsZeile& v : ErfassungsVerlauf(dm.ADOConnection_Daten, buchungsId)) {

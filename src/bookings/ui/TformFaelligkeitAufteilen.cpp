@@ -1,5 +1,6 @@
 #include "TformFaelligkeitAufteilen.h"
 
+#include "Benutzeraktion.h"
 #include "Datum.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
@@ -26,10 +27,10 @@ TformFaelligkeitAufteilen::TformFaelligkeitAufteilen(QWidget* parent)
         edBetrag[size_t(i)] = new QLineEdit(this);
         raster->addWidget(edDatum[size_t(i)], i + 1, 0);
         raster->addWidget(edBetrag[size_t(i)], i + 1, 1);
-        connect(edDatum[size_t(i)], &QLineEdit::editingFinished, this,
-                [this, i] { datumVerlassen(i); });
-        connect(edBetrag[size_t(i)], &QLineEdit::editingFinished, this,
-                [this, i] { betragVerlassen(i); });
+        Verbinden(edDatum[size_t(i)], &QLineEdit::editingFinished, this,
+                  [this, i] { datumVerlassen(i); });
+        Verbinden(edBetrag[size_t(i)], &QLineEdit::editingFinished, this,
+                  [this, i] { betragVerlassen(i); });
     }
     edDatum[0]->setReadOnly(true);
     // Return finishes a field here; it must not close the dialog.
@@ -43,8 +44,8 @@ TformFaelligkeitAufteilen::TformFaelligkeitAufteilen(QWidget* parent)
     layout->addWidget(laHinweis);
     layout->addLayout(raster);
     layout->addLayout(knoepfe);
-    connect(btnOK, &QPushButton::clicked, this, &TformFaelligkeitAufteilen::okKlick);
-    connect(btnEntfernen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnOK, &QPushButton::clicked, this, &TformFaelligkeitAufteilen::okKlick);
+    Verbinden(btnEntfernen, &QPushButton::clicked, this, [this] {
         MaskeIstLeer = true;
         FaelligkeitsAufteilung.clear();
         done(Entfernt);
@@ -67,9 +68,10 @@ bool TformFaelligkeitAufteilen::FaelligkeitenAufteilen(Betrag rechnungsbetrag,
     return exec() == QDialog::Accepted;
 }
 
-void TformFaelligkeitAufteilen::Anmelden(QWidget* parent) {
+std::unique_ptr<FaelligkeitsAbfrage::Anmeldung>
+TformFaelligkeitAufteilen::Anmelden(QWidget* parent) {
     QPointer<QWidget> fenster(parent);
-    FaelligkeitsAufteilungAnmelden(
+    return std::make_unique<FaelligkeitsAbfrage::Anmeldung>(
         [fenster](Betrag betrag,
                   const QDate& erste) -> std::optional<std::vector<tFaelligkeitsteil>> {
             TformFaelligkeitAufteilen dialog(fenster);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Buchung.h"
+#include "OffenePosten.h"
 
 #include <QDialog>
 #include <array>
+#include <memory>
 
 class QLabel;
 class QLineEdit;
@@ -21,8 +23,8 @@ public:
     bool FaelligkeitenAufteilen(Betrag rechnungsbetrag, const QDate& ersteFaelligkeit);
     static constexpr int Entfernt = QDialog::Accepted + 1;
 
-    // Puts the dialog behind the booking's due-date split.
-    static void Anmelden(QWidget* parent);
+    // Puts the dialog behind the booking's due-date split while the result lives.
+    static std::unique_ptr<FaelligkeitsAbfrage::Anmeldung> Anmelden(QWidget* parent);
 
     std::vector<tFaelligkeitsteil> FaelligkeitsAufteilung;
     bool MaskeIstLeer = true;

@@ -1,5 +1,6 @@
 #include "TformKassenminusbestandAbfrage.h"
 
+#include "Benutzeraktion.h"
 #include "Buchungspruefung.h"
 
 #include <QCheckBox>
@@ -25,8 +26,8 @@ TformKassenminusbestandAbfrage::TformKassenminusbestandAbfrage(QWidget* parent)
     layout->addWidget(laMeldung);
     layout->addLayout(knoepfe);
     btnNein->setDefault(true);
-    connect(btnJa, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnNein, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnJa, &QPushButton::clicked, this, &QDialog::accept);
+    Verbinden(btnNein, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformKassenminusbestandAbfrage::Execute(const QString& Meldung, bool& nichtMehrAnzeigen) {
@@ -37,10 +38,12 @@ bool TformKassenminusbestandAbfrage::Execute(const QString& Meldung, bool& nicht
     return ja;
 }
 
-void TformKassenminusbestandAbfrage::Anmelden(QWidget* parent) {
+std::unique_ptr<KassenminusAbfrage::Anmeldung>
+TformKassenminusbestandAbfrage::Anmelden(QWidget* parent) {
     QPointer<QWidget> fenster(parent);
-    KassenminusAbfrageAnmelden([fenster](const QString& meldung, bool& nichtMehrAnzeigen) {
-        TformKassenminusbestandAbfrage dialog(fenster);
-        return dialog.Execute(meldung, nichtMehrAnzeigen);
-    });
+    return std::make_unique<KassenminusAbfrage::Anmeldung>(
+        [fenster](const QString& meldung, bool& nichtMehrAnzeigen) {
+            TformKassenminusbestandAbfrage dialog(fenster);
+            return dialog.Execute(meldung, nichtMehrAnzeigen);
+        });
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Buchungspruefung.h"
+
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -15,8 +18,8 @@ public:
     // True for "Ja"; nichtMehrAnzeigen tells whether the box was ticked.
     bool Execute(const QString& Meldung, bool& nichtMehrAnzeigen);
 
-    // Puts the dialog behind the booking check's cash-minus question.
-    static void Anmelden(QWidget* parent);
+    // Puts the dialog behind the booking check's cash-minus question while the result lives.
+    static std::unique_ptr<KassenminusAbfrage::Anmeldung> Anmelden(QWidget* parent);
 
     QLabel* laMeldung;
     QCheckBox* cbNichtMehrAnzeigen;

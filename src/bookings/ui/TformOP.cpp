@@ -1,5 +1,6 @@
 #include "TformOP.h"
 
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
@@ -92,22 +93,22 @@ TformOP::TformOP(TDataModule1& dm, QWidget* parent)
         k->setAutoDefault(false);
 
     for (QSpinBox* s : {seValutatage, seSkontotage, seNettotage})
-        connect(s, &QSpinBox::valueChanged, this, &TformOP::datenAbgleichen);
-    connect(deBelegdatum, &QDateEdit::dateChanged, this, &TformOP::datenAbgleichen);
+        Verbinden(s, &QSpinBox::valueChanged, this, &TformOP::datenAbgleichen);
+    Verbinden(deBelegdatum, &QDateEdit::dateChanged, this, &TformOP::datenAbgleichen);
     for (QDateEdit* d : {deValutadatum, deSkontodatum, deFaelligkeitsdatum})
-        connect(d, &QDateEdit::dateChanged, this, [this, d] { datumGeaendert(d); });
-    connect(edSkontoSatz, &QLineEdit::editingFinished, this, &TformOP::satzGeaendert);
-    connect(edSkonto, &QLineEdit::editingFinished, this, &TformOP::skontoGeaendert);
-    connect(edBetrag, &QLineEdit::editingFinished, this, &TformOP::satzGeaendert);
-    connect(btnKontoauswahl, &QPushButton::clicked, this, [this] {
+        Verbinden(d, &QDateEdit::dateChanged, this, [this, d] { datumGeaendert(d); });
+    Verbinden(edSkontoSatz, &QLineEdit::editingFinished, this, &TformOP::satzGeaendert);
+    Verbinden(edSkonto, &QLineEdit::editingFinished, this, &TformOP::skontoGeaendert);
+    Verbinden(edBetrag, &QLineEdit::editingFinished, this, &TformOP::satzGeaendert);
+    Verbinden(btnKontoauswahl, &QPushButton::clicked, this, [this] {
         const unsigned tabs = KontoArt == KontoArt::Kunde
                                   ? Kontoauswahl::Kunden
                                   : Kontoauswahl::Lieferanten | Kontoauswahl::LieferantenKosten;
         if (const auto konto = TformKontoauswahl::KontoWaehlen(this->dm, tabs, this))
             edKonto->setText(QString::number(*konto));
     });
-    connect(btnAnlegen, &QPushButton::clicked, this, &TformOP::anlegenKlick);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnAnlegen, &QPushButton::clicked, this, &TformOP::anlegenKlick);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformOP::Execute(int kontoArt, int art, double skontoSatz, bool bankeinzug, Betrag betrag,

@@ -1,5 +1,6 @@
 #include "TformPlatzhalter.h"
 
+#include "Benutzeraktion.h"
 #include "Platzhalter.h"
 
 #include <QHBoxLayout>
@@ -25,11 +26,11 @@ TformPlatzhalter::TformPlatzhalter(QWidget* parent)
     layout->addWidget(lvPlatzhalter);
     layout->addLayout(knoepfe);
     btnEinfuegen->setEnabled(false);
-    connect(lvPlatzhalter, &QTreeWidget::itemSelectionChanged, this,
-            [this] { btnEinfuegen->setEnabled(lvPlatzhalter->currentItem() != nullptr); });
-    connect(lvPlatzhalter, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
-    connect(btnEinfuegen, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(lvPlatzhalter, &QTreeWidget::itemSelectionChanged, this,
+              [this] { btnEinfuegen->setEnabled(lvPlatzhalter->currentItem() != nullptr); });
+    Verbinden(lvPlatzhalter, &QTreeWidget::itemDoubleClicked, this, &QDialog::accept);
+    Verbinden(btnEinfuegen, &QPushButton::clicked, this, &QDialog::accept);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 QString TformPlatzhalter::GetPlatzhalter() {

@@ -1,9 +1,11 @@
 #include "TframeErfassungsmaske.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzereinstellungen.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Firmendaten.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
 #include "Salden.h"
@@ -35,14 +37,6 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-namespace {
-
-const char* const Monatsnamen[] = {"Januar",    "Februar", "März",     "April",
-                                   "Mai",       "Juni",    "Juli",     "August",
-                                   "September", "Oktober", "November", "Dezember"};
-
-} // namespace
-
 TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     : QWidget(eltern), Maske(d), dm(d) {
     setObjectName(QStringLiteral("TframeErfassungsmaske"));
@@ -65,9 +59,10 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
         b->setFocusPolicy(Qt::NoFocus);
         kopf->addWidget(b);
     }
-    connect(btnMonatauswahl->menu(), &QMenu::aboutToShow, this,
-            &TframeErfassungsmaske::monatsmenue);
-    connect(btnJahrAuswahl->menu(), &QMenu::aboutToShow, this, &TframeErfassungsmaske::jahresmenue);
+    Verbinden(btnMonatauswahl->menu(), &QMenu::aboutToShow, this,
+              &TframeErfassungsmaske::monatsmenue);
+    Verbinden(btnJahrAuswahl->menu(), &QMenu::aboutToShow, this,
+              &TframeErfassungsmaske::jahresmenue);
     layout->addLayout(kopf);
 
     BuchungsZeile = new QWidget(this);
@@ -85,7 +80,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
             Zelle[c]->setFixedWidth(s.Breite + 10);
         Zelle[c]->installEventFilter(this);
         zeile->addWidget(Zelle[c], 1, c);
-        connect(Zelle[c], &QLineEdit::textEdited, this, [this, c](const QString& text) {
+        Verbinden(Zelle[c], &QLineEdit::textEdited, this, [this, c](const QString& text) {
             Maske.Z.Spalten[c] = text;
             if (c == Spalte::TS) {
                 Maske.TSAuswaehlen(text);
@@ -113,11 +108,11 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     Erfassungen = new TfrmErfassungen(dm, tabInfo);
     info->addWidget(Erfassungen);
     pcErfassung->addTab(tabInfo, QStringLiteral("Info"));
-    connect(Erfassungen, &TfrmErfassungen::Bearbeiten, this, [this](qint64 buchungsId) {
+    Verbinden(Erfassungen, &TfrmErfassungen::Bearbeiten, this, [this](qint64 buchungsId) {
         Maske.BuchungLaden(QStringLiteral("Erfassungen"), buchungsId);
         anzeigen();
     });
-    connect(Erfassungen, &TfrmErfassungen::Geaendert, this, [this] {
+    Verbinden(Erfassungen, &TfrmErfassungen::Geaendert, this, [this] {
         Maske.BuchungsmaskeLeeren(true, true, true);
         anzeigen();
     });
@@ -125,7 +120,8 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     auto* zv = new QGridLayout(tabZVDaten);
     cbBankeinzug = new QCheckBox(QStringLiteral("Bankeinzug"), tabZVDaten);
     cbBankeinzug->setObjectName(QStringLiteral("cbBankeinzug"));
-    connect(cbBankeinzug, &QCheckBox::clicked, this, [this](bool an) { Maske.Z.Bankeinzug = an; });
+    Verbinden(cbBankeinzug, &QCheckBox::clicked, this,
+              [this](bool an) { Maske.Z.Bankeinzug = an; });
     edRechNr = new QLineEdit(tabZVDaten);
     gbZahlung = new QWidget(tabZVDaten);
     edValutaTage = new QLineEdit(gbZahlung);
@@ -192,11 +188,11 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     zv->setColumnStretch(4, 1);
     zv->setRowStretch(zeilenNr + 1, 1);
     for (QLineEdit* e : zvFelder()) {
-        connect(e, &QLineEdit::editingFinished, this, [this, e] { zvFeldVerlassen(e); });
+        Verbinden(e, &QLineEdit::editingFinished, this, [this, e] { zvFeldVerlassen(e); });
         e->installEventFilter(this);
     }
-    connect(edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
-    connect(btnFaelligkeitAufteilen, &QPushButton::clicked, this, [this] {
+    Verbinden(edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
+    Verbinden(btnFaelligkeitAufteilen, &QPushButton::clicked, this, [this] {
         Maske.FaelligkeitAufteilen();
         zvAnzeigen();
     });
@@ -211,15 +207,15 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     AufteilungsListe->verticalHeader()->hide();
     AufteilungsListe->installEventFilter(this);
     aufteilung->addWidget(AufteilungsListe);
-    connect(AufteilungsListe, &QTableWidget::currentCellChanged, this,
-            [this](int zeile, int spalte, int, int) {
-                if (anzeigeLaeuft || zeile < 0)
-                    return;
-                Maske.SplitWechseln(zeile, spalte);
-                splitAnzeigen();
-            });
-    connect(AufteilungsListe, &QTableWidget::cellChanged, this,
-            &TframeErfassungsmaske::splitZelleGeaendert);
+    Verbinden(AufteilungsListe, &QTableWidget::currentCellChanged, this,
+              [this](int zeile, int spalte, int, int) {
+                  if (anzeigeLaeuft || zeile < 0)
+                      return;
+                  Maske.SplitWechseln(zeile, spalte);
+                  splitAnzeigen();
+              });
+    Verbinden(AufteilungsListe, &QTableWidget::cellChanged, this,
+              &TframeErfassungsmaske::splitZelleGeaendert);
     pcErfassung->addTab(tabAufteilung, QStringLiteral("Aufteilung"));
     paErfassungZusatz = new QStackedWidget(teiler);
     TSListe = new QTableWidget(0, 2, paErfassungZusatz);
@@ -230,7 +226,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     TSListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TSListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     TSListe->setFocusPolicy(Qt::NoFocus);
-    connect(TSListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
+    Verbinden(TSListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
         if (Maske.Z.AufteilungAktiv || zeile >= int(Maske.TSListe.size()))
             return;
         Maske.Aktiv[Spalte::TS] = true;
@@ -250,7 +246,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     SteuerListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     SteuerListe->setFocusPolicy(Qt::NoFocus);
     // A double click takes the key into the tax cell the cursor stands in.
-    connect(SteuerListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
+    Verbinden(SteuerListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
         if (zeile >= int(Maske.Steuerliste.size()))
             return;
         const QString schluessel = Maske.Steuerliste[size_t(zeile)].first;
@@ -275,7 +271,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
         a->setShortcut(taste);
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         a->setIconText(QKeySequence(taste).toString() + QStringLiteral(" - ") + text);
-        connect(a, &QAction::triggered, this, ausfuehren);
+        Verbinden(a, &QAction::triggered, this, ausfuehren);
         addAction(a);
     };
     aktion(acErfassungLeeren, QStringLiteral("acErfassungLeeren"), QStringLiteral("verwerfen"),
@@ -333,7 +329,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
                    Maske.ZVDatenEintragen(QString::number(g));
                anzeigen();
            });
-    connect(btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten, &QAction::trigger);
+    Verbinden(btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten, &QAction::trigger);
     aktion(acTSBearbeiten, QStringLiteral("acTSBearbeiten"),
            QStringLiteral("Textschlüssel bearbeiten"), Qt::Key_F11, [this] {
                TformTextschluessel dialog(dm, this);
@@ -357,7 +353,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     btnTSAnzeigenSwitch->setObjectName(QStringLiteral("btnTSAnzeigenSwitch"));
     btnTSAnzeigenSwitch->setFocusPolicy(Qt::NoFocus);
     paMenueErfassungsmaske->addWidget(btnTSAnzeigenSwitch);
-    connect(btnTSAnzeigenSwitch, &QPushButton::clicked, this, [this] {
+    Verbinden(btnTSAnzeigenSwitch, &QPushButton::clicked, this, [this] {
         const bool anzeigen = paErfassungZusatz->isHidden();
         tsListeUmschalten(anzeigen);
         TextschluesselAusblendenSchreiben(dm.ADOConnection_Bereich, Sitzung().BenutzerID,
@@ -467,12 +463,17 @@ void TframeErfassungsmaske::tsListeAnzeigen() {
         for (int i = 0; i < TSListe->rowCount(); ++i) {
             const tTextschluesselZeile& z = Maske.TSListe[size_t(i)];
             auto* name = new QTableWidgetItem(z.TSName);
-            if (z.Konto >= 10000 && z.Konto <= 69999)
+            switch (KontoArtErmitteln(z.Konto)) {
+            case KontoArt::Kunde:
                 name->setForeground(Qt::darkGreen);
-            else if (z.Konto >= 80000 && z.Konto <= 89999)
+                break;
+            case KontoArt::LieferantKosten:
                 name->setForeground(Qt::blue);
-            else if (z.Konto >= 90000 && z.Konto <= 99999)
+                break;
+            case KontoArt::Lieferant:
                 name->setForeground(Qt::red);
+                break;
+            }
             TSListe->setItem(i, 0, name);
             TSListe->setItem(i, 1, new QTableWidgetItem(z.Buchungstext2));
         }
@@ -752,24 +753,30 @@ bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
     for (int c = 0; c < Spalte::Anzahl; ++c) {
         if (o != Zelle[c])
             continue;
-        if (e->type() == QEvent::KeyPress)
-            return zeilenTaste(c, static_cast<QKeyEvent*>(e));
+        if (e->type() == QEvent::KeyPress) {
+            bool verbraucht = false;
+            Benutzeraktion([&] { verbraucht = zeilenTaste(c, static_cast<QKeyEvent*>(e)); });
+            return verbraucht;
+        }
         // A click into another cell is a move like any other: the cell being left is checked.
         if (e->type() == QEvent::FocusIn && !anzeigeLaeuft && c != Maske.Cursor &&
             static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
-            gehe(c);
+            Benutzeraktion([&] { gehe(c); });
         if (e->type() == QEvent::FocusIn && !anzeigeLaeuft)
             Maske.SplitlisteHatFokus = false;
         return false;
     }
-    if (o == AufteilungsListe && e->type() == QEvent::KeyPress)
-        return splitTaste(static_cast<QKeyEvent*>(e));
+    if (o == AufteilungsListe && e->type() == QEvent::KeyPress) {
+        bool verbraucht = false;
+        Benutzeraktion([&] { verbraucht = splitTaste(static_cast<QKeyEvent*>(e)); });
+        return verbraucht;
+    }
     if (e->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(e)->key();
         const std::vector<QLineEdit*> felder = zvFelder();
         const auto it = std::find(felder.begin(), felder.end(), o);
         if (it != felder.end() && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
-            zvEnter(*it);
+            Benutzeraktion([&] { zvEnter(*it); });
             return true;
         }
     }
@@ -782,13 +789,13 @@ void TframeErfassungsmaske::monatsmenue() {
     const QDate heute = Heute();
     const QDate beginn = Sitzung().Firma.ErfassungsBeginn;
     for (int m = 1; m <= 12; ++m) {
-        QAction* a = menu->addAction(QString::fromUtf8(Monatsnamen[m - 1]));
+        QAction* a = menu->addAction(Monatsnamen()[m - 1]);
         a->setCheckable(true);
         a->setChecked(m == Sitzung().Monat);
         const QDate erster(Sitzung().Jahr, m, 1);
         a->setEnabled((!beginn.isValid() || erster >= QDate(beginn.year(), beginn.month(), 1)) &&
                       erster <= heute);
-        connect(a, &QAction::triggered, this, [this, m] {
+        Verbinden(a, &QAction::triggered, this, [this, m] {
             Maske.MonatWaehlen(m);
             monatGewechselt();
         });
@@ -809,7 +816,7 @@ void TframeErfassungsmaske::jahresmenue() {
         QAction* a = menu->addAction(QString::number(j));
         a->setCheckable(true);
         a->setChecked(j == Sitzung().Jahr);
-        connect(a, &QAction::triggered, this, [this, j] {
+        Verbinden(a, &QAction::triggered, this, [this, j] {
             Maske.JahrWaehlen(j);
             monatGewechselt();
         });

@@ -1,5 +1,6 @@
 #include "TfrmErfassungen.h"
 
+#include "Benutzeraktion.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "ErfassungBearbeiten.h"
@@ -48,7 +49,7 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     btnAufteilungen->setFocusPolicy(Qt::NoFocus);
     knoepfe->addWidget(btnAufteilungen);
     Liste = new TfrmErfassungsliste(dm, this);
-    connect(btnAufteilungen, &QPushButton::toggled, this, [this](bool an) {
+    Verbinden(btnAufteilungen, &QPushButton::toggled, this, [this](bool an) {
         Liste->AufteilungsErfassungenAnzeigen(an);
         btnAufteilungen->setText(an ? QStringLiteral("Aufteilungen ausblenden")
                                     : QStringLiteral("Aufteilungen anzeigen"));
@@ -57,7 +58,7 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     const auto aktion = [this](const char* name, const QString& text, auto ausfuehren) {
         auto* a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, ausfuehren);
+        Verbinden(a, &QAction::triggered, this, ausfuehren);
         return a;
     };
     acErfassungBearbeiten =
@@ -120,7 +121,7 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     btnVerschieben->setFocusPolicy(Qt::NoFocus);
     pmMonate = new QMenu(btnVerschieben);
     pmMonate->setObjectName(QStringLiteral("pmMonate"));
-    connect(btnVerschieben, &QToolButton::clicked, this, &TfrmErfassungen::monateAnbieten);
+    Verbinden(btnVerschieben, &QToolButton::clicked, this, &TfrmErfassungen::monateAnbieten);
     knoepfe->addWidget(btnVerschieben);
     knoepfe->addStretch(1);
     layout->addLayout(knoepfe);
@@ -139,15 +140,16 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     pmErfassungsliste->addMenu(QStringLiteral("Suche"))->addAction(acSucheBelegnummer);
     pmErfassungsliste->addAction(acErfassungsverlauf);
     pmErfassungsliste->addAction(acErfassungsinfo);
-    connect(pmErfassungsliste, &QMenu::aboutToShow, this, &TfrmErfassungen::kontextmenueAnpassen);
+    Verbinden(pmErfassungsliste, &QMenu::aboutToShow, this, &TfrmErfassungen::kontextmenueAnpassen);
     Liste->Raster->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(Liste->Raster, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& p) { pmErfassungsliste->popup(Liste->Raster->mapToGlobal(p)); });
-    connect(Liste, &TfrmErfassungsliste::ErfassungGewaehlt, this, [this] { bearbeiten(); });
-    connect(Liste, &TfrmErfassungsliste::VerlaufGewuenscht, this,
-            [this](qint64 id) { TformErfassungsVerlauf::ErfassungsVerlaufOeffnen(dm, id, this); });
-    connect(Liste, &TfrmErfassungsliste::AuswahlGeaendert, this,
-            &TfrmErfassungen::kontextmenueAnpassen);
+    Verbinden(Liste->Raster, &QWidget::customContextMenuRequested, this,
+              [this](const QPoint& p) { pmErfassungsliste->popup(Liste->Raster->mapToGlobal(p)); });
+    Verbinden(Liste, &TfrmErfassungsliste::ErfassungGewaehlt, this, [this] { bearbeiten(); });
+    Verbinden(Liste, &TfrmErfassungsliste::VerlaufGewuenscht, this, [this](qint64 id) {
+        TformErfassungsVerlauf::ErfassungsVerlaufOeffnen(dm, id, this);
+    });
+    Verbinden(Liste, &TfrmErfassungsliste::AuswahlGeaendert, this,
+              &TfrmErfassungen::kontextmenueAnpassen);
     kontextmenueAnpassen();
 }
 
@@ -241,9 +243,9 @@ void TfrmErfassungen::monateAnbieten() {
         return;
     }
     for (const auto& [monat, jahr] : monate)
-        connect(pmMonate->addAction(
-                    QStringLiteral("%1/%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr)),
-                &QAction::triggered, this, [this, m = monat, j = jahr] { verschieben(m, j); });
+        Verbinden(pmMonate->addAction(
+                      QStringLiteral("%1/%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr)),
+                  &QAction::triggered, this, [this, m = monat, j = jahr] { verschieben(m, j); });
     pmMonate->popup(btnVerschieben->mapToGlobal(QPoint(0, btnVerschieben->height())));
 }
 

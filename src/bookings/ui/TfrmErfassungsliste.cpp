@@ -1,5 +1,6 @@
 #include "TfrmErfassungsliste.h"
 
+#include "Benutzeraktion.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "ErfassungslistenModell.h"
@@ -59,37 +60,37 @@ TfrmErfassungsliste::TfrmErfassungsliste(TDataModule1& dm, QWidget* eltern)
     layout->addWidget(Raster, 1);
     layout->addWidget(laAnzahl);
 
-    connect(kopf, &QHeaderView::sortIndicatorChanged, this,
-            [this](int spalte, Qt::SortOrder richtung) {
-                if (spalte < 0)
-                    return;
-                if (M::Sortierfeld(spalte).isEmpty()) {
-                    // Back to the order the list has.
-                    QSignalBlocker sperre(Raster->header());
-                    Raster->header()->setSortIndicator(sortSpalte, sortRichtung);
-                    return;
-                }
-                sortSpalte = spalte;
-                sortRichtung = richtung;
-                Modell->sort(spalte, richtung);
-            });
-    connect(Modell, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    Verbinden(kopf, &QHeaderView::sortIndicatorChanged, this,
+              [this](int spalte, Qt::SortOrder richtung) {
+                  if (spalte < 0)
+                      return;
+                  if (M::Sortierfeld(spalte).isEmpty()) {
+                      // Back to the order the list has.
+                      QSignalBlocker sperre(Raster->header());
+                      Raster->header()->setSortIndicator(sortSpalte, sortRichtung);
+                      return;
+                  }
+                  sortSpalte = spalte;
+                  sortRichtung = richtung;
+                  Modell->sort(spalte, richtung);
+              });
+    Verbinden(Modell, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
         const auto zeile = AktuelleZeile();
         markiert = zeile ? std::optional<qint64>(zeile->BuchungsID) : std::nullopt;
     });
-    connect(Modell, &QAbstractItemModel::modelReset, this, [this] { nachFuellen(); });
-    connect(Modell, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex& eltern, int erste, int letzte) {
-                if (eltern.isValid() || !aufteilungenAnzeigen)
-                    return;
-                for (int i = erste; i <= letzte; ++i)
-                    if (Modell->hasChildren(Modell->index(i, 0)))
-                        Raster->expand(Modell->index(i, 0));
-            });
+    Verbinden(Modell, &QAbstractItemModel::modelReset, this, [this] { nachFuellen(); });
+    Verbinden(Modell, &QAbstractItemModel::rowsInserted, this,
+              [this](const QModelIndex& eltern, int erste, int letzte) {
+                  if (eltern.isValid() || !aufteilungenAnzeigen)
+                      return;
+                  for (int i = erste; i <= letzte; ++i)
+                      if (Modell->hasChildren(Modell->index(i, 0)))
+                          Raster->expand(Modell->index(i, 0));
+              });
     Raster->installEventFilter(this);
     Raster->viewport()->installEventFilter(this);
-    connect(Raster->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-            &TfrmErfassungsliste::AuswahlGeaendert);
+    Verbinden(Raster->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+              &TfrmErfassungsliste::AuswahlGeaendert);
 }
 
 // A double click counts on the cell it lands on; the view's own signal also wants to have seen

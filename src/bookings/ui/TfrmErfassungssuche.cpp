@@ -1,5 +1,6 @@
 #include "TfrmErfassungssuche.h"
 
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "OffenePosten.h"
@@ -103,16 +104,16 @@ TfrmErfassungssuche::TfrmErfassungssuche(TDataModule1& dm_, QWidget* eltern)
 
     // A date typed short ("5.3.") is shown in full once the field is left.
     for (QLineEdit* d : {edVon, edBis})
-        connect(d, &QLineEdit::editingFinished, this, [d] {
+        Verbinden(d, &QLineEdit::editingFinished, this, [d] {
             const QDate h = Heute();
             if (const auto datum = DatumAusText(d->text(), h.month(), h.year()))
                 d->setText(DatumText(*datum));
         });
-    connect(btnSucheStarten, &QPushButton::clicked, this, &TfrmErfassungssuche::SucheStarten);
+    Verbinden(btnSucheStarten, &QPushButton::clicked, this, &TfrmErfassungssuche::SucheStarten);
     // The hits of one table say nothing about the other.
-    connect(cbTabelle, &QComboBox::currentIndexChanged, Liste, &TfrmErfassungsliste::Leeren);
-    connect(Liste, &TfrmErfassungsliste::ErfassungGewaehlt, this,
-            &TfrmErfassungssuche::erfassungGewaehlt);
+    Verbinden(cbTabelle, &QComboBox::currentIndexChanged, Liste, &TfrmErfassungsliste::Leeren);
+    Verbinden(Liste, &TfrmErfassungsliste::ErfassungGewaehlt, this,
+              &TfrmErfassungssuche::erfassungGewaehlt);
 }
 
 TfrmErfassungssuche* TfrmErfassungssuche::ErfassungssucheFenster(TDataModule1& dm,
@@ -127,7 +128,7 @@ TfrmErfassungssuche* TfrmErfassungssuche::ErfassungssucheFenster(TDataModule1& d
     const QRect r = bildschirm->geometry();
     f->setGeometry(r.x() + 100, r.y() + 100, r.width() - 200, r.height() - 200);
     auto* schliessen = new QShortcut(QKeySequence(Qt::Key_Escape), f);
-    connect(schliessen, &QShortcut::activated, f, &QWidget::close);
+    Verbinden(schliessen, &QShortcut::activated, f, &QWidget::close);
     f->KriterienSetzen(suche);
     f->show();
     f->SucheStarten();
@@ -225,7 +226,7 @@ bool TfrmErfassungssuche::eventFilter(QObject* objekt, QEvent* ereignis) {
     if (ereignis->type() == QEvent::KeyPress) {
         const int taste = static_cast<QKeyEvent*>(ereignis)->key();
         if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
-            SucheStarten();
+            Benutzeraktion([this] { SucheStarten(); });
             return true;
         }
     }

@@ -1,6 +1,7 @@
 #include "TformAufteilungskontenAuswahl.h"
 
 #include "AufteilungskontenListen.h"
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
@@ -23,8 +24,8 @@ TformAufteilungskontenAuswahl::TformAufteilungskontenAuswahl(TDataModule1& dm_, 
     knoepfe->addWidget(btnOK);
     knoepfe->addWidget(btnAbbrechen);
     layout->addLayout(knoepfe);
-    connect(btnOK, &QPushButton::clicked, this, &QDialog::accept);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnOK, &QPushButton::clicked, this, &QDialog::accept);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformAufteilungskontenAuswahl::execute(int bereichId) {

@@ -1,6 +1,7 @@
 #include "TformBankverbindung.h"
 
 #include "Bankverbindungen.h"
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
 #include "IBAN.h"
@@ -72,14 +73,14 @@ TformBankverbindung::TformBankverbindung(TDataModule1& dm, QWidget* parent)
     haupt->addWidget(tvBanken);
     haupt->addLayout(knoepfe);
 
-    connect(edIBAN, &QLineEdit::textEdited, this, [this] { ibanBearbeitet(); });
-    connect(edIBAN, &QLineEdit::textChanged, this,
-            [this](const QString& t) { laIBANHinweis->setVisible(!t.trimmed().isEmpty()); });
-    connect(edBankleitzahl, &QLineEdit::textChanged, this, [this] { bankleitzahlGeaendert(); });
-    connect(edKontonummer, &QLineEdit::textChanged, this, [this] { IBAN_Setzen(); });
-    connect(cbKontoinhaber, &QCheckBox::toggled, edKontoinhaber, &QWidget::setEnabled);
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(edIBAN, &QLineEdit::textEdited, this, [this] { ibanBearbeitet(); });
+    Verbinden(edIBAN, &QLineEdit::textChanged, this,
+              [this](const QString& t) { laIBANHinweis->setVisible(!t.trimmed().isEmpty()); });
+    Verbinden(edBankleitzahl, &QLineEdit::textChanged, this, [this] { bankleitzahlGeaendert(); });
+    Verbinden(edKontonummer, &QLineEdit::textChanged, this, [this] { IBAN_Setzen(); });
+    Verbinden(cbKontoinhaber, &QCheckBox::toggled, edKontoinhaber, &QWidget::setEnabled);
+    Verbinden(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformBankverbindung::NeueBankverbindung(tBankverbindung& v, bool freiesFormat,

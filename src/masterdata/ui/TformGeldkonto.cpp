@@ -2,6 +2,7 @@
 
 #include "Bankverbindungen.h"
 #include "Belegmaske.h"
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QFileDialog>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -148,33 +148,33 @@ TformGeldkonto::TformGeldkonto(TDataModule1& dm, QWidget* parent) : QDialog(pare
     haupt->addWidget(gbBank);
     haupt->addLayout(knoepfe);
 
-    connect(cbAktiv, &QCheckBox::toggled, this, [this] { aktivGeklickt(); });
-    connect(cbBelegMaske, &QComboBox::currentTextChanged, this, [this] { maskeGeaendert(); });
-    connect(cbBelegNrVergabe, &QComboBox::activated, this, [this] { vergabeGewaehlt(); });
-    connect(btnZVVerzeichnis, &QPushButton::clicked, this, [this] {
-        const QString d = QFileDialog::getExistingDirectory(
-            this, QStringLiteral("Wähle ein Verzeichnis aus:"), edZVVerzeichnis->text());
-        if (!d.isEmpty())
-            edZVVerzeichnis->setText(d);
+    Verbinden(cbAktiv, &QCheckBox::toggled, this, [this] { aktivGeklickt(); });
+    Verbinden(cbBelegMaske, &QComboBox::currentTextChanged, this, [this] { maskeGeaendert(); });
+    Verbinden(cbBelegNrVergabe, &QComboBox::activated, this, [this] { vergabeGewaehlt(); });
+    Verbinden(btnZVVerzeichnis, &QPushButton::clicked, this, [this] {
+        if (const auto d = Benutzer().dateiWaehlen(Dateiauswahl::Ordner,
+                                                   QStringLiteral("Wähle ein Verzeichnis aus:"),
+                                                   edZVVerzeichnis->text(), {}))
+            edZVVerzeichnis->setText(*d);
     });
-    connect(btnZahlungBearbeiten, &QPushButton::clicked, this,
-            [this] { verbindungBearbeiten(konto.Zahlung, true); });
-    connect(btnAlternativeBearbeiten, &QPushButton::clicked, this,
-            [this] { verbindungBearbeiten(konto.Alternative, false); });
-    connect(btnZahlungGeprueft, &QPushButton::clicked, this,
-            [this] { verbindungGeprueft(konto.Zahlung); });
-    connect(btnAlternativeGeprueft, &QPushButton::clicked, this,
-            [this] { verbindungGeprueft(konto.Alternative); });
-    connect(btnZahlungEntfernen, &QPushButton::clicked, this,
-            [this] { verbindungEntfernen(konto.Zahlung); });
-    connect(btnAlternativeEntfernen, &QPushButton::clicked, this,
-            [this] { verbindungEntfernen(konto.Alternative); });
-    connect(btnAufteilungskonten, &QPushButton::clicked, this, [this] {
+    Verbinden(btnZahlungBearbeiten, &QPushButton::clicked, this,
+              [this] { verbindungBearbeiten(konto.Zahlung, true); });
+    Verbinden(btnAlternativeBearbeiten, &QPushButton::clicked, this,
+              [this] { verbindungBearbeiten(konto.Alternative, false); });
+    Verbinden(btnZahlungGeprueft, &QPushButton::clicked, this,
+              [this] { verbindungGeprueft(konto.Zahlung); });
+    Verbinden(btnAlternativeGeprueft, &QPushButton::clicked, this,
+              [this] { verbindungGeprueft(konto.Alternative); });
+    Verbinden(btnZahlungEntfernen, &QPushButton::clicked, this,
+              [this] { verbindungEntfernen(konto.Zahlung); });
+    Verbinden(btnAlternativeEntfernen, &QPushButton::clicked, this,
+              [this] { verbindungEntfernen(konto.Alternative); });
+    Verbinden(btnAufteilungskonten, &QPushButton::clicked, this, [this] {
         TformAufteilungskontenAuswahl dialog(this->dm, this);
         dialog.execute(konto.BereichID);
     });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformGeldkonto::NeuesGeldkonto(int bereichsart) {

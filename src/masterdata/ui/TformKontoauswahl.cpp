@@ -1,5 +1,6 @@
 #include "TformKontoauswahl.h"
 
+#include "Benutzeraktion.h"
 #include "Buchungsbereiche.h"
 #include "Kontenbereiche.h"
 #include "Rueckfragen.h"
@@ -23,12 +24,13 @@ TformKontoauswahl::TformKontoauswahl(TDataModule1& dm, QWidget* parent) : QDialo
     frmKostenkonten->SachkontenEintragen(Kontenbereich::Kostenkonten, QString());
     for (TfrmSachkonten* s : {frmSachkonten, frmKostenkonten}) {
         s->AuswahlModus(true);
-        connect(s, &TfrmSachkonten::kontoGewaehlt, this, [this](qint64 k) { uebernehmen(k); });
+        Verbinden(s, &TfrmSachkonten::kontoGewaehlt, this, [this](qint64 k) { uebernehmen(k); });
     }
     for (TfrmPersonenkonten* p : std::initializer_list<TfrmPersonenkonten*>{
              frmLieferanten, frmKunden, frmLieferantenKosten}) {
         p->AuswahlModus(true);
-        connect(p, &TfrmPersonenkonten::kontoGewaehlt, this, [this](qint64 k) { uebernehmen(k); });
+        Verbinden(p, &TfrmPersonenkonten::kontoGewaehlt, this,
+                  [this](qint64 k) { uebernehmen(k); });
     }
     btnUebernehmen = new QPushButton(QStringLiteral("Übernehmen"), this);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
@@ -39,8 +41,9 @@ TformKontoauswahl::TformKontoauswahl(TDataModule1& dm, QWidget* parent) : QDialo
     auto* haupt = new QVBoxLayout(this);
     haupt->addWidget(tabs);
     haupt->addLayout(knoepfe);
-    connect(btnUebernehmen, &QPushButton::clicked, this, [this] { uebernehmen(kontoDesBlatts()); });
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnUebernehmen, &QPushButton::clicked, this,
+              [this] { uebernehmen(kontoDesBlatts()); });
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformKontoauswahl::Execute(qint64& konto, unsigned flags) {

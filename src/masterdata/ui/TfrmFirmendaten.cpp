@@ -1,5 +1,6 @@
 #include "TfrmFirmendaten.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
@@ -25,7 +26,7 @@ TfrmFirmendaten::TfrmFirmendaten(TDataModule1& dm, QWidget* parent) : QWidget(pa
                                      QString::fromLatin1(spalte));
             n > 0)
             e->setMaxLength(n);
-        connect(e, &QLineEdit::textEdited, this, [this] { geaendert = true; });
+        Verbinden(e, &QLineEdit::textEdited, this, [this] { geaendert = true; });
         textfelder.push_back(e);
         form->addRow(QString::fromUtf8(beschriftung), e);
         return e;
@@ -52,7 +53,7 @@ TfrmFirmendaten::TfrmFirmendaten(TDataModule1& dm, QWidget* parent) : QWidget(pa
     edErfassungsJahr = new QLineEdit(this);
     edErfassungsJahr->setValidator(new QRegularExpressionValidator(
         QRegularExpression(QStringLiteral("[0-9]{0,4}")), edErfassungsJahr));
-    connect(edErfassungsJahr, &QLineEdit::textEdited, this, [this] { geaendert = true; });
+    Verbinden(edErfassungsJahr, &QLineEdit::textEdited, this, [this] { geaendert = true; });
     auto* beginn = new QHBoxLayout;
     beginn->addWidget(cbErfassungsMonat);
     beginn->addWidget(edErfassungsJahr);
@@ -61,7 +62,7 @@ TfrmFirmendaten::TfrmFirmendaten(TDataModule1& dm, QWidget* parent) : QWidget(pa
     cbWirtschaftsBeginn->addItems(Monatsnamen());
     form->addRow(QStringLiteral("Beginn Wirtschaftsjahr:"), cbWirtschaftsBeginn);
     for (QComboBox* c : {cbErfassungsMonat, cbWirtschaftsBeginn})
-        connect(c, &QComboBox::activated, this, [this] { geaendert = true; });
+        Verbinden(c, &QComboBox::activated, this, [this] { geaendert = true; });
     laKontenplan = new QLabel(this);
     form->addRow(QStringLiteral("Kontenplan:"), laKontenplan);
     edOrt->installEventFilter(this);
@@ -77,30 +78,32 @@ TfrmFirmendaten::TfrmFirmendaten(TDataModule1& dm, QWidget* parent) : QWidget(pa
     haupt->addLayout(form);
     haupt->addStretch();
 
-    connect(btnBearbeiten, &QPushButton::clicked, this, [this] {
+    Verbinden(btnBearbeiten, &QPushButton::clicked, this, [this] {
         if (AenderungErlaubt())
             EingabeErlauben(true);
     });
-    connect(btnSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
+    Verbinden(btnSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
     FirmendatenEintragen();
 }
 
 void TfrmFirmendaten::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!eingabeModus)
-        FirmendatenEintragen();
+        Benutzeraktion([this] { FirmendatenEintragen(); });
 }
 
 // Entering the town with a postal code and no town yet fills it from the directory.
 bool TfrmFirmendaten::eventFilter(QObject* o, QEvent* e) {
     if (o == edOrt && e->type() == QEvent::FocusIn && eingabeModus &&
         !edPLZ->text().trimmed().isEmpty() && edOrt->text().trimmed().isEmpty()) {
-        const QString ort = OrtZurPLZ(dm.ADOConnection_Stamm, edPLZ->text().trimmed());
-        if (!ort.isEmpty()) {
-            edOrt->setText(ort);
-            edOrt->selectAll();
-            geaendert = true;
-        }
+        Benutzeraktion([this] {
+            const QString ort = OrtZurPLZ(dm.ADOConnection_Stamm, edPLZ->text().trimmed());
+            if (!ort.isEmpty()) {
+                edOrt->setText(ort);
+                edOrt->selectAll();
+                geaendert = true;
+            }
+        });
     }
     return QWidget::eventFilter(o, e);
 }

@@ -1,5 +1,6 @@
 #include "TfrmGeldkonten.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
@@ -44,15 +45,15 @@ TfrmGeldkonten::TfrmGeldkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
     haupt->addLayout(knoepfe);
     haupt->addWidget(tvGeldkonten);
 
-    connect(tvGeldkonten, &QTableWidget::itemSelectionChanged, this,
-            [this] { auswahlGeaendert(); });
-    connect(tvGeldkonten, &QTableWidget::cellDoubleClicked, this, [this] { bearbeiten(); });
-    connect(btnNeuKasse, &QPushButton::clicked, this, [this] { neu(Bereichsart::Kasse); });
-    connect(btnNeuBank, &QPushButton::clicked, this, [this] { neu(Bereichsart::Bank); });
-    connect(btnBearbeiten, &QPushButton::clicked, this, [this] { bearbeiten(); });
-    connect(btnLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
-    connect(btnStandardZahlbank, &QPushButton::clicked, this, [this] { standardZahlbank(); });
-    connect(btnAufteilungskonten, &QPushButton::clicked, this, [this] {
+    Verbinden(tvGeldkonten, &QTableWidget::itemSelectionChanged, this,
+              [this] { auswahlGeaendert(); });
+    Verbinden(tvGeldkonten, &QTableWidget::cellDoubleClicked, this, [this] { bearbeiten(); });
+    Verbinden(btnNeuKasse, &QPushButton::clicked, this, [this] { neu(Bereichsart::Kasse); });
+    Verbinden(btnNeuBank, &QPushButton::clicked, this, [this] { neu(Bereichsart::Bank); });
+    Verbinden(btnBearbeiten, &QPushButton::clicked, this, [this] { bearbeiten(); });
+    Verbinden(btnLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+    Verbinden(btnStandardZahlbank, &QPushButton::clicked, this, [this] { standardZahlbank(); });
+    Verbinden(btnAufteilungskonten, &QPushButton::clicked, this, [this] {
         if (const int id = gewaehlterBereich(); id >= 0) {
             TformAufteilungskontenAuswahl dialog(this->dm, this);
             dialog.execute(id);
@@ -62,7 +63,7 @@ TfrmGeldkonten::TfrmGeldkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
 
 void TfrmGeldkonten::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    GeldkontenEintragen();
+    Benutzeraktion([this] { GeldkontenEintragen(); });
 }
 
 void TfrmGeldkonten::GeldkontenEintragen() {

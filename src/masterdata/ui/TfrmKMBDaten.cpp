@@ -1,5 +1,6 @@
 #include "TfrmKMBDaten.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
@@ -35,7 +36,7 @@ TfrmKMBDaten::TfrmKMBDaten(TDataModule1& dm, QWidget* parent) : QWidget(parent),
                     Feldlaenge(QStringLiteral("daten"), QStringLiteral("Firmendaten"), spalte);
                 n > 0)
                 e->setMaxLength(n);
-            connect(e, &QLineEdit::textEdited, this, [this] { geaendert = true; });
+            Verbinden(e, &QLineEdit::textEdited, this, [this] { geaendert = true; });
             textfelder.push_back(e);
             form->addRow(beschriftung, e);
             return e;
@@ -56,19 +57,19 @@ TfrmKMBDaten::TfrmKMBDaten(TDataModule1& dm, QWidget* parent) : QWidget(parent),
     (new QVBoxLayout(nl))->addWidget(cbNiederlassung);
     haupt->addWidget(nl);
     haupt->addStretch();
-    connect(cbNiederlassung, &QComboBox::activated, this, [this] { geaendert = true; });
-    connect(btnBearbeiten, &QPushButton::clicked, this, [this] {
+    Verbinden(cbNiederlassung, &QComboBox::activated, this, [this] { geaendert = true; });
+    Verbinden(btnBearbeiten, &QPushButton::clicked, this, [this] {
         if (AenderungErlaubt())
             EingabeErlauben(true);
     });
-    connect(btnSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
+    Verbinden(btnSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
     KMBDatenEintragen();
 }
 
 void TfrmKMBDaten::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!eingabeModus)
-        KMBDatenEintragen();
+        Benutzeraktion([this] { KMBDatenEintragen(); });
 }
 
 void TfrmKMBDaten::KMBDatenEintragen() {

@@ -1,5 +1,6 @@
 #include "TfrmKooperationen.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "TformKontoauswahl.h"
@@ -63,22 +64,22 @@ TfrmKooperationen::TfrmKooperationen(TDataModule1& dm_, QWidget* eltern)
     layout->addWidget(new QLabel(QStringLiteral("zugehörige Waren- bzw. Kostenlieferanten"), this));
     layout->addWidget(lvPartner);
 
-    connect(lvZentralregulierer, &QTreeWidget::itemSelectionChanged, this,
-            &TfrmKooperationen::KooperationsPartnerEintragen);
-    connect(lvPartner, &QTreeWidget::itemSelectionChanged, this,
-            &TfrmKooperationen::aktionenAnpassen);
-    connect(acZentralreguliererNeu, &QAction::triggered, this,
-            &TfrmKooperationen::zentralreguliererNeu);
-    connect(acZentralreguliererEntfernen, &QAction::triggered, this,
-            &TfrmKooperationen::zentralreguliererEntfernen);
-    connect(acKontoHinzufuegen, &QAction::triggered, this, &TfrmKooperationen::kontoHinzufuegen);
-    connect(acKontoEntfernen, &QAction::triggered, this, &TfrmKooperationen::kontoEntfernen);
+    Verbinden(lvZentralregulierer, &QTreeWidget::itemSelectionChanged, this,
+              &TfrmKooperationen::KooperationsPartnerEintragen);
+    Verbinden(lvPartner, &QTreeWidget::itemSelectionChanged, this,
+              &TfrmKooperationen::aktionenAnpassen);
+    Verbinden(acZentralreguliererNeu, &QAction::triggered, this,
+              &TfrmKooperationen::zentralreguliererNeu);
+    Verbinden(acZentralreguliererEntfernen, &QAction::triggered, this,
+              &TfrmKooperationen::zentralreguliererEntfernen);
+    Verbinden(acKontoHinzufuegen, &QAction::triggered, this, &TfrmKooperationen::kontoHinzufuegen);
+    Verbinden(acKontoEntfernen, &QAction::triggered, this, &TfrmKooperationen::kontoEntfernen);
     aktionenAnpassen();
 }
 
 void TfrmKooperationen::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
-    KooperationenEintragen();
+    Benutzeraktion([this] { KooperationenEintragen(); });
 }
 
 qint64 TfrmKooperationen::gewaehlt(QTreeWidget* l) const {

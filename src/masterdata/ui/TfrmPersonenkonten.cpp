@@ -1,5 +1,6 @@
 #include "TfrmPersonenkonten.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Sitzung.h"
@@ -61,7 +62,7 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
 
     cbSuchfeld->setCurrentIndex(int(Suchfeld::Name));
     suchfeldGewaehlt();
-    connect(cbSuchfeld, &QComboBox::activated, this, [this] { suchfeldGewaehlt(); });
+    Verbinden(cbSuchfeld, &QComboBox::activated, this, [this] { suchfeldGewaehlt(); });
     const auto starten = [this] {
         const Suchfeld f = Suchfeld(cbSuchfeld->currentIndex());
         const bool konto = f == Suchfeld::Konto;
@@ -73,16 +74,16 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
                                     edSuche->text()};
         KontenEintragen();
     };
-    connect(btnSucheStarten, &QPushButton::clicked, this, starten);
-    connect(edSuche, &QLineEdit::returnPressed, this, starten);
-    connect(btnSucheAbbrechen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnSucheStarten, &QPushButton::clicked, this, starten);
+    Verbinden(edSuche, &QLineEdit::returnPressed, this, starten);
+    Verbinden(btnSucheAbbrechen, &QPushButton::clicked, this, [this] {
         suche.reset();
         KontenEintragen();
     });
-    connect(btnNeu, &QPushButton::clicked, this, [this] { neu(); });
-    connect(btnBearbeiten, &QPushButton::clicked, this, [this] { bearbeiten(); });
-    connect(btnLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
-    connect(tvKonten, &QTableWidget::cellDoubleClicked, this, [this] {
+    Verbinden(btnNeu, &QPushButton::clicked, this, [this] { neu(); });
+    Verbinden(btnBearbeiten, &QPushButton::clicked, this, [this] { bearbeiten(); });
+    Verbinden(btnLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+    Verbinden(tvKonten, &QTableWidget::cellDoubleClicked, this, [this] {
         if (auswahlModus)
             Q_EMIT kontoGewaehlt(GewaehltesKonto());
         else
@@ -92,7 +93,7 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
 
 void TfrmPersonenkonten::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    KontenEintragen();
+    Benutzeraktion([this] { KontenEintragen(); });
 }
 
 void TfrmPersonenkonten::suchfeldGewaehlt() {

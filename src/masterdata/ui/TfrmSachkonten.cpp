@@ -1,5 +1,6 @@
 #include "TfrmSachkonten.h"
 
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Kontenbereiche.h"
 #include "Rueckfragen.h"
@@ -50,14 +51,14 @@ TfrmSachkonten::TfrmSachkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
     const auto suchen = [this] {
         SachkontenEintragen(bereich, edSuche->text());
     };
-    connect(btnSuchen, &QPushButton::clicked, this, suchen);
-    connect(edSuche, &QLineEdit::returnPressed, this, suchen);
-    connect(btnLeeren, &QPushButton::clicked, this, [this] {
+    Verbinden(btnSuchen, &QPushButton::clicked, this, suchen);
+    Verbinden(edSuche, &QLineEdit::returnPressed, this, suchen);
+    Verbinden(btnLeeren, &QPushButton::clicked, this, [this] {
         edSuche->clear();
-        SachkontenEintragen(bereich, QString());
+        Benutzeraktion([this] { SachkontenEintragen(bereich, QString()); });
     });
-    connect(btnEigenschaften, &QPushButton::clicked, this, [this] { eigenschaften(); });
-    connect(tvSachkonten, &QTableWidget::cellDoubleClicked, this, [this] {
+    Verbinden(btnEigenschaften, &QPushButton::clicked, this, [this] { eigenschaften(); });
+    Verbinden(tvSachkonten, &QTableWidget::cellDoubleClicked, this, [this] {
         if (auswahlModus)
             Q_EMIT kontoGewaehlt(GewaehltesKonto());
         else
@@ -67,13 +68,13 @@ TfrmSachkonten::TfrmSachkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
 
 void TfrmSachkonten::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    SachkontenEintragen(bereich, edSuche->text());
+    Benutzeraktion([this] { SachkontenEintragen(bereich, edSuche->text()); });
 }
 
 void TfrmSachkonten::keyPressEvent(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape && edSuche->hasFocus()) {
         edSuche->clear();
-        SachkontenEintragen(bereich, QString());
+        Benutzeraktion([this] { SachkontenEintragen(bereich, QString()); });
         return;
     }
     QWidget::keyPressEvent(e);
@@ -123,7 +124,7 @@ TformSachkonto::TformSachkonto(TDataModule1& dm, QWidget* parent) : QDialog(pare
     form->addRow(QStringLiteral("Bezeichnung:"), laBezeichnung);
     form->addRow(QStringLiteral("Steuerschlüssel:"), laSteuer);
     auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Close, this);
-    connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    Verbinden(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(form);
     haupt->addWidget(knoepfe);

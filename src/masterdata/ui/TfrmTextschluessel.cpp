@@ -1,5 +1,6 @@
 #include "TfrmTextschluessel.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Sitzung.h"
@@ -71,30 +72,31 @@ TfrmTextschluessel::TfrmTextschluessel(TDataModule1& dm_, QWidget* eltern)
     laAnzahl = new QLabel(this);
     layout->addWidget(laAnzahl);
 
-    connect(edSuche, &QLineEdit::returnPressed, this,
-            &TfrmTextschluessel::TextschluesselListeAktualisieren);
-    connect(edSuche, &QLineEdit::textChanged, this, [this](const QString& t) {
+    Verbinden(edSuche, &QLineEdit::returnPressed, this,
+              &TfrmTextschluessel::TextschluesselListeAktualisieren);
+    Verbinden(edSuche, &QLineEdit::textChanged, this, [this](const QString& t) {
         if (t.isEmpty())
             TextschluesselListeAktualisieren();
     });
-    connect(cbTSFilter, &QComboBox::currentIndexChanged, this,
-            &TfrmTextschluessel::TextschluesselListeAktualisieren);
-    connect(chkNurVerwendete, &QCheckBox::toggled, this,
-            &TfrmTextschluessel::TextschluesselListeAktualisieren);
-    connect(acTextschluesselNeu, &QAction::triggered, this, &TfrmTextschluessel::neu);
-    connect(acTextschluesselBearbeiten, &QAction::triggered, this, &TfrmTextschluessel::bearbeiten);
-    connect(acTextschluesselLoeschen, &QAction::triggered, this, &TfrmTextschluessel::loeschen);
-    connect(grdTextschluessel, &QTreeWidget::itemDoubleClicked, this,
-            [this](QTreeWidgetItem* item) {
-                if (item && item->parent())
-                    bearbeiten();
-            });
+    Verbinden(cbTSFilter, &QComboBox::currentIndexChanged, this,
+              &TfrmTextschluessel::TextschluesselListeAktualisieren);
+    Verbinden(chkNurVerwendete, &QCheckBox::toggled, this,
+              &TfrmTextschluessel::TextschluesselListeAktualisieren);
+    Verbinden(acTextschluesselNeu, &QAction::triggered, this, &TfrmTextschluessel::neu);
+    Verbinden(acTextschluesselBearbeiten, &QAction::triggered, this,
+              &TfrmTextschluessel::bearbeiten);
+    Verbinden(acTextschluesselLoeschen, &QAction::triggered, this, &TfrmTextschluessel::loeschen);
+    Verbinden(grdTextschluessel, &QTreeWidget::itemDoubleClicked, this,
+              [this](QTreeWidgetItem* item) {
+                  if (item && item->parent())
+                      bearbeiten();
+              });
     // Esc in the search field clears the search.
     auto* leeren = new QAction(edSuche);
     leeren->setShortcut(Qt::Key_Escape);
     leeren->setShortcutContext(Qt::WidgetShortcut);
     edSuche->addAction(leeren);
-    connect(leeren, &QAction::triggered, edSuche, &QLineEdit::clear);
+    Verbinden(leeren, &QAction::triggered, edSuche, &QLineEdit::clear);
 }
 
 void TfrmTextschluessel::showEvent(QShowEvent* ereignis) {
@@ -103,7 +105,7 @@ void TfrmTextschluessel::showEvent(QShowEvent* ereignis) {
     const QSignalBlocker b(chkNurVerwendete);
     edSuche->clear();
     chkNurVerwendete->setChecked(false);
-    TextschluesselListeAktualisieren();
+    Benutzeraktion([this] { TextschluesselListeAktualisieren(); });
 }
 
 void TfrmTextschluessel::TextschluesselListeAktualisieren() {

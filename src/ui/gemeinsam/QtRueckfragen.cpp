@@ -3,6 +3,7 @@
 #include "TformMeldungsFenster.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProgressDialog>
@@ -110,4 +111,33 @@ void QtRueckfragen::fortschritt(int wert, int maximum, const QString& text) {
     fortschrittsanzeige->setValue(wert);
     // Long operations run on this thread; let the window breathe between steps.
     QApplication::processEvents();
+}
+
+std::optional<QString> QtRueckfragen::dateiWaehlen(Dateiauswahl art, const QString& titel,
+                                                   const QString& vorgabe, const QString& filter) {
+    QWidget* eltern = QApplication::activeWindow();
+    QString gewaehlt;
+    switch (art) {
+    case Dateiauswahl::Oeffnen:
+        gewaehlt = QFileDialog::getOpenFileName(eltern, titel, vorgabe, filter);
+        break;
+    case Dateiauswahl::Speichern:
+        gewaehlt = QFileDialog::getSaveFileName(eltern, titel, vorgabe, filter);
+        break;
+    case Dateiauswahl::Ordner:
+        gewaehlt = QFileDialog::getExistingDirectory(eltern, titel, vorgabe);
+        break;
+    }
+    if (gewaehlt.isEmpty())
+        return std::nullopt;
+    return gewaehlt;
+}
+
+void QtRueckfragen::fehlerMitDetails(const QString& text, const QString& details) {
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), Anzeigetext(text),
+                    QMessageBox::NoButton, QApplication::activeWindow());
+    box.setEscapeButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));
+    // The engine's English text and the statement stay folded away for whoever supports the user.
+    box.setDetailedText(details);
+    box.exec();
 }

@@ -16,6 +16,9 @@ public:
     std::optional<QString> eingabe(const QString& titel, const QString& text,
                                    const QString& vorgabe, bool verdeckt) override;
     void fortschritt(int wert, int maximum, const QString& text) override;
+    std::optional<QString> dateiWaehlen(Dateiauswahl art, const QString& titel,
+                                        const QString& vorgabe, const QString& filter) override;
+    void fehlerMitDetails(const QString& text, const QString& details) override;
 
 private:
     QProgressDialog* fortschrittsanzeige = nullptr;

@@ -5,21 +5,23 @@
 #include <QKeySequence>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
 class QAction;
 class QHeaderView;
 class QMenu;
-class QWidget;
 class TDataModule1;
 
 // How a subsystem puts its pages and commands into the main window: one entry per action,
 // given in one place. The window shows only what is registered, so a subsystem that is not
 // built has no trace in it.
 //
-// Usage, in the subsystem's ui folder (its function is then called from SeitenRegistrieren):
+// Usage, in the subsystem's ui folder; src/CMakeLists.txt names the function in the
+// subsystem's kivo_oberflaeche line, and SeitenRegistrieren calls it:
 //
 //     void StammdatenSeitenRegistrieren(Seitenregister& r) {
 //         r.eintragen({.Aktion = "acFirmendaten",
@@ -30,7 +32,7 @@ class TDataModule1;
 //                          return new TfrmFirmendaten(dm, eltern);
 //                      },
 //                      .SchliessenErlaubt = [](QWidget* seite) {
-//                          return static_cast<TfrmFirmendaten*>(seite)->AenderungenKlaeren();
+//                          return Seitenklasse<TfrmFirmendaten>(seite)->AenderungenKlaeren();
 //                      }});
 //     }
 //
@@ -103,13 +105,19 @@ struct tErfassenAnbieter {
     std::function<void(TDataModule1& dm, QWidget* fenster, int index, QMenu& menu)> Kontextmenue{};
 };
 
+// Something a subsystem keeps installed while the main window lives, such as the dialogs the
+// booking engine asks through; the result is released with the window.
+using tFensterdienst = std::function<std::shared_ptr<void>(TDataModule1& dm, QWidget* fenster)>;
+
 class Seitenregister {
 public:
     void eintragen(tSeitenEintrag eintrag);
     void erfassenAnbieten(tErfassenAnbieter anbieter);
+    void dienstAnbieten(tFensterdienst dienst);
 
     const std::vector<tSeitenEintrag>& eintraege() const { return liste; }
     const std::optional<tErfassenAnbieter>& erfassen() const { return anbieter; }
+    const std::vector<tFensterdienst>& dienste() const { return fensterdienste; }
 
     // The items of a group in the navigation's order: the known items as the window lists
     // them, later additions at the end.
@@ -118,10 +126,18 @@ public:
 private:
     std::vector<tSeitenEintrag> liste;
     std::optional<tErfassenAnbieter> anbieter;
+    std::vector<tFensterdienst> fensterdienste;
 };
 
 // The group's caption ("Stammdaten", ... "Monatsabschluss").
 QString Gruppenname(Navigationsgruppe g);
 
-// Every subsystem's entries: one registration call per subsystem.
+// Every subsystem's entries: one registration call per subsystem, generated from the build.
 void SeitenRegistrieren(Seitenregister& r);
+
+// A page the registry created, as the class its entry made; another class is a programming error.
+template <typename T> T* Seitenklasse(QWidget* seite) {
+    T* s = qobject_cast<T*>(seite);
+    Q_ASSERT_X(s, "Seitenklasse", "Die Seite hat eine andere Klasse als ihr Eintrag.");
+    return s;
+}

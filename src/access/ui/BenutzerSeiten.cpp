@@ -1,0 +1,17 @@
+#include "BenutzerSeiten.h"
+
+#include "DataModule.h"
+#include "Seitenregister.h"
+#include "Sitzung.h"
+#include "TfrmBenutzer.h"
+
+void BenutzerSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acBenutzer"),
+                 .Beschriftung = QStringLiteral("Benutzer"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Recht = Rechte::Benutzerverwaltung,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmBenutzer(dm.ADOConnection_Bereich, Sitzung().Datenverzeichnis,
+                                             Sitzung().Bereich, eltern);
+                 }});
+}

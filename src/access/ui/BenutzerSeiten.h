@@ -1,0 +1,6 @@
+#pragma once
+
+class Seitenregister;
+
+// The user administration page.
+void BenutzerSeitenRegistrieren(Seitenregister& r);

@@ -1,0 +1,107 @@
+#include "ErfassungSeiten.h"
+
+#include "Benutzeraktion.h"
+#include "Benutzerrechte.h"
+#include "Buchungsbereiche.h"
+#include "DataModule.h"
+#include "Kontoanlage.h"
+#include "Seitenregister.h"
+#include "Sitzung.h"
+#include "TformAufteilungskontenAuswahl.h"
+#include "TformFaelligkeitAufteilen.h"
+#include "TformGeldkonto.h"
+#include "TformKassenminusbestandAbfrage.h"
+#include "TframeErfassungsmaske.h"
+#include "TfrmErfassungen.h"
+#include "TfrmErfassungsliste.h"
+#include "TfrmErfassungssuche.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMenu>
+#include <QTreeView>
+
+void ErfassungSeitenRegistrieren(Seitenregister& r) {
+    // The booking engine asks through these dialogs while it checks and saves.
+    r.dienstAnbieten([](TDataModule1&, QWidget* fenster) -> std::shared_ptr<void> {
+        return TformKassenminusbestandAbfrage::Anmelden(fenster);
+    });
+    r.dienstAnbieten([](TDataModule1&, QWidget* fenster) -> std::shared_ptr<void> {
+        return TformFaelligkeitAufteilen::Anmelden(fenster);
+    });
+    r.dienstAnbieten([](TDataModule1& dm, QWidget* fenster) -> std::shared_ptr<void> {
+        return NeuesKontoAnmelden(dm, fenster);
+    });
+    // The areas list and its menu; opening an area belongs to the bookings page.
+    const auto bereiche = [](TDataModule1& dm) {
+        return BuchungsbereicheLaden(dm.ADOConnection_Daten, Sitzung().Monat, Sitzung().Jahr,
+                                     Sitzung().Optionen.WiederkErfassungenAktiv, [&](int id) {
+                                         return HatRecht(dm.ADOConnection_Bereich,
+                                                         Rechte::Buchungsbereich(id));
+                                     });
+    };
+    r.erfassenAnbieten(
+        {.BuchungsbereicheLaden =
+             [bereiche](TDataModule1& dm) {
+                 std::vector<tErfassenEintrag> eintraege;
+                 for (const tBuchungsbereich& b : bereiche(dm))
+                     eintraege.push_back({b.Bezeichnung, b.Symbol});
+                 return eintraege;
+             },
+         .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+             return new TframeErfassungsmaske(dm, eltern);
+         },
+         .BereichOeffnen =
+             [bereiche](TDataModule1& dm, QWidget* seite, int index) {
+                 const tBereichsListe liste = bereiche(dm);
+                 if (index >= int(liste.size()))
+                     return QString();
+                 Seitenklasse<TframeErfassungsmaske>(seite)->BereichOeffnen(
+                     liste[size_t(index)].BereichID);
+                 return liste[size_t(index)].Bezeichnung;
+             },
+         .Aktionen =
+             [](QWidget* seite) {
+                 const QList<QAction*> a = Seitenklasse<TframeErfassungsmaske>(seite)->Aktionen();
+                 return std::vector<QAction*>(a.begin(), a.end());
+             },
+         .Kopfzeilen =
+             [](QWidget* seite) {
+                 return std::vector<QHeaderView*>{Seitenklasse<TframeErfassungsmaske>(seite)
+                                                      ->Erfassungen->Liste->Raster->header()};
+             },
+         .Kontextmenue =
+             [bereiche](TDataModule1& dm, QWidget* fenster, int index, QMenu& menu) {
+                 const tBereichsListe liste = bereiche(dm);
+                 if (index >= int(liste.size()) || liste[index].BereichID < 0)
+                     return;
+                 const int id = liste[index].BereichID;
+                 Verbinden(menu.addAction(QStringLiteral("Erfassungsbereich bearbeiten")),
+                           &QAction::triggered, fenster, [&dm, fenster, id] {
+                               TformGeldkonto dialog(dm, fenster);
+                               dialog.GeldkontoBearbeiten(id);
+                           });
+                 Verbinden(menu.addAction(QStringLiteral("Aufteilungskonten")), &QAction::triggered,
+                           fenster, [&dm, fenster, id] {
+                               TformAufteilungskontenAuswahl dialog(dm, fenster);
+                               dialog.execute(id);
+                           });
+                 // Only the status the area does not have yet is offered.
+                 const int status = liste[index].Status != 0 ? 0 : 1;
+                 Verbinden(menu.addAction(status == 1
+                                              ? QStringLiteral("Erfassungsbereich vollständig")
+                                              : QStringLiteral("Erfassungsbereich unvollständig")),
+                           &QAction::triggered, fenster, [&dm, id, status] {
+                               if (AenderungErlaubt())
+                                   BuchungsbereichStatusSetzen(dm.ADOConnection_Daten, id,
+                                                               Sitzung().Monat, Sitzung().Jahr,
+                                                               status);
+                           });
+             }});
+    r.eintragen({.Aktion = QStringLiteral("acAuswSuche"),
+                 .Beschriftung = QStringLiteral("Suche"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmErfassungssuche(dm, eltern);
+                 }});
+}

@@ -1,0 +1,91 @@
+#include "StammdatenSeiten.h"
+
+#include "Benutzeraktion.h"
+#include "Benutzerrechte.h"
+#include "DataModule.h"
+#include "Seitenregister.h"
+#include "TfrmFirmendaten.h"
+#include "TfrmGeldkonten.h"
+#include "TfrmKMBDaten.h"
+#include "TfrmKooperationen.h"
+#include "TfrmPersonenkonten.h"
+#include "TfrmSachkonten.h"
+#include "TfrmTextschluessel.h"
+
+namespace {
+
+void textschluesselSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acTextschluessel"),
+                 .Beschriftung = QStringLiteral("Textschlüssel"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmTextschluessel(dm, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acZentralregulierung"),
+                 .Beschriftung = QStringLiteral("Zentralregulierung"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmKooperationen(dm, eltern);
+                 }});
+}
+
+} // namespace
+
+void StammdatenSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acFirmendaten"),
+                 .Beschriftung = QStringLiteral("Firmendaten"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Recht = Rechte::Firmendaten,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmFirmendaten(dm, eltern);
+                 },
+                 .SchliessenErlaubt =
+                     [](QWidget* seite) {
+                         return Seitenklasse<TfrmFirmendaten>(seite)->AenderungenKlaeren();
+                     }});
+    r.eintragen(
+        {.Aktion = QStringLiteral("acKelmbranddaten"),
+         .Beschriftung = QStringLiteral("Kelmbranddaten"),
+         .Gruppen = {Navigationsgruppe::Stammdaten},
+         .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+             return new TfrmKMBDaten(dm, eltern);
+         },
+         .SchliessenErlaubt =
+             [](QWidget* seite) { return Seitenklasse<TfrmKMBDaten>(seite)->AenderungenKlaeren(); },
+         .StartseiteBeobachten =
+             [](QWidget* seite, const std::function<void()>& aktualisieren) {
+                 Verbinden(Seitenklasse<TfrmKMBDaten>(seite), &TfrmKMBDaten::Gespeichert, seite,
+                           aktualisieren);
+             }});
+    r.eintragen({.Aktion = QStringLiteral("acErfassungsbereiche"),
+                 .Beschriftung = QStringLiteral("Erfassungsbereiche"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmGeldkonten(dm, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acLieferanten"),
+                 .Beschriftung = QStringLiteral("Lieferanten"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmLieferanten(dm, true, false, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acLieferantenKosten"),
+                 .Beschriftung = QStringLiteral("Lieferanten (Kosten)"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmLieferanten(dm, false, true, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acKunden"),
+                 .Beschriftung = QStringLiteral("Kunden"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmKunden(dm, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acSachkonten"),
+                 .Beschriftung = QStringLiteral("Sachkonten"),
+                 .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmSachkonten(dm, eltern);
+                 }});
+    textschluesselSeitenRegistrieren(r);
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class Seitenregister;
+
+// The master-data pages: company data, areas, accounts, text keys, central settlement.
+void StammdatenSeitenRegistrieren(Seitenregister& r);
