@@ -220,8 +220,8 @@ bool tErfassungsmaske::kontoartErlaubt(int spalte, qint64 nummer) {
     const bool sach = SachkontoLaden(dm.ADOConnection_Archiv, QString::number(nummer)).has_value();
     const bool person =
         IstPersonenkonto(nummer) && KontoVorhanden(dm.ADOConnection_Archiv, s.MNr, nummer);
-    const auto im = [nummer](qint64 von, qint64 bis) {
-        return nummer >= von && nummer <= bis;
+    const auto im = [art = KontoArtErmitteln(nummer)](int kontoArt) {
+        return art == kontoArt;
     };
     bool erlaubt = true;
     switch (art()) {
@@ -232,14 +232,14 @@ bool tErfassungsmaske::kontoartErlaubt(int spalte, qint64 nummer) {
     // In the invoice journals the person range binds the counter account; the account column
     // takes the ledger account of the goods or revenue.
     case Bereichsart::Wareneingang:
-        erlaubt = spalte == Spalte::GKonto ? person && im(90000, 99999) : sach;
+        erlaubt = spalte == Spalte::GKonto ? person && im(KontoArt::Lieferant) : sach;
         break;
     case Bereichsart::Rechnungsausgang:
-        erlaubt = spalte == Spalte::GKonto ? person && im(10000, 69999) : sach;
+        erlaubt = spalte == Spalte::GKonto ? person && im(KontoArt::Kunde) : sach;
         break;
     case Bereichsart::Kosten:
         erlaubt = spalte == Spalte::GKonto
-                      ? person && im(80000, 89999)
+                      ? person && im(KontoArt::LieferantKosten)
                       : sach && KontoImKontenbereich(s.Kontenbereiche, nummer,
                                                      Kontenbereich::Kostenbereich);
         break;

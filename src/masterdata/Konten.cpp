@@ -143,6 +143,14 @@ bool IstPersonenkonto(qint64 konto) {
     return KontoArtErmitteln(konto) >= 0;
 }
 
+bool VorgegebenesLieferantenkonto(qint64 konto) {
+    return (konto >= 90000 && konto <= 93999) || (konto >= 80000 && konto <= 88999);
+}
+
+bool DebitorennummerDesBetriebs(qint64 konto) {
+    return konto >= 10000 && konto <= 69998;
+}
+
 std::optional<tPersonenkonto> PersonenkontoLaden(Datenbank& archiv, const QString& mnr,
                                                  qint64 konto) {
     const QString tabelle = KontoTabelle(KontoArtErmitteln(konto));

@@ -26,6 +26,12 @@ int KontoArtErmitteln(qint64 konto);
 QString KontoTabelle(int kontoArt);
 tKontenGrenzen KontoArtGrenzen(int kontoArt);
 bool IstPersonenkonto(qint64 konto);
+// Suppliers the advisory firm gives (goods 90000-93999, costs 80000-88999); they cannot be
+// deleted.
+bool VorgegebenesLieferantenkonto(qint64 konto);
+// A customer number in 10000-69998 is an imported debtor number, which belongs to one business;
+// a new customer without a preset number (69999) starts shared.
+bool DebitorennummerDesBetriebs(qint64 konto);
 
 struct tPersonenkonto {
     qint64 Konto = 0;

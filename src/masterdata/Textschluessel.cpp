@@ -334,20 +334,20 @@ std::vector<tTextschluesselZeile> TextschluesselListe(Datenbank& archiv, const Q
     if (!filter.Personalkonten)
         bereichAusschliessen(Kontenbereich::Personal);
 
-    const auto zwischen = [&](qint64 von, qint64 bis) {
+    const auto zwischen = [&](const tKontenGrenzen& g) {
         sql += QStringLiteral(" AND (Konto BETWEEN ? AND ?)");
-        werte.emplace_back(von);
-        werte.emplace_back(bis);
+        werte.emplace_back(g.KontoVon);
+        werte.emplace_back(g.KontoBis);
     };
     switch (filter.Listenfilter) {
     case 1:
-        zwischen(90000, 99999);
+        zwischen(KontoArtGrenzen(KontoArt::Lieferant));
         break;
     case 2:
-        zwischen(80000, 89999);
+        zwischen(KontoArtGrenzen(KontoArt::LieferantKosten));
         break;
     case 3:
-        zwischen(10000, 69999);
+        zwischen(KontoArtGrenzen(KontoArt::Kunde));
         break;
     case 4:
         sql += QStringLiteral(" AND (Konto<10000 OR Konto IS NULL)");
@@ -360,19 +360,17 @@ std::vector<tTextschluesselZeile> TextschluesselListe(Datenbank& archiv, const Q
     }
     switch (filter.Klasse) {
     case TSKlasse::Lieferanten:
-        zwischen(90000, 99999);
+        zwischen(KontoArtGrenzen(KontoArt::Lieferant));
         break;
     case TSKlasse::Kunden:
-        zwischen(10000, 69999);
+        zwischen(KontoArtGrenzen(KontoArt::Kunde));
         break;
     case TSKlasse::LieferantenKosten:
-        zwischen(80000, 89999);
+        zwischen(KontoArtGrenzen(KontoArt::LieferantKosten));
         break;
-    case TSKlasse::Sachkonten: {
-        const tKontenGrenzen g = KontenbereichGrenzen(bereiche, Kontenbereich::Sachkonten);
-        zwischen(g.KontoVon, g.KontoBis);
+    case TSKlasse::Sachkonten:
+        zwischen(KontenbereichGrenzen(bereiche, Kontenbereich::Sachkonten));
         break;
-    }
     default:
         break;
     }

@@ -1,5 +1,6 @@
 #include "TformKonto.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
@@ -37,11 +38,35 @@ QRegularExpressionValidator* ziffern(int n, QObject* eltern) {
                                            eltern);
 }
 
-bool vorgegebenerLieferant(qint64 konto) {
-    return (konto >= 90000 && konto <= 93999) || (konto >= 80000 && konto <= 88999);
-}
-
 } // namespace
+
+QWidget* TformKonto::feldWidget(Kontofeld feld, bool person) const {
+    switch (feld) {
+    case Kontofeld::Filialuebergreifend:
+        return cbFilialuebergreifend;
+    case Kontofeld::Bankverbindungen:
+        return gbBank;
+    case Kontofeld::Mandatsreferenz:
+        return edMandatsreferenz;
+    case Kontofeld::Mandatsdatum:
+        return edMandatsdatum;
+    case Kontofeld::PLZ:
+        return edPLZ;
+    case Kontofeld::Kundennummer:
+        return edKundennummer;
+    case Kontofeld::Textschluessel:
+        return edTextschluessel;
+    case Kontofeld::TextschluesselListe:
+        return gbTextschluessel;
+    case Kontofeld::SkontoSatz:
+        return edSkontoSatz;
+    case Kontofeld::Bezeichnung:
+        return person ? edNachname : edBezeichnung;
+    case Kontofeld::EMail:
+        return edEMail;
+    }
+    return nullptr;
+}
 
 TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(dm) {
     const auto feld = [this](const char* tabelle, const char* spalte) {
@@ -196,38 +221,38 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
     haupt->addWidget(gbTextschluessel);
     haupt->addLayout(knoepfe);
 
-    connect(cbPersonentyp, &QComboBox::activated, this, [this] {
+    Verbinden(cbPersonentyp, &QComboBox::activated, this, [this] {
         if (cbPersonentyp->currentIndex() == 1 && edNachname->text().isEmpty())
             edNachname->setText(edBezeichnung->text());
         personentypGeaendert();
     });
     for (QLineEdit* e : {edNachname, edVorname})
-        connect(e, &QLineEdit::textEdited, this, [this] { nameAusPerson(); });
-    connect(edBezeichnung, &QLineEdit::textChanged, this, [this] { BezeichnungsPruefung(); });
-    connect(btnAehnlich, &QToolButton::clicked, this, [this] {
+        Verbinden(e, &QLineEdit::textEdited, this, [this] { nameAusPerson(); });
+    Verbinden(edBezeichnung, &QLineEdit::textChanged, this, [this] { BezeichnungsPruefung(); });
+    Verbinden(btnAehnlich, &QToolButton::clicked, this, [this] {
         if (!aehnlichHinweis.isEmpty())
             Benutzer().information(aehnlichHinweis);
     });
-    connect(btnBezeichnungUebernehmen, &QPushButton::toggled, this,
-            [this](bool gedrueckt) { btnBezeichnungUebernehmen->setEnabled(!gedrueckt); });
-    connect(btnBezeichnungAendern, &QPushButton::clicked, this, [this] {
+    Verbinden(btnBezeichnungUebernehmen, &QPushButton::toggled, this,
+              [this](bool gedrueckt) { btnBezeichnungUebernehmen->setEnabled(!gedrueckt); });
+    Verbinden(btnBezeichnungAendern, &QPushButton::clicked, this, [this] {
         btnBezeichnungUebernehmen->setChecked(true);
         cbPersonentyp->setEnabled(true);
         for (QLineEdit* e : {edBezeichnung, edTitel, edNachname, edVorname})
             e->setReadOnly(false);
     });
-    connect(cbBankeinzug, &QCheckBox::toggled, this, [this] { bankeinzugGeaendert(); });
-    connect(cbNettoMonatsende, &QCheckBox::toggled, edNettoTage,
-            [this](bool an) { edNettoTage->setEnabled(!an); });
-    connect(cbOPOS, &QCheckBox::clicked, this, [](bool an) {
+    Verbinden(cbBankeinzug, &QCheckBox::toggled, this, [this] { bankeinzugGeaendert(); });
+    Verbinden(cbNettoMonatsende, &QCheckBox::toggled, edNettoTage,
+              [this](bool an) { edNettoTage->setEnabled(!an); });
+    Verbinden(cbOPOS, &QCheckBox::clicked, this, [](bool an) {
         if (!an)
             Benutzer().warnung(
                 QStringLiteral("Wenn Sie die Anlage der offenen Posten für dieses Konto "
                                "entfernen,\rist kein OPOS-Ausgleich und Zahlungsverkehr mehr "
                                "möglich!"));
     });
-    connect(edSkontoSatz, &QLineEdit::editingFinished, this, [this] { skontoSatzVerlassen(); });
-    connect(edKundennummer, &QLineEdit::editingFinished, this, [this] {
+    Verbinden(edSkontoSatz, &QLineEdit::editingFinished, this, [this] { skontoSatzVerlassen(); });
+    Verbinden(edKundennummer, &QLineEdit::editingFinished, this, [this] {
         const QString nummer = edKundennummer->text().trimmed();
         if (nummer.isEmpty())
             return;
@@ -239,11 +264,11 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
                                        .arg(nummer, anderes));
     });
     edOrt->installEventFilter(this);
-    connect(btnBankHinzufuegen, &QPushButton::clicked, this, [this] { bankBearbeiten(true); });
-    connect(btnBankBearbeiten, &QPushButton::clicked, this, [this] { bankBearbeiten(false); });
-    connect(tvBankverbindungen, &QTableWidget::cellDoubleClicked, this,
-            [this] { bankBearbeiten(false); });
-    connect(btnBankLoeschen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnBankHinzufuegen, &QPushButton::clicked, this, [this] { bankBearbeiten(true); });
+    Verbinden(btnBankBearbeiten, &QPushButton::clicked, this, [this] { bankBearbeiten(false); });
+    Verbinden(tvBankverbindungen, &QTableWidget::cellDoubleClicked, this,
+              [this] { bankBearbeiten(false); });
+    Verbinden(btnBankLoeschen, &QPushButton::clicked, this, [this] {
         const int z = tvBankverbindungen->currentRow();
         if (z < 0 ||
             Benutzer().frage(Meldungsart::Warnung,
@@ -255,13 +280,13 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
         standardBank = standardBank == z ? -1 : standardBank > z ? standardBank - 1 : standardBank;
         bankenZeigen();
     });
-    connect(btnBankStandard, &QPushButton::clicked, this, [this] {
+    Verbinden(btnBankStandard, &QPushButton::clicked, this, [this] {
         if (tvBankverbindungen->currentRow() >= 0) {
             standardBank = tvBankverbindungen->currentRow();
             bankenZeigen();
         }
     });
-    connect(btnBankGeprueft, &QPushButton::clicked, this, [this] {
+    Verbinden(btnBankGeprueft, &QPushButton::clicked, this, [this] {
         const int z = tvBankverbindungen->currentRow();
         if (z < 0)
             return;
@@ -274,7 +299,7 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
         bankenZeigen();
     });
     // The text-key commands write at once, independent of OK.
-    connect(btnTSHinzufuegen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnTSHinzufuegen, &QPushButton::clicked, this, [this] {
         TformTextschluessel dialog(this->dm, this);
         if (!dialog.NeuerTexschluessel(QString(), daten.Bezeichnung, daten.Konto))
             return;
@@ -287,17 +312,17 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
         if (!name.isEmpty() && dialog.TexschluesselBearbeiten(name, false))
             textschluesselZeigen();
     };
-    connect(btnTSBearbeiten, &QPushButton::clicked, this, tsBearbeiten);
-    connect(tvTextschluessel, &QTableWidget::cellDoubleClicked, this, tsBearbeiten);
-    connect(btnTSLoeschen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnTSBearbeiten, &QPushButton::clicked, this, tsBearbeiten);
+    Verbinden(tvTextschluessel, &QTableWidget::cellDoubleClicked, this, tsBearbeiten);
+    Verbinden(btnTSLoeschen, &QPushButton::clicked, this, [this] {
         const QString name = gewaehlterTextschluessel();
         if (name.isEmpty() || !AenderungErlaubt())
             return;
         if (TextschluesselLoeschen(this->dm.ADOConnection_Archiv, name))
             textschluesselZeigen();
     });
-    connect(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformKonto::NeuesKonto(qint64 konto, int kontoArt, const QString& name) {
@@ -351,7 +376,7 @@ bool TformKonto::KontoBearbeiten(int kontoArt, qint64 konto) {
     edTextschluessel->hide();
     gbTextschluessel->show();
     textschluesselZeigen();
-    const bool gesperrt = kontoArt != KontoArt::Kunde && vorgegebenerLieferant(konto);
+    const bool gesperrt = kontoArt != KontoArt::Kunde && VorgegebenesLieferantenkonto(konto);
     cbPersonentyp->setEnabled(!gesperrt);
     for (QLineEdit* e : {edBezeichnung, edTitel, edNachname, edVorname})
         e->setReadOnly(gesperrt);
@@ -429,7 +454,7 @@ void TformKonto::MaskeLeeren() {
     btnBezeichnungUebernehmen->setChecked(false);
     btnBezeichnungUebernehmen->setEnabled(true);
     // An imported debtor number belongs to this business; everything else starts shared.
-    cbFilialuebergreifend->setChecked(!(daten.Konto >= 10000 && daten.Konto <= 69998));
+    cbFilialuebergreifend->setChecked(!DebitorennummerDesBetriebs(daten.Konto));
     const bool kunde = daten.KontoArt == KontoArt::Kunde;
     cbBankeinzug->setChecked(!kunde);
     edSkontoSatz->setText(QStringLiteral("0,00"));
@@ -557,11 +582,13 @@ void TformKonto::skontoSatzVerlassen() {
 bool TformKonto::eventFilter(QObject* o, QEvent* e) {
     if (o == edOrt && e->type() == QEvent::FocusIn && !edPLZ->text().trimmed().isEmpty() &&
         edOrt->text().trimmed().isEmpty()) {
-        const QString ort = OrtZurPLZ(dm.ADOConnection_Stamm, edPLZ->text().trimmed());
-        if (!ort.isEmpty()) {
-            edOrt->setText(ort);
-            edOrt->selectAll();
-        }
+        Benutzeraktion([this] {
+            const QString ort = OrtZurPLZ(dm.ADOConnection_Stamm, edPLZ->text().trimmed());
+            if (!ort.isEmpty()) {
+                edOrt->setText(ort);
+                edOrt->selectAll();
+            }
+        });
     }
     return QDialog::eventFilter(o, e);
 }
@@ -575,103 +602,22 @@ void TformKonto::btnOKClick() {
         if (w->styleSheet() == rot)
             w->setStyleSheet(QString());
     laFehler->hide();
-    bool fehler = false;
-    const auto falsch = [&](QWidget* w) {
-        markieren(w, true);
-        fehler = true;
-    };
     const bool person = cbPersonentyp->currentIndex() == 1;
     const bool kunde = daten.KontoArt == KontoArt::Kunde;
     if (person)
         edBezeichnung->setText(PersonenName(edNachname->text().trimmed(), edTitel->text().trimmed(),
                                             edVorname->text().trimmed()));
+    bool fehler = false;
     if (btnBezeichnungUebernehmen->isVisible() && !btnBezeichnungUebernehmen->isChecked()) {
         Benutzer().fehler(
             QStringLiteral("Bitte bestätigen Sie die Kontenbezeichnung durch Klick "
                            "auf die Schaltfläche \"%1\" oder \"%2\"!")
                 .arg(btnBezeichnungUebernehmen->text(), btnBezeichnungAendern->text()));
-        falsch(btnBezeichnungUebernehmen);
+        markieren(btnBezeichnungUebernehmen, true);
+        fehler = true;
     }
     tKontoDaten k = daten;
     k.Oeffentlich = cbFilialuebergreifend->isChecked();
-    if (k.Konto >= 10000 && k.Konto <= 69999) {
-        if (const QString m = FilialuebergreifendPruefen(dm, k); !m.isEmpty()) {
-            Benutzer().fehler(m);
-            falsch(cbFilialuebergreifend);
-        }
-    }
-    const bool bewegt = geldBewegtProgramm();
-    if (bewegt && standardBank < 0) {
-        Benutzer().fehler(QStringLiteral("Definieren Sie bitte eine Standardbank!"));
-        falsch(gbBank);
-    }
-    const QString datumText = edMandatsdatum->text().trimmed();
-    const QDate mandatsdatum = QDate::fromString(datumText, QStringLiteral("dd.MM.yyyy"));
-    if (kunde && cbBankeinzug->isChecked()) {
-        if (edMandatsreferenz->text().trimmed().isEmpty())
-            falsch(edMandatsreferenz);
-        if (!mandatsdatum.isValid())
-            falsch(edMandatsdatum);
-    } else if (kunde && !datumText.isEmpty() && !mandatsdatum.isValid()) {
-        falsch(edMandatsdatum);
-    }
-    if (standardBank >= 0 && kunde != cbBankeinzug->isChecked()) {
-        const QString frage =
-            kunde ? QStringLiteral("Sie haben eine Standardbankverbindung gesetzt, aber Bankeinzug "
-                                   "nicht geschlüsselt!\rMöchten Sie diese Einstellungen so "
-                                   "übernehmen?")
-                  : QStringLiteral("Sie haben eine Standardbankverbindung gesetzt und trotzdem "
-                                   "Bankeinzug geschlüsselt!\rMöchten Sie diese Einstellungen so "
-                                   "übernehmen?");
-        if (Benutzer().frage(Meldungsart::Fehler, frage, Knoepfe::JaNein) != Antwort::Ja)
-            return;
-    }
-    const QString plz = edPLZ->text().trimmed();
-    if (!plz.isEmpty() && (plz.size() != 5 || !NurZiffern(plz)))
-        falsch(edPLZ);
-    if (bewegt && edKundennummer->text().trimmed().isEmpty())
-        falsch(edKundennummer);
-    if (bewegt && daten.Bankverbindungen.empty())
-        falsch(gbBank);
-    const QString ts = edTextschluessel->text().trimmed();
-    if (daten.ID < 0 &&
-        (ts.isEmpty() || ts.contains(QRegularExpression(QStringLiteral("[-+?*%]"))) ||
-         TextschluesselNameVergeben(dm.ADOConnection_Archiv, ts, -1)))
-        falsch(edTextschluessel);
-    if (daten.ID >= 0 && tvTextschluessel->rowCount() == 0)
-        falsch(gbTextschluessel);
-    const std::optional<double> satz = SkontoSatzAusText(edSkontoSatz->text());
-    if (!satz || *satz > 100) {
-        falsch(edSkontoSatz);
-        edSkontoSatz->setFocus();
-    } else if (*satz > 5 &&
-               Benutzer().frage(Meldungsart::Warnung,
-                                QStringLiteral("Sie haben einen Skontosatz über 5 % eingegeben. "
-                                               "Möchten Sie die Stammdaten trotzdem speichern?"),
-                                Knoepfe::JaNein) != Antwort::Ja) {
-        falsch(edSkontoSatz);
-        edSkontoSatz->setFocus();
-    }
-    if (person ? edNachname->text().trimmed().isEmpty() : edBezeichnung->text().trimmed().isEmpty())
-        falsch(person ? edNachname : edBezeichnung);
-    if (edBezeichnung->text().contains(QRegularExpression(QStringLiteral("[?*%]")))) {
-        Benutzer().fehler(QStringLiteral("Folgende Zeichen dürfen in der Kontenbezeichnung nicht "
-                                         "verwendet werden:\r\r? * %"));
-        falsch(person ? edNachname : edBezeichnung);
-    }
-    const QString mail = edEMail->text().trimmed();
-    if (!mail.isEmpty() && !PasstZuMuster(mail, QStringLiteral("*@*.*")))
-        falsch(edEMail);
-    const QString referenz = edMandatsreferenz->text();
-    if (kunde && !referenz.isEmpty() && !MandatsreferenzGueltig(referenz)) {
-        Benutzer().fehler(QStringLiteral("Nur folgende Zeichen dürfen in der Mandatsreferenz "
-                                         "verwendet werden:\r\r0..9 A..Z a..z : ? , - ( + . ) /"));
-        falsch(edMandatsreferenz);
-    }
-    if (fehler) {
-        laFehler->show();
-        return;
-    }
     k.Bezeichnung = edBezeichnung->text().trimmed();
     k.Titel = person ? edTitel->text().trimmed() : QString();
     k.Nachname = person ? edNachname->text().trimmed() : QString();
@@ -679,16 +625,15 @@ void TformKonto::btnOKClick() {
     k.Bezeichnung2 = edBezeichnung2->text();
     k.Bezeichnung3 = edBezeichnung3->text();
     k.Strasse = edStrasse->text();
-    k.PLZ = plz;
+    k.PLZ = edPLZ->text().trimmed();
     k.Ort = edOrt->text();
     k.Postfach = edPostfach->text();
     k.Telefonnummer = edTelefonnummer->text();
     k.Faxnummer = edFaxnummer->text();
-    k.eMailAdresse = mail;
+    k.eMailAdresse = edEMail->text().trimmed();
     k.ZusatztextPopup = cbZusatztextPopup->isChecked();
     k.Zusatztext = edZusatztext->toPlainText();
     k.ZV.Kundennummer = edKundennummer->text().trimmed();
-    k.ZV.SSatz = *satz;
     k.ZV.STage = edSkontoTage->text().toInt();
     k.ZV.NTage = edNettoTage->text().toInt();
     k.ZV.NettofaelligkeitMonatsende = cbNettoMonatsende->isChecked();
@@ -696,8 +641,30 @@ void TformKonto::btnOKClick() {
     k.ZV.Zahlbank = zvBanken[qMax(0, cbZVBank->currentIndex())];
     k.ZV.StandardBank = standardBank;
     k.ZV.OPOS = cbOPOS->isChecked();
-    k.ZV.Mandatsreferenz = kunde ? referenz : QString();
-    k.ZV.MandatsunterschriftDatum = kunde ? mandatsdatum : QDate();
+    k.ZV.Mandatsreferenz = kunde ? edMandatsreferenz->text() : QString();
+    const QString ts = edTextschluessel->text().trimmed();
+    const tKontoPruefung pruefung =
+        KontoPruefen(dm, {.Konto = k,
+                          .Person = person,
+                          .Mandatsdatum = edMandatsdatum->text(),
+                          .SkontoSatz = edSkontoSatz->text(),
+                          .Textschluessel = ts,
+                          .TextschluesselAnzahl = tvTextschluessel->rowCount()});
+    for (const tKontofehler& f : pruefung.Fehler) {
+        if (!f.Text.isEmpty())
+            Benutzer().fehler(f.Text);
+        markieren(feldWidget(f.Feld, person), true);
+        if (f.Feld == Kontofeld::SkontoSatz)
+            edSkontoSatz->setFocus();
+    }
+    if (pruefung.Abgebrochen)
+        return;
+    if (fehler || !pruefung.ok()) {
+        laFehler->show();
+        return;
+    }
+    k.ZV.SSatz = pruefung.SkontoSatz;
+    k.ZV.MandatsunterschriftDatum = kunde ? pruefung.Mandatsdatum : QDate();
     if (!KontoSpeichern(dm, k, ts))
         return;
     // A cost supplier's key still needs its cost account: the user completes it right away.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Konten.h"
+#include "KontoPruefung.h"
 
 #include <QDialog>
 
@@ -103,6 +104,7 @@ private:
     void skontoSatzVerlassen();
     bool geldBewegtProgramm() const;
     void markieren(QWidget* w, bool rot);
+    QWidget* feldWidget(Kontofeld feld, bool person) const;
     void btnOKClick();
     bool zeigen();
 };

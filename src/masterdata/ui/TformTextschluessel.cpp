@@ -1,5 +1,6 @@
 #include "TformTextschluessel.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
@@ -82,14 +83,14 @@ TformTextschluessel::TformTextschluessel(TDataModule1& dm_, QWidget* eltern)
     knoepfe->addWidget(btnAbbrechen);
     layout->addLayout(knoepfe);
 
-    connect(btnOK, &QPushButton::clicked, this, &TformTextschluessel::btnOKClick);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
-    connect(edTSName, &QLineEdit::editingFinished, this, &TformTextschluessel::edTSNameExit);
-    connect(edKonto, &QLineEdit::textEdited, this, &TformTextschluessel::edKontoPropertiesChange);
-    connect(btnKonto, &QPushButton::clicked, this,
-            &TformTextschluessel::edKontoPropertiesButtonClick);
-    connect(rbBuchungstextIndividuell, &QRadioButton::toggled, edBuchungstextIndividuell,
-            &QLineEdit::setEnabled);
+    Verbinden(btnOK, &QPushButton::clicked, this, &TformTextschluessel::btnOKClick);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(edTSName, &QLineEdit::editingFinished, this, &TformTextschluessel::edTSNameExit);
+    Verbinden(edKonto, &QLineEdit::textEdited, this, &TformTextschluessel::edKontoPropertiesChange);
+    Verbinden(btnKonto, &QPushButton::clicked, this,
+              &TformTextschluessel::edKontoPropertiesButtonClick);
+    Verbinden(rbBuchungstextIndividuell, &QRadioButton::toggled, edBuchungstextIndividuell,
+              &QLineEdit::setEnabled);
 }
 
 void TformTextschluessel::MaskeLeeren() {
@@ -138,10 +139,11 @@ bool TformTextschluessel::NeuerTexschluessel(const QString& tsName, const QStrin
     MaskeLeeren();
     edTSName->setText(tsName);
     chkFilialuebergreifend->setChecked(true);
-    if (konto >= 80000 && konto <= 99999) {
+    const int art = KontoArtErmitteln(konto);
+    if (art == KontoArt::Lieferant || art == KontoArt::LieferantKosten) {
         cbBuchungsseite->setCurrentIndex(1);
         geladeneSteuer = QStringLiteral("9");
-    } else if (konto >= 10000 && konto <= 69999) {
+    } else if (art == KontoArt::Kunde) {
         geladeneSteuer = QStringLiteral("3");
     }
     edBuchungstextIndividuell->setText(buchungstext);
@@ -296,7 +298,7 @@ void TformTextschluessel::btnOKClick() {
     if (rbBuchungstextIndividuell->isChecked())
         ts.Buchungstext = edBuchungstextIndividuell->text();
     ts.Aufteilungskonten = frmAufteilungskonten->Konten();
-    if (ts.Aufteilungskonten.empty() && ts.Konto >= 80000 && ts.Konto <= 89999 &&
+    if (ts.Aufteilungskonten.empty() && KontoArtErmitteln(ts.Konto) == KontoArt::LieferantKosten &&
         Benutzer().frage(Meldungsart::Warnung,
                          QStringLiteral("Sie haben dem Textschlüssel für das Lieferantenkonto noch "
                                         "kein Kostenkonto hinterlegt!\r\rMöchten Sie dem "

@@ -1,6 +1,7 @@
 #include "TfrmAufteilungskontenAuswahl.h"
 
 #include "AufteilungskontenListen.h"
+#include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
@@ -43,19 +44,19 @@ TfrmAufteilungskontenAuswahl::TfrmAufteilungskontenAuswahl(TDataModule1& dm_, QW
     layout->addWidget(chkArchivAufteilungskonten);
     layout->addWidget(chkErstesKontoHauptkonto);
 
-    connect(btnNeuesKonto, &QPushButton::clicked, this,
-            &TfrmAufteilungskontenAuswahl::NeuesKontoWaehlen);
-    connect(btnKontoEntfernen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnNeuesKonto, &QPushButton::clicked, this,
+              &TfrmAufteilungskontenAuswahl::NeuesKontoWaehlen);
+    Verbinden(btnKontoEntfernen, &QPushButton::clicked, this, [this] {
         delete grdKonten->currentItem();
         erstesKontoFaerben();
         knoepfeAnpassen();
     });
-    connect(btnAufwaerts, &QPushButton::clicked, this, [this] { verschieben(-1); });
-    connect(btnAbwaerts, &QPushButton::clicked, this, [this] { verschieben(1); });
-    connect(grdKonten, &QTreeWidget::itemSelectionChanged, this,
-            &TfrmAufteilungskontenAuswahl::knoepfeAnpassen);
-    connect(chkErstesKontoHauptkonto, &QCheckBox::toggled, this,
-            &TfrmAufteilungskontenAuswahl::erstesKontoFaerben);
+    Verbinden(btnAufwaerts, &QPushButton::clicked, this, [this] { verschieben(-1); });
+    Verbinden(btnAbwaerts, &QPushButton::clicked, this, [this] { verschieben(1); });
+    Verbinden(grdKonten, &QTreeWidget::itemSelectionChanged, this,
+              &TfrmAufteilungskontenAuswahl::knoepfeAnpassen);
+    Verbinden(chkErstesKontoHauptkonto, &QCheckBox::toggled, this,
+              &TfrmAufteilungskontenAuswahl::erstesKontoFaerben);
     knoepfeAnpassen();
 }
 
@@ -79,7 +80,7 @@ void TfrmAufteilungskontenAuswahl::ErstesKontoRegel(qint64 konto, bool gespeiche
     if (KontoImKontenbereich(Sitzung().Kontenbereiche, konto, Kontenbereich::Sachkonten)) {
         chkErstesKontoHauptkonto->setChecked(false);
         chkErstesKontoHauptkonto->setEnabled(false);
-    } else if (konto >= 80000 && konto <= 89999) {
+    } else if (KontoArtErmitteln(konto) == KontoArt::LieferantKosten) {
         chkErstesKontoHauptkonto->setChecked(true);
         chkErstesKontoHauptkonto->setEnabled(false);
     } else {
