@@ -121,3 +121,24 @@ TEST(DatenbankOeffnen, FehlendeDateiOhneAnlegenIstEinFehler) {
 }
 
 } // namespace
+
+namespace {
+
+// The user reads what happened in German; the engine's English text and the statement go into
+// the details.
+TEST_F(DatenbankTest, FehlerNenntZuerstDeutschUndHaeltDieTechnikInDenDetails) {
+    db.skript(QStringLiteral("PRAGMA query_only=1"));
+    try {
+        db.ausfuehren(QStringLiteral("INSERT INTO t (Name) VALUES ('x')"));
+        FAIL() << "kein Fehler";
+    } catch (const DatenbankFehler& f) {
+        EXPECT_EQ(f.text(), QStringLiteral("In die Datenbank \"%1\" kann nicht geschrieben werden. "
+                                           "Bitte prüfen Sie die Zugriffsrechte.")
+                                .arg(dir.datei(QStringLiteral("t.mdb"))));
+        EXPECT_TRUE(f.details().contains(QStringLiteral("readonly"))) << f.details().toStdString();
+        EXPECT_TRUE(f.details().contains(QStringLiteral("INSERT INTO t")))
+            << f.details().toStdString();
+    }
+}
+
+} // namespace

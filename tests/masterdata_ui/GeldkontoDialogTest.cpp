@@ -265,3 +265,20 @@ TEST_F(GeldkontoDialog, AufteilungskontenAusEditorUndListe) {
 }
 
 } // namespace
+
+namespace {
+
+// The folder for payment files is chosen through the user-question seam; cancelling keeps it.
+TEST_F(GeldkontoDialog, ZahlungsverzeichnisUeberDieDateiauswahl) {
+    TformGeldkonto d(dm);
+    d.edZVVerzeichnis->setText(QStringLiteral("/alt"));
+    fragen.dateien = {QStringLiteral("/daten/zahlungen"), std::nullopt};
+    d.btnZVVerzeichnis->click();
+    EXPECT_EQ(d.edZVVerzeichnis->text(), QStringLiteral("/daten/zahlungen"));
+    d.btnZVVerzeichnis->click();
+    EXPECT_EQ(d.edZVVerzeichnis->text(), QStringLiteral("/daten/zahlungen"));
+    EXPECT_EQ(fragen.dateiTitel, (QStringList{QStringLiteral("Wähle ein Verzeichnis aus:"),
+                                              QStringLiteral("Wähle ein Verzeichnis aus:")}));
+}
+
+} // namespace
