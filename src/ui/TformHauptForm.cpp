@@ -126,6 +126,17 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     setObjectName(QStringLiteral("TformHauptForm"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
+    aktionenAnlegen();
+    for (const tFensterdienst& d : seitenregister.dienste())
+        dienste.push_back(d(dm, this));
+    ribbonkartenAnlegen();
+    seitenflaecheAufbauen();
+    navigationAufbauen();
+    statusleisteAufbauen();
+    FormCreate();
+}
+
+void TformHauptForm::aktionenAnlegen() {
     acStartseite = neueAktion(QStringLiteral("acStartseite"), QStringLiteral("Startseite"));
     acOptionen = neueAktion(QStringLiteral("acOptionen"), QStringLiteral("Optionen"));
     acBenutzerWechseln =
@@ -141,8 +152,6 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     acMailLohnSachbearbeiter = neueAktion(QStringLiteral("acMailLohnSachbearbeiter"),
                                           QStringLiteral("Lohn-Sachbearbeiter"));
     registrierteAktionenAnlegen();
-    for (const tFensterdienst& d : seitenregister.dienste())
-        dienste.push_back(d(dm, this));
 
     Verbinden(acStartseite, &QAction::triggered, this, [this] {
         startseiteZeigen();
@@ -170,7 +179,9 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
                    QStringLiteral("Es ist keine E-Mail-Adresse des Lohn-Sachbearbeiters "
                                   "hinterlegt!"));
     });
+}
 
+void TformHauptForm::ribbonkartenAnlegen() {
     dxRibbon1 = new QTabWidget(this);
     dxRibbon1->setObjectName(QStringLiteral("dxRibbon1"));
     tabStart = new QWidget(dxRibbon1);
@@ -183,7 +194,11 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     // the right, their commands stay on their keys.
     dxRibbon1->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Maximum);
     ribbonAufbauen();
+}
 
+// The headings above the page area, which holds the start page, the bookings page and the
+// registered pages.
+void TformHauptForm::seitenflaecheAufbauen() {
     laUeberschriftKlein = new QLabel(this);
     laUeberschriftGross = new QLabel(this);
     QFont gross = laUeberschriftGross->font();
@@ -211,7 +226,9 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     mitteLayout->addWidget(laUeberschriftGross);
     mitteLayout->addWidget(cxPageControl1, 1);
     setCentralWidget(mitte);
+}
 
+void TformHauptForm::navigationAufbauen() {
     dpNavigation = new QDockWidget(panelTitel(QStringLiteral("Startseite")), this);
     dpNavigation->setObjectName(QStringLiteral("dpNavigation"));
     dpNavigation->setFeatures(QDockWidget::NoDockWidgetFeatures);
@@ -253,7 +270,9 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     Verbinden(dxNavBar3, &QToolBox::currentChanged, this, &TformHauptForm::gruppeOeffnen);
     dpNavigation->setWidget(dxNavBar3);
     addDockWidget(Qt::LeftDockWidgetArea, dpNavigation);
+}
 
+void TformHauptForm::statusleisteAufbauen() {
     laStatus = new QLabel(this);
     laApotheke = new QLabel(this);
     laBenutzer = new QLabel(this);
@@ -274,8 +293,6 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     timerUhrzeit = new QTimer(this);
     timerUhrzeit->setObjectName(QStringLiteral("timerUhrzeit"));
     Verbinden(timerUhrzeit, &QTimer::timeout, this, &TformHauptForm::timerUhrzeitTimer);
-
-    FormCreate();
 }
 
 QAction* TformHauptForm::neueAktion(const QString& name, const QString& text) {

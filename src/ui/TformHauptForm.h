@@ -102,6 +102,11 @@ private:
     void FormCreate();
     void FormShow();
     QAction* neueAktion(const QString& name, const QString& text);
+    void aktionenAnlegen();
+    void ribbonkartenAnlegen();
+    void seitenflaecheAufbauen();
+    void navigationAufbauen();
+    void statusleisteAufbauen();
     void ribbonAufbauen();
     QWidget* startseiteAufbauen();
     void registrierteAktionenAnlegen();

@@ -41,7 +41,20 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     : QWidget(eltern), Maske(d), dm(d) {
     setObjectName(QStringLiteral("TframeErfassungsmaske"));
     auto* layout = new QVBoxLayout(this);
+    layout->addLayout(kopfAufbauen());
+    buchungsZeileAufbauen(layout);
+    auto* teiler = new QSplitter(this);
+    pcErfassung = new QTabWidget(teiler);
+    pcErfassung->addTab(infoAufbauen(), QStringLiteral("Info"));
+    pcErfassung->addTab(zvDatenAufbauen(), QStringLiteral("ZV-Daten"));
+    pcErfassung->addTab(aufteilungAufbauen(), QStringLiteral("Aufteilung"));
+    teiler->addWidget(zusatzListenAufbauen());
+    layout->addWidget(teiler, 1);
+    aktionenAnlegen();
+    layout->insertWidget(1, werkzeugleisteAufbauen());
+}
 
+QLayout* TframeErfassungsmaske::kopfAufbauen() {
     auto* kopf = new QHBoxLayout;
     kopf->addStretch(1);
     auto* saldoPanel = new QGridLayout;
@@ -63,8 +76,10 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
               &TframeErfassungsmaske::monatsmenue);
     Verbinden(btnJahrAuswahl->menu(), &QMenu::aboutToShow, this,
               &TframeErfassungsmaske::jahresmenue);
-    layout->addLayout(kopf);
+    return kopf;
+}
 
+void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
     BuchungsZeile = new QWidget(this);
     auto* zeile = new QGridLayout(BuchungsZeile);
     zeile->setContentsMargins(0, 0, 0, 0);
@@ -100,14 +115,13 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     BuchungFehlerLabel->setObjectName(QStringLiteral("BuchungFehlerLabel"));
     BuchungFehlerLabel->setStyleSheet(QStringLiteral("color: red"));
     layout->addWidget(BuchungFehlerLabel);
+}
 
-    auto* teiler = new QSplitter(this);
-    pcErfassung = new QTabWidget(teiler);
+QWidget* TframeErfassungsmaske::infoAufbauen() {
     tabInfo = new QWidget;
     auto* info = new QVBoxLayout(tabInfo);
     Erfassungen = new TfrmErfassungen(dm, tabInfo);
     info->addWidget(Erfassungen);
-    pcErfassung->addTab(tabInfo, QStringLiteral("Info"));
     Verbinden(Erfassungen, &TfrmErfassungen::Bearbeiten, this, [this](qint64 buchungsId) {
         Maske.BuchungLaden(QStringLiteral("Erfassungen"), buchungsId);
         anzeigen();
@@ -116,6 +130,10 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
         Maske.BuchungsmaskeLeeren(true, true, true);
         anzeigen();
     });
+    return tabInfo;
+}
+
+QWidget* TframeErfassungsmaske::zvDatenAufbauen() {
     tabZVDaten = new QWidget;
     auto* zv = new QGridLayout(tabZVDaten);
     cbBankeinzug = new QCheckBox(QStringLiteral("Bankeinzug"), tabZVDaten);
@@ -196,7 +214,10 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
         Maske.FaelligkeitAufteilen();
         zvAnzeigen();
     });
-    pcErfassung->addTab(tabZVDaten, QStringLiteral("ZV-Daten"));
+    return tabZVDaten;
+}
+
+QWidget* TframeErfassungsmaske::aufteilungAufbauen() {
     tabAufteilung = new QWidget;
     auto* aufteilung = new QVBoxLayout(tabAufteilung);
     AufteilungsListe = new QTableWidget(0, 4, tabAufteilung);
@@ -216,8 +237,12 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
               });
     Verbinden(AufteilungsListe, &QTableWidget::cellChanged, this,
               &TframeErfassungsmaske::splitZelleGeaendert);
-    pcErfassung->addTab(tabAufteilung, QStringLiteral("Aufteilung"));
-    paErfassungZusatz = new QStackedWidget(teiler);
+    return tabAufteilung;
+}
+
+// The text-key and tax lists beside the mask; the one the cursor needs is in front.
+QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
+    paErfassungZusatz = new QStackedWidget;
     TSListe = new QTableWidget(0, 2, paErfassungZusatz);
     TSListe->setObjectName(QStringLiteral("TSListe"));
     TSListe->setHorizontalHeaderLabels({QStringLiteral("TS"), QStringLiteral("Bezeichnung")});
@@ -262,8 +287,10 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
         anzeigen();
     });
     paErfassungZusatz->addWidget(SteuerListe);
-    layout->addWidget(teiler, 1);
+    return paErfassungZusatz;
+}
 
+void TframeErfassungsmaske::aktionenAnlegen() {
     const auto aktion = [this](QAction*& a, const QString& name, const QString& text, Qt::Key taste,
                                auto ausfuehren) {
         a = new QAction(text, this);
@@ -337,7 +364,9 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
                    Maske.TextschluesselLaden();
                anzeigen();
            });
+}
 
+QToolBar* TframeErfassungsmaske::werkzeugleisteAufbauen() {
     paMenueErfassungsmaske = new QToolBar(this);
     paMenueErfassungsmaske->setObjectName(QStringLiteral("paMenueErfassungsmaske"));
     paMenueErfassungsmaske->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -361,7 +390,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     });
     tsListeUmschalten(
         !TextschluesselAusblendenLesen(dm.ADOConnection_Bereich, Sitzung().BenutzerID));
-    layout->insertWidget(1, paMenueErfassungsmaske);
+    return paMenueErfassungsmaske;
 }
 
 void TframeErfassungsmaske::tsListeUmschalten(bool anzeigen) {

@@ -8,6 +8,7 @@
 class QAction;
 class QCheckBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
@@ -15,6 +16,7 @@ class QToolBar;
 class QTabWidget;
 class QTableWidget;
 class QToolButton;
+class QVBoxLayout;
 class TDataModule1;
 class TfrmErfassungen;
 
@@ -87,6 +89,14 @@ private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
 
+    QLayout* kopfAufbauen();
+    void buchungsZeileAufbauen(QVBoxLayout* layout);
+    QWidget* infoAufbauen();
+    QWidget* zvDatenAufbauen();
+    QWidget* aufteilungAufbauen();
+    QWidget* zusatzListenAufbauen();
+    void aktionenAnlegen();
+    QToolBar* werkzeugleisteAufbauen();
     void anzeigen();
     void tsListeAnzeigen();
     void steuerListeAnzeigen();

@@ -40,21 +40,17 @@ bool Lieferantenkonto(qint64 konto) {
 
 TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(eltern), dm(d) {
     setObjectName(QStringLiteral("TfrmErfassungen"));
+    Liste = new TfrmErfassungsliste(dm, this);
+    aktionenAnlegen();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* knoepfe = new QHBoxLayout;
-    btnAufteilungen = new QPushButton(QStringLiteral("Aufteilungen anzeigen"), this);
-    btnAufteilungen->setObjectName(QStringLiteral("btnAufteilungen"));
-    btnAufteilungen->setCheckable(true);
-    btnAufteilungen->setFocusPolicy(Qt::NoFocus);
-    knoepfe->addWidget(btnAufteilungen);
-    Liste = new TfrmErfassungsliste(dm, this);
-    Verbinden(btnAufteilungen, &QPushButton::toggled, this, [this](bool an) {
-        Liste->AufteilungsErfassungenAnzeigen(an);
-        btnAufteilungen->setText(an ? QStringLiteral("Aufteilungen ausblenden")
-                                    : QStringLiteral("Aufteilungen anzeigen"));
-    });
+    layout->addLayout(knopfleisteAufbauen());
+    layout->addWidget(Liste, 1);
+    kontextmenueAufbauen();
+    kontextmenueAnpassen();
+}
 
+void TfrmErfassungen::aktionenAnlegen() {
     const auto aktion = [this](const char* name, const QString& text, auto ausfuehren) {
         auto* a = new QAction(text, this);
         a->setObjectName(QString::fromLatin1(name));
@@ -108,7 +104,20 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     acGKontoBearbeiten =
         aktion("acGKontoBearbeitenListe", QStringLiteral("Konto bearbeiten (Gegenkonto)"),
                [kontoBearbeiten] { kontoBearbeiten(true); });
+}
 
+QLayout* TfrmErfassungen::knopfleisteAufbauen() {
+    auto* knoepfe = new QHBoxLayout;
+    btnAufteilungen = new QPushButton(QStringLiteral("Aufteilungen anzeigen"), this);
+    btnAufteilungen->setObjectName(QStringLiteral("btnAufteilungen"));
+    btnAufteilungen->setCheckable(true);
+    btnAufteilungen->setFocusPolicy(Qt::NoFocus);
+    knoepfe->addWidget(btnAufteilungen);
+    Verbinden(btnAufteilungen, &QPushButton::toggled, this, [this](bool an) {
+        Liste->AufteilungsErfassungenAnzeigen(an);
+        btnAufteilungen->setText(an ? QStringLiteral("Aufteilungen ausblenden")
+                                    : QStringLiteral("Aufteilungen anzeigen"));
+    });
     for (QAction* a : {acErfassungBearbeiten, acErfassungLoeschen}) {
         auto* knopf = new QToolButton(this);
         knopf->setDefaultAction(a);
@@ -124,9 +133,10 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     Verbinden(btnVerschieben, &QToolButton::clicked, this, &TfrmErfassungen::monateAnbieten);
     knoepfe->addWidget(btnVerschieben);
     knoepfe->addStretch(1);
-    layout->addLayout(knoepfe);
-    layout->addWidget(Liste, 1);
+    return knoepfe;
+}
 
+void TfrmErfassungen::kontextmenueAufbauen() {
     pmErfassungsliste = new QMenu(this);
     pmErfassungsliste->setObjectName(QStringLiteral("pmErfassungsliste"));
     pmErfassungsliste->addAction(acSpaltenVerwalten);
@@ -150,7 +160,6 @@ TfrmErfassungen::TfrmErfassungen(TDataModule1& d, QWidget* eltern) : QWidget(elt
     });
     Verbinden(Liste, &TfrmErfassungsliste::AuswahlGeaendert, this,
               &TfrmErfassungen::kontextmenueAnpassen);
-    kontextmenueAnpassen();
 }
 
 void TfrmErfassungen::BereichAnzeigen(int id) {

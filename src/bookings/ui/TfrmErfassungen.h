@@ -3,6 +3,7 @@
 #include <QWidget>
 
 class QAction;
+class QLayout;
 class QMenu;
 class QPushButton;
 class QToolButton;
@@ -51,6 +52,9 @@ private:
     TDataModule1& dm;
     int bereichId = 0;
 
+    void aktionenAnlegen();
+    QLayout* knopfleisteAufbauen();
+    void kontextmenueAufbauen();
     void bearbeiten();
     void loeschen();
     void bemerkungLoeschen();

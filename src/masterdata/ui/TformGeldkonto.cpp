@@ -46,6 +46,12 @@ QString verbindungsText(const tBankverbindung& v) {
 } // namespace
 
 TformGeldkonto::TformGeldkonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(dm) {
+    felderAnlegen();
+    layoutAufbauen();
+    verbinden();
+}
+
+void TformGeldkonto::felderAnlegen() {
     laKonto = new QLabel(QStringLiteral("Konto:"), this);
     edKonto = new QLineEdit(this);
     edKonto->setValidator(
@@ -101,7 +107,9 @@ TformGeldkonto::TformGeldkonto(TDataModule1& dm, QWidget* parent) : QDialog(pare
     btnAufteilungskonten = new QPushButton(QStringLiteral("Aufteilungskonten"), this);
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+}
 
+void TformGeldkonto::layoutAufbauen() {
     auto* form = new QFormLayout;
     form->addRow(laKonto, edKonto);
     form->addRow(QString(), laKontoHinweis);
@@ -147,7 +155,9 @@ TformGeldkonto::TformGeldkonto(TDataModule1& dm, QWidget* parent) : QDialog(pare
     haupt->addLayout(form);
     haupt->addWidget(gbBank);
     haupt->addLayout(knoepfe);
+}
 
+void TformGeldkonto::verbinden() {
     Verbinden(cbAktiv, &QCheckBox::toggled, this, [this] { aktivGeklickt(); });
     Verbinden(cbBelegMaske, &QComboBox::currentTextChanged, this, [this] { maskeGeaendert(); });
     Verbinden(cbBelegNrVergabe, &QComboBox::activated, this, [this] { vergabeGewaehlt(); });

@@ -61,6 +61,10 @@ public:
 private:
     TDataModule1& dm;
     tGeldkonto konto;
+
+    void felderAnlegen();
+    void layoutAufbauen();
+    void verbinden();
     // Account, activation month and balance may change: the area has no bookings yet.
     bool aenderbar = true;
 

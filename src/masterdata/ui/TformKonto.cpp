@@ -69,6 +69,16 @@ QWidget* TformKonto::feldWidget(Kontofeld feld, bool person) const {
 }
 
 TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(dm) {
+    felderAnlegen();
+    layoutAufbauen();
+    namenVerbinden();
+    bankenVerbinden();
+    textschluesselVerbinden();
+    Verbinden(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+void TformKonto::felderAnlegen() {
     const auto feld = [this](const char* tabelle, const char* spalte) {
         auto* e = new QLineEdit(this);
         if (const int n = Feldlaenge(QStringLiteral("archiv"), QString::fromLatin1(tabelle),
@@ -154,7 +164,9 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
     laFehler->setStyleSheet(QStringLiteral("color: red"));
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+}
 
+void TformKonto::layoutAufbauen() {
     auto* form = new QFormLayout;
     form->addRow(QString(), laNummer);
     form->addRow(QStringLiteral("Typ:"), cbPersonentyp);
@@ -220,7 +232,10 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
     haupt->addWidget(gbBank);
     haupt->addWidget(gbTextschluessel);
     haupt->addLayout(knoepfe);
+}
 
+// Name, person type, payment terms and the place from the postcode.
+void TformKonto::namenVerbinden() {
     Verbinden(cbPersonentyp, &QComboBox::activated, this, [this] {
         if (cbPersonentyp->currentIndex() == 1 && edNachname->text().isEmpty())
             edNachname->setText(edBezeichnung->text());
@@ -256,7 +271,7 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
         const QString nummer = edKundennummer->text().trimmed();
         if (nummer.isEmpty())
             return;
-        const QString anderes = KundennummerVergebenAn(this->dm.ADOConnection_Archiv, Sitzung().MNr,
+        const QString anderes = KundennummerVergebenAn(dm.ADOConnection_Archiv, Sitzung().MNr,
                                                        daten.KontoArt, nummer, daten.Konto);
         if (!anderes.isEmpty())
             Benutzer().information(QStringLiteral("Folgendes Konto ist mit der Kundennummer "
@@ -264,6 +279,9 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
                                        .arg(nummer, anderes));
     });
     edOrt->installEventFilter(this);
+}
+
+void TformKonto::bankenVerbinden() {
     Verbinden(btnBankHinzufuegen, &QPushButton::clicked, this, [this] { bankBearbeiten(true); });
     Verbinden(btnBankBearbeiten, &QPushButton::clicked, this, [this] { bankBearbeiten(false); });
     Verbinden(tvBankverbindungen, &QTableWidget::cellDoubleClicked, this,
@@ -298,9 +316,12 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
         daten.Bankverbindungen[z].Geprueft = true;
         bankenZeigen();
     });
+}
+
+void TformKonto::textschluesselVerbinden() {
     // The text-key commands write at once, independent of OK.
     Verbinden(btnTSHinzufuegen, &QPushButton::clicked, this, [this] {
-        TformTextschluessel dialog(this->dm, this);
+        TformTextschluessel dialog(dm, this);
         if (!dialog.NeuerTexschluessel(QString(), daten.Bezeichnung, daten.Konto))
             return;
         btnAbbrechen->setText(QStringLiteral("Schließen"));
@@ -308,7 +329,7 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
     });
     const auto tsBearbeiten = [this] {
         const QString name = gewaehlterTextschluessel();
-        TformTextschluessel dialog(this->dm, this);
+        TformTextschluessel dialog(dm, this);
         if (!name.isEmpty() && dialog.TexschluesselBearbeiten(name, false))
             textschluesselZeigen();
     };
@@ -318,11 +339,9 @@ TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(
         const QString name = gewaehlterTextschluessel();
         if (name.isEmpty() || !AenderungErlaubt())
             return;
-        if (TextschluesselLoeschen(this->dm.ADOConnection_Archiv, name))
+        if (TextschluesselLoeschen(dm.ADOConnection_Archiv, name))
             textschluesselZeigen();
     });
-    Verbinden(btnOK, &QPushButton::clicked, this, [this] { btnOKClick(); });
-    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 bool TformKonto::NeuesKonto(qint64 konto, int kontoArt, const QString& name) {

@@ -103,6 +103,11 @@ private:
     QString gewaehlterTextschluessel() const;
     void skontoSatzVerlassen();
     bool geldBewegtProgramm() const;
+    void felderAnlegen();
+    void layoutAufbauen();
+    void namenVerbinden();
+    void bankenVerbinden();
+    void textschluesselVerbinden();
     void markieren(QWidget* w, bool rot);
     QWidget* feldWidget(Kontofeld feld, bool person) const;
     void btnOKClick();
