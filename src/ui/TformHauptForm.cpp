@@ -575,14 +575,16 @@ void TformHauptForm::erfassungsbereichOeffnen(int index) {
             leistenSetzen(tabErfassen, {leiste(QStringLiteral("Erfassen"),
                                                anbieter->Aktionen(erfassungsseite))});
     }
+    // The navigation waits while the area opens, and comes back however the opening ends.
     dxNavBar3->setEnabled(false);
+    const std::unique_ptr<QToolBox, void (*)(QToolBox*)> freigabe(
+        dxNavBar3, [](QToolBox* navigation) { navigation->setEnabled(true); });
     // Shown first, so that the opened area puts the cursor into its first input field.
     seiteZeigen(cxTabSheet_Erfassungen);
     const QString titel = anbieter->BereichOeffnen(dm, erfassungsseite, index);
     laUeberschriftKlein->setText(QStringLiteral("Belegerfassung [") + Sitzung().Firma.Firmenname +
                                  u']');
     UeberschriftKuerzen(laUeberschriftGross, titel);
-    dxNavBar3->setEnabled(true);
 }
 
 void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {

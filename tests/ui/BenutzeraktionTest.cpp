@@ -6,8 +6,10 @@
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBox>
 
 namespace {
 
@@ -72,6 +74,27 @@ TEST_F(Fehlerseite, SeiteMitDatenbankfehlerBeendetDasProgrammNicht) {
     EXPECT_EQ(fenster.seite(QStringLiteral("acKaputt")), nullptr);
     fenster.aktion(QStringLiteral("acSachkonten"))->trigger();
     EXPECT_NE(fenster.seite(QStringLiteral("acSachkonten")), nullptr);
+    fenster.close();
+}
+
+// An area that cannot be opened leaves the navigation usable.
+TEST_F(Fehlerseite, BereichMitDatenbankfehlerLaesstDieNavigationFrei) {
+    seitenregister.erfassenAnbieten(
+        {.BuchungsbereicheLaden =
+             [](TDataModule1&) { return std::vector<tErfassenEintrag>{{QStringLiteral("Kasse")}}; },
+         .Seite = [](TDataModule1&, QWidget* eltern) { return new QWidget(eltern); },
+         .BereichOeffnen = [](TDataModule1&, QWidget*, int) -> QString {
+             throw DatenbankFehler(QStringLiteral("Die Datenbank ist beschädigt."));
+         }});
+    ASSERT_TRUE(anmelden(dm));
+    TformHauptForm fenster(dm, seitenregister, anmelden);
+    fenster.show();
+    QCoreApplication::processEvents();
+    QListWidget* erfassen = fenster.gruppen[Navigationsgruppe::Erfassen];
+    ASSERT_EQ(erfassen->count(), 1);
+    Q_EMIT erfassen->itemClicked(erfassen->item(0));
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Die Datenbank ist beschädigt."));
+    EXPECT_TRUE(fenster.dxNavBar3->isEnabled());
     fenster.close();
 }
 

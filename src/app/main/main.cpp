@@ -6,6 +6,9 @@
 #include "TformHauptForm.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -19,6 +22,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title, which already names the program.
     QApplication::setApplicationName(QString::fromLatin1(Anwendungstitel));
+
+    // Qt's own texts (file dialogs, "Details") in German like the program's.
+    QTranslator qtTexte;
+    if (qtTexte.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+                     QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTexte);
 
     QtRueckfragen fragen;
     RueckfragenAnmeldung anmeldung(fragen);
