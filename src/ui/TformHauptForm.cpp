@@ -263,8 +263,11 @@ void TformHauptForm::navigationAufbauen() {
             item->setData(Qt::UserRole, e->Aktion);
         }
         Verbinden(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
-            if (QAction* a = aktion(item->data(Qt::UserRole).toString()); a && a->isEnabled())
+            QAction* a = aktion(item->data(Qt::UserRole).toString());
+            if (a && a->isEnabled())
                 a->trigger();
+            else if (a)
+                Benutzer().fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
         });
     }
     Verbinden(dxNavBar3, &QToolBox::currentChanged, this, &TformHauptForm::gruppeOeffnen);
@@ -392,6 +395,10 @@ void TformHauptForm::FormCreate() {
     tSitzung& s = Sitzung();
     setWindowTitle(Fenstertitel(ProgrammVersion()));
     hilfedatei = HilfeDateiFinden(QCoreApplication::applicationDirPath(), s.Datenverzeichnis);
+    // Without a help file the ribbon offers no "Hilfe" that only fails; F1 says why.
+    for (QToolButton* k : tabSonstiges->findChildren<QToolButton*>())
+        if (k->defaultAction() == acHilfe)
+            k->setVisible(!hilfedatei.isEmpty());
     const QDate heute = Heute();
     s.Monat = heute.month();
     s.Jahr = heute.year();
@@ -751,15 +758,25 @@ void TformHauptForm::acBenutzerWechselnExecute() {
     if (!schliessenErlaubt())
         return;
     einstellungenSichern();
+    // Nothing of the previous login stays visible behind the login dialog. The pages belong to
+    // it (its Bereich and business) and are built anew on use.
+    for (auto& [name, s] : seiten)
+        delete s;
+    seiten.clear();
+    startseiteZeigen();
+    for (auto& [g, liste] : gruppen)
+        if (g == Navigationsgruppe::Erfassen)
+            liste->clear();
+    for (QLabel* l : {laApotheke, laBenutzer, laUeberschriftKlein, laBerater, laBeraterTelefon,
+                      laSachbearbeiter, laSachbearbeiterTelefon, laLohnSachbearbeiter,
+                      laLohnSachbearbeiterTelefon, laNiederlassungStrasse, laNiederlassungOrt,
+                      laNiederlassungTelefon})
+        l->clear();
     if (!anmelden(dm)) {
         abgemeldet = true;
         close();
         return;
     }
-    // The pages belong to the previous login (its Bereich and business): built anew on use.
-    for (auto& [name, s] : seiten)
-        delete s;
-    seiten.clear();
     tSitzung& s = Sitzung();
     OptionenLaden(dm, s.Optionen);
     BenutzerEinstellungen =

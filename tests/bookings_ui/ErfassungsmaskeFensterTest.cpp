@@ -1,4 +1,5 @@
 #include "../bookings/Buchungsumgebung.h"
+#include "Benutzerrechte.h"
 #include "Erfassungsverlauf.h"
 #include "Fensterhilfen.h"
 #include "OffenePosten.h"
@@ -353,3 +354,16 @@ TEST_F(Erfassungsfenster, ListeBearbeitenVerlaufUndLoeschen) {
               1);
     EXPECT_EQ(f->Saldo[2]->text().right(6), QStringLiteral("112,00"));
 }
+
+namespace {
+
+// Without the right "Geldkontensalden anzeigen" the mask shows no cash balance.
+TEST_F(Erfassungsfenster, SaldenNurMitDemRecht) {
+    EXPECT_FALSE(f->Saldo[0]->text().isEmpty());
+    Sitzung().UserStatus = StatusBenutzer;
+    f->BereichOeffnen(1);
+    for (QLabel* l : f->Saldo)
+        EXPECT_TRUE(l->text().isEmpty());
+}
+
+} // namespace

@@ -24,6 +24,8 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolBox>
+#include <QToolButton>
+#include <functional>
 
 namespace {
 
@@ -36,8 +38,12 @@ protected:
     Seitenregister seitenregister;
     int anmeldungen = 0;
     bool anmeldenAbbrechen = false;
+    // What the test looks at while the login dialog is up.
+    std::function<void()> waehrendDerAnmeldung;
     LoginAusfuehren anmelden = [this](TDataModule1& d) {
         ++anmeldungen;
+        if (waehrendDerAnmeldung)
+            waehrendDerAnmeldung();
         const bool abbrechen = anmeldenAbbrechen;
         sobaldOffen<TformAnmeldung>([this, abbrechen](TformAnmeldung* f) {
             if (abbrechen) {
@@ -181,6 +187,9 @@ TEST_F(HauptForm, FunktionstastenErreichenIhreAktionen) {
     QTest::keyClick(f.get(), Qt::Key_F1);
     EXPECT_EQ(fragen.texte(),
               QStringList{QStringLiteral("Die Hilfedatei KivoOnline.chm ist nicht vorhanden.")});
+    // Without a help file the ribbon offers no "Hilfe" button.
+    for (QToolButton* k : f->tabSonstiges->findChildren<QToolButton*>())
+        EXPECT_TRUE(k->defaultAction() != f->acHilfe || k->isHidden());
 }
 
 TEST_F(HauptForm, SchliessenMitAbbrechenLaesstDasFensterOffen) {
@@ -229,7 +238,15 @@ TEST_F(HauptForm, BenutzerwechselMeldetNeuAnUndLaedtDieOptionen) {
         Sitzung().Optionen.KontoAnzeige = !o.KontoAnzeige;
 
         anmeldenAbbrechen = fall.abbrechen;
+        // Behind the login nothing of the previous user is left to read.
+        waehrendDerAnmeldung = [&f] {
+            EXPECT_EQ(f->cxPageControl1->currentWidget(), f->cxTabSheet_NoSelect);
+            EXPECT_EQ(f->seite(QStringLiteral("acBenutzer")), nullptr);
+            EXPECT_EQ(f->gruppen[Navigationsgruppe::Erfassen]->count(), 0);
+            EXPECT_TRUE(f->laBenutzer->text().isEmpty());
+        };
         f->acBenutzerWechseln->trigger();
+        waehrendDerAnmeldung = {};
         EXPECT_EQ(anmeldungen, 2);
         EXPECT_EQ(f->isVisible(), fall.offen);
         if (fall.offen) {
@@ -291,6 +308,23 @@ TEST_F(HauptForm, EinstellungenUndGridLayoutUeberstehenDenNeustart) {
     auto* kopf = f->cxTabSheet_Erfassungen->findChild<QTableView*>()->horizontalHeader();
     EXPECT_EQ(kopf->visualIndex(0), 3);
     EXPECT_EQ(kopf->sectionSize(1), 77);
+    f->close();
+}
+
+} // namespace
+
+namespace {
+
+// A page the user may not open says so instead of doing nothing.
+TEST_F(HauptForm, GesperrteSeiteNenntDenGrund) {
+    auto f = oeffnen();
+    f->aktion(QStringLiteral("acBenutzer"))->setEnabled(false);
+    QListWidget* stammdaten = f->gruppen[Navigationsgruppe::Stammdaten];
+    for (int i = 0; i < stammdaten->count(); ++i)
+        if (stammdaten->item(i)->data(Qt::UserRole).toString() == u"acBenutzer")
+            Q_EMIT stammdaten->itemClicked(stammdaten->item(i));
+    EXPECT_EQ(fragen.texte(), QStringList{QStringLiteral("Sie haben hierfür keine Berechtigung!")});
+    EXPECT_EQ(f->seite(QStringLiteral("acBenutzer")), nullptr);
     f->close();
 }
 

@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "Benutzereinstellungen.h"
+#include "Benutzerrechte.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datum.h"
@@ -448,6 +449,12 @@ void TframeErfassungsmaske::kopfAnzeigen() {
 }
 
 void TframeErfassungsmaske::SaldenAnzeige() {
+    // Cash and bank balances are shown only to users with the right, as on the areas page.
+    if (!HatRecht(dm.ADOConnection_Bereich, Rechte::Geldkontensalden)) {
+        for (QLabel* l : Saldo)
+            l->clear();
+        return;
+    }
     const tSaldenAnzeige s =
         ::SaldenAnzeige(dm.ADOConnection_Daten, dm.ADOConnection_Archiv, Maske.Bereich().BereichID,
                         Sitzung().Monat, Sitzung().Jahr);
