@@ -313,7 +313,6 @@ void TformOptionen::uebernehmen(tOptionen& o) const {
     o.ZVSkontoTage = edSkonto->text().trimmed().toInt();
     o.WannSkontoZiehen = cbSkontoZiehen->currentIndex();
     o.BankensammlerDrucken = cbBankensammler->isChecked();
-    o.AufteilungInBuchungsListeAnzeigen = false;
     o.FTPUebertragung = FTPUebertragung;
     o.FTPUebertragung.PassiveModus = cbPassivModus->isChecked();
     o.FTPUebertragung.ProxyModus = cbProxyModus->currentIndex() + 1;

@@ -1,8 +1,10 @@
 #include "../bookings/Buchungsumgebung.h"
 #include "Benutzerrechte.h"
+#include "ErfassungslistenModell.h"
 #include "Erfassungsverlauf.h"
 #include "Fensterhilfen.h"
 #include "OffenePosten.h"
+#include "Optionen.h"
 #include "Textschluessel.h"
 #include "TformErfassungLoeschen.h"
 #include "TformKontoauswahl.h"
@@ -364,6 +366,44 @@ TEST_F(Erfassungsfenster, SaldenNurMitDemRecht) {
     f->BereichOeffnen(1);
     for (QLabel* l : f->Saldo)
         EXPECT_TRUE(l->text().isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+// "Aufteilung an/aus" stores the option and lists split rows as rows of their own, or not.
+TEST_F(Erfassungsfenster, AufteilungAnAusSchaltetDieZeilenDerListe) {
+    Sitzung().Optionen.AufteilungInBuchungsListeAnzeigen = false;
+    OptionenSpeichern(dm, Sitzung().Optionen);
+    const auto zeile = [this](qint64 buchungsId, qint64 gkonto, qint64 cent) {
+        daten().ausfuehren(
+            QStringLiteral("INSERT INTO Erfassungen (BuchungsID, Hauptbuchung, BuchungsBereich, "
+                           "Belegdatum, Konto, GKonto, Betrag, Buchungsseite, Buchungstext) "
+                           "VALUES (?, ?, 1, '2024-03-05', 1600, ?, ?, 'A', 'Einkauf')"),
+            {buchungsId, buchungsId == 0, gkonto, cent});
+        const qint64 id = daten().letzteId();
+        if (buchungsId == 0)
+            daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?"),
+                               {id});
+        return id;
+    };
+    const qint64 haupt = zeile(0, 0, 3000);
+    zeile(haupt, 6300, 1000);
+    zeile(haupt, 6310, 2000);
+    f->Erfassungen->Aktualisieren();
+    const int vorher = f->Erfassungen->Liste->Modell->rowCount();
+
+    f->acOptionenAufteilungSwitch->trigger();
+    tOptionen gespeichert;
+    OptionenLaden(dm, gespeichert);
+    EXPECT_TRUE(gespeichert.AufteilungInBuchungsListeAnzeigen);
+    EXPECT_EQ(f->Erfassungen->Liste->Modell->rowCount(), vorher + 2);
+
+    f->acOptionenAufteilungSwitch->trigger();
+    OptionenLaden(dm, gespeichert);
+    EXPECT_FALSE(gespeichert.AufteilungInBuchungsListeAnzeigen);
+    EXPECT_EQ(f->Erfassungen->Liste->Modell->rowCount(), vorher);
 }
 
 } // namespace

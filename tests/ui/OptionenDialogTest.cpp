@@ -110,7 +110,8 @@ TEST_F(OptionenDialogTest, UnbekanntesIntervallZeigtKeineUpdatepruefungUndOkSpei
     EXPECT_EQ(o.UpdateCheckIntervall, 0);
     EXPECT_EQ(o.ErstesEingabeFeld, 3);
     EXPECT_TRUE(o.KassenminusbestandIgnorieren);
-    EXPECT_FALSE(o.AufteilungInBuchungsListeAnzeigen);
+    // The dialog does not show the split-rows switch, so it keeps its stored value.
+    EXPECT_TRUE(o.AufteilungInBuchungsListeAnzeigen);
     EXPECT_EQ(o.FTPUebertragung.ProxyModus, 9);
     EXPECT_EQ(o.FTPUebertragung.ProxyHost, QStringLiteral("proxy.example"));
     EXPECT_EQ(Sitzung().Optionen, o);

@@ -8,6 +8,7 @@
 #include "Datum.h"
 #include "Firmendaten.h"
 #include "Konten.h"
+#include "Optionen.h"
 #include "Rueckfragen.h"
 #include "Salden.h"
 #include "Sitzung.h"
@@ -358,6 +359,18 @@ void TframeErfassungsmaske::aktionenAnlegen() {
                anzeigen();
            });
     Verbinden(btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten, &QAction::trigger);
+    acOptionenAufteilungSwitch = new QAction(QStringLiteral("Aufteilung an/aus"), this);
+    acOptionenAufteilungSwitch->setObjectName(QStringLiteral("acOptionenAufteilungSwitch"));
+    acOptionenAufteilungSwitch->setToolTip(
+        QStringLiteral("Zeigt die Aufteilungen in der Erfassungsliste als eigene Zeilen oder "
+                       "blendet sie aus"));
+    Verbinden(acOptionenAufteilungSwitch, &QAction::triggered, this, [this] {
+        tOptionen o = Sitzung().Optionen;
+        o.AufteilungInBuchungsListeAnzeigen = !o.AufteilungInBuchungsListeAnzeigen;
+        OptionenSpeichern(dm, o);
+        Sitzung().Optionen = o;
+        Erfassungen->Aktualisieren();
+    });
     aktion(acTSBearbeiten, QStringLiteral("acTSBearbeiten"),
            QStringLiteral("Textschlüssel bearbeiten"), Qt::Key_F11, [this] {
                TformTextschluessel dialog(dm, this);
@@ -407,8 +420,9 @@ void TframeErfassungsmaske::resizeEvent(QResizeEvent* e) {
 }
 
 QList<QAction*> TframeErfassungsmaske::Aktionen() const {
-    return {acErfassungLeeren, acErfassungKlaeren,   acErfassungBemerkung, acErfassungAufteilen,
-            acTSAnlegen,       acErfassungSpeichern, acKontoBearbeiten,    acTSBearbeiten};
+    return {acErfassungLeeren,    acErfassungKlaeren, acErfassungBemerkung,
+            acErfassungAufteilen, acTSAnlegen,        acErfassungSpeichern,
+            acKontoBearbeiten,    acTSBearbeiten,     acOptionenAufteilungSwitch};
 }
 
 void TframeErfassungsmaske::BereichOeffnen(int bereichId) {

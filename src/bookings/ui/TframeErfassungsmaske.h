@@ -80,6 +80,7 @@ public:
     QAction* acErfassungSpeichern;
     QAction* acKontoBearbeiten;
     QAction* acTSBearbeiten;
+    QAction* acOptionenAufteilungSwitch;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
