@@ -199,6 +199,13 @@ std::vector<tNiederlassungsEintrag> NiederlassungenLaden(Datenbank& stamm) {
     return liste;
 }
 
+std::pair<Firmenfeld, QString> FirmendatenPruefen(const tFirma& f) {
+    // The name heads every report and the monthly file for the advisory firm.
+    if (f.Firmenname.trimmed().isEmpty())
+        return {Firmenfeld::Firmenname, QStringLiteral("Geben Sie bitte einen Firmennamen ein!")};
+    return {Firmenfeld::Keines, {}};
+}
+
 const QStringList& Monatsnamen() {
     static const QStringList namen = {
         QStringLiteral("Januar"),  QStringLiteral("Februar"),  QStringLiteral("März"),

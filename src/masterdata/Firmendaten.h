@@ -3,6 +3,7 @@
 #include "Betriebsdaten.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 class Datenbank;
@@ -27,7 +28,11 @@ int NiederlassungLaden(Datenbank& daten, const QString& mnr);
 bool ErfassungsBeginnAenderbar(Datenbank& daten);
 bool WirtschaftsBeginnAenderbar(Datenbank& daten);
 
-enum class Firmenfeld { Keines, Monat, Jahr };
+enum class Firmenfeld { Keines, Monat, Jahr, Firmenname };
+
+// The rules the company data must meet before it is saved: the field and message of the first
+// that fails, Keines when all hold.
+std::pair<Firmenfeld, QString> FirmendatenPruefen(const tFirma& f);
 
 // The checks of saving the registration start, in order; shows the message of the first that
 // fails and names its field. monat 0 means no month chosen. On success beginn holds the first

@@ -44,7 +44,7 @@ tKontoPruefung KontoPruefen(TDataModule1& dm, const tKontoEingabe& e) {
                   : QStringLiteral("Sie haben eine Standardbankverbindung gesetzt und trotzdem "
                                    "Bankeinzug geschlüsselt!\rMöchten Sie diese Einstellungen so "
                                    "übernehmen?");
-        if (Benutzer().frage(Meldungsart::Fehler, frage, Knoepfe::JaNein) != Antwort::Ja) {
+        if (Benutzer().frage(Meldungsart::Bestaetigung, frage, Knoepfe::JaNein) != Antwort::Ja) {
             p.Abgebrochen = true;
             return p;
         }

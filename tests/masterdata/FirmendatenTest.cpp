@@ -70,4 +70,17 @@ TEST_F(Firmendaten, ErfassungsBeginnPruefen) {
     EXPECT_FALSE(WirtschaftsBeginnAenderbar(daten()));
 }
 
+// Company data without a name is refused: the name heads reports and the monthly file.
+TEST(FirmendatenPruefung, FirmennameIstPflicht) {
+    tFirma f;
+    for (const char* name : {"", "   "}) {
+        f.Firmenname = QString::fromLatin1(name);
+        EXPECT_EQ(FirmendatenPruefen(f),
+                  std::pair(Firmenfeld::Firmenname,
+                            QStringLiteral("Geben Sie bitte einen Firmennamen ein!")));
+    }
+    f.Firmenname = QStringLiteral("Sonnen-Apotheke");
+    EXPECT_EQ(FirmendatenPruefen(f).first, Firmenfeld::Keines);
+}
+
 } // namespace

@@ -165,7 +165,8 @@ TEST_F(StammdatenImHauptfenster, KasseOeffnenUndEinnahmeBuchen) {
                                     QStringLiteral("F6 - Textschlüssel anlegen"),
                                     QStringLiteral("F9 - speichern"),
                                     QStringLiteral("F10 - Konto bearbeiten"),
-                                    QStringLiteral("F11 - Textschlüssel bearbeiten")}));
+                                    QStringLiteral("F11 - Textschlüssel bearbeiten"),
+                                    QStringLiteral("Aufteilung an/aus")}));
     EXPECT_EQ(maske->Saldo[2]->text(), QStringLiteral("Endsaldo: 100,00"));
 
     // Counter account, amount, side; the account's name becomes the text; F9 saves.

@@ -6,6 +6,7 @@
 #include "Feldlaengen.h"
 #include "Firmendaten.h"
 #include "Hauptfensterdaten.h"
+#include "Rueckfragen.h"
 #include "Sitzung.h"
 
 #include <QComboBox>
@@ -167,6 +168,8 @@ bool TfrmFirmendaten::Speichern() {
         case Firmenfeld::Keines:
             f.ErfassungsBeginn = beginn;
             break;
+        case Firmenfeld::Firmenname:
+            break;
         }
     }
     f.Firmenname = edFirmenname->text();
@@ -185,6 +188,11 @@ bool TfrmFirmendaten::Speichern() {
     f.UmsatzIDNummer = edUmsatzIDNummer->text();
     f.GlaeubigerID = edGlaeubigerID->text();
     f.WirtschaftsBeginn = cbWirtschaftsBeginn->currentIndex() + 1;
+    if (const auto [feld, meldung] = FirmendatenPruefen(f); feld != Firmenfeld::Keines) {
+        Benutzer().fehler(meldung);
+        edFirmenname->setFocus();
+        return false;
+    }
     FirmendatenSpeichern(dm.ADOConnection_Daten, f, mitBeginn);
     Sitzung().Firma = f;
     FirmendatenEintragen();
