@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+
+// The commands of kivo-admin. Each gets its arguments without the command's name, in the number
+// its entry in the command table allows, and returns the exit status: 0 done, 1 refused or
+// failed. A refusal is reported on standard error, or thrown as Einrichtungsfehler.
+
+int DatenverzeichnisBefehl(const QStringList& a);
+int BereichBefehl(const QStringList& a);
+int BetriebBefehl(const QStringList& a);
+int BenutzerBefehl(const QStringList& a);
+int DemoBefehl(const QStringList& a);
+int TestdatenBefehl(const QStringList& a);
+int StammdatenbankBefehl(const QStringList& a);
+
+// A date argument typed as TT.MM.JJJJ; throws Einrichtungsfehler when it is none.
+QDate DatumArgument(const QString& text);
