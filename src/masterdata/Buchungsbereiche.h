@@ -22,6 +22,9 @@ inline constexpr int Kosten = 5;
 } // namespace Bereichsart
 inline constexpr int BereichErfassungenKlaeren = -1;
 inline constexpr int BereichWiederkErfassungen = -2;
+// The area of the bookings the payment run posts (payments and discounts); no user holds an area
+// right for it.
+inline constexpr int BereichZahlungslauf = 99;
 
 // One booking area as the booking Parts use it.
 struct tBuchungsbereich {
