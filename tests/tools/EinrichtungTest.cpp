@@ -204,6 +204,8 @@ protected:
 TEST_F(KivoAdmin, DemoUndBefehle) {
     ASSERT_EQ(starten({QStringLiteral("--help")}), 0);
     EXPECT_TRUE(aus.startsWith(QStringLiteral("Aufruf: kivo-admin BEFEHL")));
+    EXPECT_TRUE(aus.contains(QStringLiteral("\n  salden VERZEICHNIS BEREICH MNR BENUTZER "
+                                            "[STICHTAG]\n      Gibt die Saldenliste")));
 
     ASSERT_EQ(starten({QStringLiteral("demo"), d}), 0) << fehler.toStdString();
     EXPECT_EQ(aus, QStringLiteral("Benutzer: Administrator\nPasswort: demo\n"));

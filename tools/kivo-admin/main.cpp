@@ -1,4 +1,4 @@
-// kivo-admin: sets up installations of KIVO-Online from the command line.
+// kivo-admin: sets up installations of KIVO-Online and runs batch commands as a named user.
 
 #include "Befehle.h"
 #include "Datenbank.h"
@@ -52,11 +52,22 @@ constexpr tBefehl Befehle[] = {
      "Erstellt die Referenzdatenbank kmb_stamm.mdb aus den Seed-Dateien und\n"
      "der Bankdatei von libaqbanking-data.",
      3, 3, StammdatenbankBefehl},
+    {"salden", "VERZEICHNIS BEREICH MNR BENUTZER [STICHTAG]",
+     "Gibt die Saldenliste des Betriebs bis zum STICHTAG (TT.MM.JJJJ, sonst\n"
+     "heute) aus: je Konto mit Erfassungen oder Anfangssaldo eine Zeile mit\n"
+     "Konto, Bezeichnung, Soll, Haben und Saldo, durch Tabulatoren getrennt.\n"
+     "Der Anfangssaldo eines Geldkontos steht auf seiner Seite. Braucht das\n"
+     "Recht \"Geldkontensalden anzeigen\"; es zählen die Erfassungsbereiche des\n"
+     "Benutzers, Privat- und Personalkonten nach seinen Rechten.",
+     4, 5, SaldenBefehl},
 };
 
 const char* const Einleitung = R"(Aufruf: kivo-admin BEFEHL ARGUMENTE
 
-Richtet Installationen von KIVO-Online ein.
+Richtet Installationen von KIVO-Online ein und führt Stapelbefehle aus.
+Stapelbefehle laufen als BENUTZER: sein Passwort wird ohne Anzeige abgefragt
+oder, wenn die Eingabe kein Terminal ist, als erste Zeile der Standardeingabe
+gelesen; es gelten seine Rechte wie im Programm.
 
 Befehle:
 )";

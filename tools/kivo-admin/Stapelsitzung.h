@@ -1,0 +1,45 @@
+#pragma once
+
+#include "Benutzerrechte.h"
+#include "DataModule.h"
+#include "Rueckfragen.h"
+
+#include <QString>
+#include <initializer_list>
+
+// The core's messages on standard error, each as "kivo-admin: " and its text; a batch command
+// has nobody to ask, so every question gets its most cautious answer (Nein, Abbrechen).
+class StapelRueckfragen final : public Rueckfragen {
+public:
+    Antwort frage(Meldungsart art, const QString& text, Knoepfe knoepfe) override;
+    bool hinweis(const QString& titel, const QString& text, bool mitCheckbox) override;
+    std::optional<QString> eingabe(const QString& titel, const QString& text,
+                                   const QString& vorgabe, bool verdeckt) override;
+    void fortschritt(int wert, int maximum, const QString& text) override;
+};
+
+// A batch command run as a named user: his password read as "kivo-admin benutzer" reads it
+// (typed without echo on a terminal, else the first line of standard input), then the real
+// login into the business, so the core finds the login state the window would have and records
+// the user where the window does. The business's files are closed at the end.
+class Stapelsitzung {
+public:
+    Stapelsitzung(const QString& datenverzeichnis, const QString& bereich, const QString& mnr,
+                  const QString& benutzer);
+    ~Stapelsitzung();
+    Stapelsitzung(const Stapelsitzung&) = delete;
+    Stapelsitzung& operator=(const Stapelsitzung&) = delete;
+
+    // Whether the login succeeded; its refusal is on standard error otherwise.
+    bool angemeldet() const { return erfolgreich; }
+    // Whether the user holds every right, as the window asks for them; the first missing one is
+    // reported.
+    bool darf(std::initializer_list<Recht> rechte);
+
+    TDataModule1 dm;
+
+private:
+    StapelRueckfragen fragen;
+    RueckfragenAnmeldung anmeldung{fragen};
+    bool erfolgreich = false;
+};
