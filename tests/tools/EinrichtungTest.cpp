@@ -235,6 +235,33 @@ TEST_F(KivoAdmin, DemoUndBefehle) {
               1);
 }
 
+// The demo's month of bookings as the batch command sees it: every booking carries its text key,
+// and the balances add up to the opening balances of cash (500,00) and bank (12.500,00).
+TEST_F(KivoAdmin, DemoBuchtMitTextschluesselnUndGibtSaldenAus) {
+    ASSERT_EQ(starten({QStringLiteral("demo"), d}), 0) << fehler.toStdString();
+    Datenbank daten;
+    daten.oeffnen(DatenDateiname(d, QStringLiteral("Demo"), QStringLiteral("10001")), false);
+    EXPECT_EQ(daten.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
+                                                "Hauptbuchung=1 AND TSName<>''")),
+              12);
+    EXPECT_EQ(daten.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
+                                                "Hauptbuchung=1 AND TSName=''")),
+              0);
+
+    ASSERT_EQ(starten({QStringLiteral("salden"), d, QStringLiteral("Demo"), QStringLiteral("10001"),
+                       QStringLiteral("Administrator")},
+                      "demo\n"),
+              0)
+        << fehler.toStdString();
+    qint64 summe = 0;
+    for (const QString& zeile : aus.split(u'\n', Qt::SkipEmptyParts)) {
+        const QStringList spalten = zeile.split(u'\t');
+        ASSERT_EQ(spalten.size(), 5) << zeile.toStdString();
+        summe += BetragAusText(spalten[4]).value_or(Betrag()).cent();
+    }
+    EXPECT_EQ(summe, 1300000);
+}
+
 TEST_F(KivoAdmin, VerweigerungIstEineZeileAufStderrMitFehlercode) {
     ASSERT_EQ(starten({QStringLiteral("demo"), d}), 0);
     EXPECT_EQ(starten({QStringLiteral("betrieb"), d, QStringLiteral("Demo"),

@@ -300,6 +300,9 @@ void DemoTextschluesselAnlegen(TDataModule1& dm, const QString& mnr) {
         {u"MIETE", u"Miete Apothekenräume", 6310, "A", "0", {}},
         {u"TELEFON", u"Telefon und Internet", 6805, "A", "9", {}},
         {u"BUEROBEDARF", u"Bürobedarf", 6815, "A", "9", {}},
+        {u"PORTO", u"Porto", 6800, "A", "0", {}},
+        {u"BEWIRTUNG", u"Bewirtung", 6640, "A", "9", {}},
+        {u"REINIGUNG", u"Reinigung", 6330, "A", "9", {}},
     };
     for (const auto& e : schluessel) {
         tTextschluessel ts;
@@ -392,9 +395,11 @@ void DemoBuchungenAnlegen(TDataModule1& dm, const DemoZugang& zugang, qint64 ben
                 QStringLiteral("Die Buchung \"%1\" kann nicht gespeichert werden: %2")
                     .arg(m.Spalten[9], b.FehlerString));
     };
-    const auto zeile = [](qint64 gkonto, const char* betrag, const char* seite,
-                          const QString& text) {
+    // Each line starts with the text key the clerk typed; the booking list shows it.
+    const auto zeile = [](const char* textschluessel, qint64 gkonto, const char* betrag,
+                          const char* seite, const QString& text) {
         tMaskenZustand m;
+        m.Spalten[1] = QString::fromLatin1(textschluessel);
         m.Spalten[3] = QString::number(gkonto);
         m.Spalten[4] = QString::fromLatin1(betrag);
         m.Spalten[5] = QString::fromLatin1(seite);
@@ -404,28 +409,31 @@ void DemoBuchungenAnlegen(TDataModule1& dm, const DemoZugang& zugang, qint64 ben
     const tBuchungsbereich kasse = bereichMit(1600);
     const struct {
         int tag;
+        const char* textschluessel;
         qint64 gkonto;
         const char* betrag;
         const char* seite;
         const char16_t* text;
     } kassenbuch[] = {
-        {1, 4400, "1.285,40", "E", u"Tageslosung"},
-        {2, 6800, "17,00", "A", u"Briefmarken"},
-        {3, 4400, "1.102,75", "E", u"Tageslosung"},
-        {4, 1460, "2.000,00", "A", u"Geldtransit zur Bank"},
-        {5, 6815, "23,80", "A", u"Druckerpapier"},
-        {8, 4300, "412,30", "E", u"Handverkauf 7 %"},
-        {9, 6640, "38,50", "A", u"Bewirtung Lieferantenbesuch"},
-        {10, 6330, "120,00", "A", u"Reinigung Offizin"},
-        {11, 4400, "1.340,10", "E", u"Tageslosung"},
-        {12, 1460, "1.500,00", "A", u"Geldtransit zur Bank"},
+        {1, "TAGESLOSUNG", 4400, "1.285,40", "E", u"Tageslosung"},
+        {2, "PORTO", 6800, "17,00", "A", u"Briefmarken"},
+        {3, "TAGESLOSUNG", 4400, "1.102,75", "E", u"Tageslosung"},
+        {4, "GELDTRANSIT", 1460, "2.000,00", "A", u"Geldtransit zur Bank"},
+        {5, "BUEROBEDARF", 6815, "23,80", "A", u"Druckerpapier"},
+        {8, "TAGESLOSUNG", 4300, "412,30", "E", u"Handverkauf 7 %"},
+        {9, "BEWIRTUNG", 6640, "38,50", "A", u"Bewirtung Lieferantenbesuch"},
+        {10, "REINIGUNG", 6330, "120,00", "A", u"Reinigung Offizin"},
+        {11, "TAGESLOSUNG", 4400, "1.340,10", "E", u"Tageslosung"},
+        {12, "GELDTRANSIT", 1460, "1.500,00", "A", u"Geldtransit zur Bank"},
     };
     for (const auto& k : kassenbuch) {
-        tMaskenZustand m = zeile(k.gkonto, k.betrag, k.seite, QString::fromUtf16(k.text));
+        tMaskenZustand m =
+            zeile(k.textschluessel, k.gkonto, k.betrag, k.seite, QString::fromUtf16(k.text));
         speichern(m, kasse, k.tag);
     }
     // The takings of one day split by VAT rate through the split clearing account.
-    tMaskenZustand geteilt = zeile(1490, "980,00", "E", QStringLiteral("Tageslosung aufgeteilt"));
+    tMaskenZustand geteilt =
+        zeile("TAGESLOSUNG", 1490, "980,00", "E", QStringLiteral("Tageslosung aufgeteilt"));
     geteilt.AufteilungAktiv = true;
     geteilt.Aufteilung = {
         {QStringLiteral("4400"), QStringLiteral("720,00"), {}, QStringLiteral("Tageslosung 19 %")},
@@ -434,8 +442,8 @@ void DemoBuchungenAnlegen(TDataModule1& dm, const DemoZugang& zugang, qint64 ben
     const auto lieferant = TextschluesselLesen(dm.ADOConnection_Archiv, QStringLiteral("PHOENIX"));
     if (!lieferant)
         throw Einrichtungsfehler(QStringLiteral("Der Lieferant Phoenix fehlt."));
-    tMaskenZustand rechnung =
-        zeile(lieferant->Konto, "2.380,00", "A", QStringLiteral("Phoenix Sammelrechnung"));
+    tMaskenZustand rechnung = zeile("PHOENIX", lieferant->Konto, "2.380,00", "A",
+                                    QStringLiteral("Phoenix Sammelrechnung"));
     rechnung.Rechnungsnummer =
         QStringLiteral("PH-") + QString::number(s.Jahr) + QStringLiteral("-0815");
     const tKontoZVDaten zv =

@@ -6,6 +6,7 @@
 #include "Datum.h"
 #include "Einrichtungsfehler.h"
 #include "Pfade.h"
+#include "Textschluessel.h"
 #include "Uhr.h"
 
 #include <QRandomGenerator>
@@ -27,15 +28,64 @@ constexpr std::array<tGeneratorBereich, 3> Bereiche{{
 }};
 
 void StammkontenAnlegen(Datenbank& archiv) {
-    const std::tuple<qint64, const char*, const char*> konten[] = {{1600, "0", "kb"},
-                                                                   {1800, "0", "kb"},
-                                                                   {5400, "9", "v"},
-                                                                   {4400, "3", "u"},
-                                                                   {6300, "0", "kb"}};
-    for (const auto& [konto, steuer, bereich] : konten)
+    const std::tuple<qint64, const char16_t*, const char*, const char*> konten[] = {
+        {1600, u"Kasse", "0", "kb"},
+        {1800, u"Bank", "0", "kb"},
+        {5400, u"Wareneingang 19 % Vorsteuer", "9", "v"},
+        {4400, u"Erlöse 19 % USt", "3", "u"},
+        {6300, u"Sonstige betriebliche Aufwendungen", "0", "kb"}};
+    for (const auto& [konto, name, steuer, bereich] : konten)
         archiv.ausfuehren(QStringLiteral("INSERT OR IGNORE INTO Sachkonten (Konto, Bezeichnung, "
-                                         "Steuer, Steuerbereich) VALUES (?, 'Testkonto', ?, ?)"),
-                          {konto, QString::fromLatin1(steuer), QString::fromLatin1(bereich)});
+                                         "Steuer, Steuerbereich) VALUES (?, ?, ?, ?)"),
+                          {konto, QString::fromUtf16(name), QString::fromLatin1(steuer),
+                           QString::fromLatin1(bereich)});
+}
+
+constexpr qint64 ErsterLieferant = 90000;
+constexpr int Lieferanten = 50;
+
+// The goods suppliers, each with its own text key as the account dialog gives a new account,
+// and the text keys of the takings and the costs. Keys another business of the area made
+// already are used as they are.
+std::vector<QString> TextschluesselAnlegen(Datenbank& archiv, const QString& mnr) {
+    tTextschluessel losung;
+    losung.TSName = QStringLiteral("LOSUNG");
+    losung.Buchungstext = QStringLiteral("Tageslosung");
+    losung.Buchungsseite = QStringLiteral("E");
+    losung.Steuer = QStringLiteral("0");
+    losung.Konto = 4400;
+    tTextschluessel kosten = losung;
+    kosten.TSName = QStringLiteral("KOSTEN");
+    kosten.Buchungstext = QStringLiteral("Sonstige Kosten");
+    kosten.Buchungsseite = QStringLiteral("A");
+    kosten.Konto = 6300;
+    std::vector<tTextschluessel> schluessel{losung, kosten};
+    for (int i = 0; i < Lieferanten; ++i) {
+        const qint64 konto = ErsterLieferant + i;
+        const QString name = QStringLiteral("Lieferant %1").arg(konto);
+        if (!archiv.ganzzahlWert(QStringLiteral("SELECT 1 FROM Lieferanten WHERE Konto=?"),
+                                 {konto}))
+            archiv.ausfuehren(QStringLiteral("INSERT INTO Lieferanten (Konto, Bezeichnung, "
+                                             "Oeffentlich, AngelegtVonMNr) VALUES (?, ?, 1, ?)"),
+                              {konto, name, mnr});
+        tTextschluessel ts;
+        ts.TSName = QStringLiteral("L%1").arg(konto);
+        ts.Buchungstext = name;
+        ts.Buchungsseite = QStringLiteral("A");
+        ts.Steuer = QStringLiteral("9");
+        ts.Konto = konto;
+        schluessel.push_back(ts);
+    }
+    std::vector<QString> namen;
+    for (tTextschluessel& ts : schluessel) {
+        if (!TextschluesselSpeichern(archiv, mnr, ts, false) &&
+            !TextschluesselLesen(archiv, ts.TSName))
+            throw Einrichtungsfehler(
+                QStringLiteral("Der Textschlüssel \"%1\" kann nicht angelegt werden.")
+                    .arg(ts.TSName));
+        namen.push_back(ts.TSName);
+    }
+    return namen;
 }
 
 } // namespace
@@ -50,6 +100,8 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
         throw Einrichtungsfehler(
             QStringLiteral("Der Betrieb %1 hat bereits Erfassungsbereiche.").arg(mnr));
     StammkontenAnlegen(dm.ADOConnection_Archiv);
+    // As a clerk books: the takings and costs with their keys, goods with the supplier's key.
+    const std::vector<QString> schluessel = TextschluesselAnlegen(dm.ADOConnection_Archiv, mnr);
     const QDate heute = Heute();
     const QDate erster = QDate(heute.year() - 25, heute.month(), 1).addMonths(1);
     const int monate = 300;
@@ -67,7 +119,7 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
                                    "Belegdatum, TSName, Konto, GKonto, Buchungstext, Betrag, "
                                    "Buchungsseite, Steuer, BelegMaske, BelegZaehler, Belegnummer, "
                                    "Rechnungsnummer, ErstelltAm, ErstelltVon, AnzahlAenderungen, "
-                                   "Erfassungskennzeichen) VALUES (1, ?, ?, '', ?, ?, ?, ?, ?, ?, "
+                                   "Erfassungskennzeichen) VALUES (1, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
                                    "?, ?, ?, ?, ?, 'GEN', 0, 0)"));
     Abfrage buchungsId(daten, QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?"));
     Abfrage op(daten,
@@ -98,7 +150,12 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
             const tGeneratorBereich& bereichDaten = Bereiche[b];
             const bool einnahme = b != 2 && zufall.bounded(2u) == 0;
             const qint64 cent = 100 + qint64(zufall.bounded(einnahme ? 60000u : 50000u));
-            const qint64 gkonto = b == 2 ? 90000 + zufall.bounded(50u) : einnahme ? 4400 : 6300;
+            const qint64 gkonto = b == 2 ? ErsterLieferant + zufall.bounded(quint32(Lieferanten))
+                                  : einnahme ? 4400
+                                             : 6300;
+            const QString& ts = schluessel[b == 2     ? size_t(2 + gkonto - ErsterLieferant)
+                                           : einnahme ? 0
+                                                      : 1];
             const QString praefix = BelegMaskeAufloesen(datum.year(), datum.month(), 0, 0,
                                                         QString::fromLatin1(bereichDaten.maske), 1);
             const qint64 nr = praefix.isEmpty() ? 0 : ++zaehler[b];
@@ -106,17 +163,18 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
                 b == 2 ? QStringLiteral("R%1-%2").arg(datum.toString(u"yyMM")).arg(i) : QString();
             buchung.binden(1, bereichDaten.id)
                 .binden(2, datum)
-                .binden(3, bereichDaten.konto)
-                .binden(4, gkonto)
-                .binden(5, QStringLiteral("Testbuchung %1").arg(geschrieben + i + 1))
-                .binden(6, Betrag::ausCent(cent))
-                .binden(7, einnahme ? QStringLiteral("E") : QStringLiteral("A"))
-                .binden(8, b == 2 ? QStringLiteral("9") : QStringLiteral("0"))
-                .binden(9, praefix)
-                .binden(10, nr ? Wert(nr) : Wert())
-                .binden(11, nr ? praefix + QString::number(nr) : QString())
-                .binden(12, rechnung)
-                .binden(13, erstellt)
+                .binden(3, ts)
+                .binden(4, bereichDaten.konto)
+                .binden(5, gkonto)
+                .binden(6, QStringLiteral("Testbuchung %1").arg(geschrieben + i + 1))
+                .binden(7, Betrag::ausCent(cent))
+                .binden(8, einnahme ? QStringLiteral("E") : QStringLiteral("A"))
+                .binden(9, b == 2 ? QStringLiteral("9") : QStringLiteral("0"))
+                .binden(10, praefix)
+                .binden(11, nr ? Wert(nr) : Wert())
+                .binden(12, nr ? praefix + QString::number(nr) : QString())
+                .binden(13, rechnung)
+                .binden(14, erstellt)
                 .ausfuehren();
             buchung.zuruecksetzen();
             const qint64 id = daten.letzteId();
@@ -148,4 +206,6 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
         }
     }
     t.bestaetigen();
+    for (const QString& name : schluessel)
+        TextschluesselVerwendet(dm.ADOConnection_Archiv, name);
 }

@@ -46,7 +46,8 @@ constexpr tBefehl Befehle[] = {
     {"testdaten", "VERZEICHNIS BEREICH MNR ANZAHL",
      "Füllt einen Betrieb ohne Erfassungsbereiche mit Kasse, Bank und\n"
      "Wareneingang und ANZAHL erzeugten Erfassungen über 25 Jahre bis zum\n"
-     "laufenden Monat, mit Belegnummern, offenen Posten und Monatssalden.",
+     "laufenden Monat, mit Textschlüsseln, Belegnummern, offenen Posten und\n"
+     "Monatssalden.",
      4, 4, TestdatenBefehl},
     {"stammdatenbank", "ZIELDATEI SEEDVERZEICHNIS BANKDATEI",
      "Erstellt die Referenzdatenbank kmb_stamm.mdb aus den Seed-Dateien und\n"
