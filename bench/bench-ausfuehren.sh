@@ -12,5 +12,27 @@ if [ ! -e "$verzeichnis/daten/Bench/30000/daten.mdb" ]; then
     "$admin" betrieb "$verzeichnis" Bench 30000 Benchbetrieb Inhaber 01.01.2000
     "$admin" testdaten "$verzeichnis" Bench 30000 1000000
 fi
+# The batch commands log in as this administrator.
+if [ "$(sqlite3 "$verzeichnis/daten/Bench/bereich.mdb" 'SELECT count(*) FROM Benutzer')" = 0 ]
+then
+    echo bench | "$admin" benutzer "$verzeichnis" Bench Bench BE admin
+fi
 KIVO_BENCH_DIR="$verzeichnis" "$bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
+
+# The balance list of the whole business as a script gets it: the whole kivo-admin process,
+# after one run that brings the file up to its structure, 11 times. Processor time (user and
+# system) beside the wall time, which other work on the machine stretches.
+salden() {
+    echo bench | "$@" "$admin" salden "$verzeichnis" Bench 30000 Bench > /dev/null
+}
+salden
+messung=$(mktemp)
+for _ in 1 2 3 4 5 6 7 8 9 10 11; do
+    salden /usr/bin/time -a -o "$messung" -f '%e %U %S %M'
+done
+median() { sort -n | awk '{ w[NR] = $1 } END { printf "%.2f", w[int((NR + 1) / 2)] }'; }
+printf 'kivo-admin salden, ganzer Prozess: Median %s s (Prozessorzeit %s s), höchstens %s MB\n' \
+    "$(awk '{ print $1 }' "$messung" | median)" "$(awk '{ print $2 + $3 }' "$messung" | median)" \
+    "$(awk '$4 > m { m = $4 } END { printf "%.0f", m / 1024 }' "$messung")"
+rm -f "$messung"
