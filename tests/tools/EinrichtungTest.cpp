@@ -1,6 +1,7 @@
 #include "Einrichtung.h"
 #include "Datenbank.h"
 #include "Einrichtungsfehler.h"
+#include "KivoAdminAufruf.h"
 #include "Passwort.h"
 #include "Pfade.h"
 #include "Strukturaktualisierung.h"
@@ -10,7 +11,6 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -183,22 +183,10 @@ TEST(Einrichtung, VerweigerungenMitKlarerMeldung) {
         << "a refused Betrieb leaves nothing behind";
 }
 
-class KivoAdmin : public ::testing::Test {
+class KivoAdmin : public ::testing::Test, protected KivoAdminAufruf {
 protected:
     TestVerzeichnis dir;
     QString d = dir.datei(QStringLiteral("demo"));
-    QProcess prozess;
-    QString aus, fehler;
-
-    int starten(const QStringList& argumente, const QByteArray& eingabe = {}) {
-        prozess.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"), argumente);
-        prozess.write(eingabe);
-        prozess.closeWriteChannel();
-        EXPECT_TRUE(prozess.waitForFinished(-1));
-        aus = QString::fromUtf8(prozess.readAllStandardOutput());
-        fehler = QString::fromUtf8(prozess.readAllStandardError());
-        return prozess.exitCode();
-    }
 };
 
 TEST_F(KivoAdmin, DemoUndBefehle) {

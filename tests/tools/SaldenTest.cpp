@@ -4,10 +4,10 @@
 #include "BuchungSpeichern.h"
 #include "Buchungspruefung.h"
 #include "Einrichtung.h"
+#include "KivoAdminAufruf.h"
 #include "Konten.h"
 #include "Saldenliste.h"
 
-#include <QProcess>
 #include <map>
 
 namespace {
@@ -156,20 +156,11 @@ TEST_F(Saldenbetrieb, NurBereicheUndKontenDieDerBenutzerSieht) {
     }
 }
 
-class Saldenbefehl : public Saldenbetrieb {
+class Saldenbefehl : public Saldenbetrieb, protected KivoAdminAufruf {
 protected:
-    QString aus, fehler;
-
     int salden(const QStringList& weitere, const QByteArray& eingabe) {
-        QProcess prozess;
-        prozess.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
-                      QStringList{QStringLiteral("salden"), inst.datenverzeichnis()} + weitere);
-        prozess.write(eingabe);
-        prozess.closeWriteChannel();
-        EXPECT_TRUE(prozess.waitForFinished(-1));
-        aus = QString::fromUtf8(prozess.readAllStandardOutput());
-        fehler = QString::fromUtf8(prozess.readAllStandardError());
-        return prozess.exitCode();
+        return starten(QStringList{QStringLiteral("salden"), inst.datenverzeichnis()} + weitere,
+                       eingabe);
     }
 };
 
