@@ -75,7 +75,7 @@ bool StapelAnmelden(TDataModule1& dm, const tStapelzugang& zugang) {
         if (anmelden(dm, zugang))
             return true;
     } catch (const DatenbankFehler& e) {
-        Benutzer().fehler(e.text());
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     }
     AnmeldungAbbrechen(dm);
     return false;

@@ -47,8 +47,25 @@ public:
     void information(const QString& text) { frage(Meldungsart::Information, text, Knoepfe::Ok); }
 };
 
-// The implementation in use. Without one installed, messages go to standard error and every
-// question gets its most cautious answer (Nein, Abbrechen).
+// Messages on standard error, each after the prefix; nobody answers, so every question gets its
+// most cautious answer (Nein, Abbrechen) and every prompt and file choice nothing. Command-line
+// tools install one with their name as prefix.
+class KonsolenRueckfragen final : public Rueckfragen {
+public:
+    explicit KonsolenRueckfragen(const QString& praefix = {}) : praefix(praefix) {}
+    Antwort frage(Meldungsart art, const QString& text, Knoepfe knoepfe) override;
+    bool hinweis(const QString& titel, const QString& text, bool mitCheckbox) override;
+    std::optional<QString> eingabe(const QString& titel, const QString& text,
+                                   const QString& vorgabe, bool verdeckt) override;
+    void fortschritt(int wert, int maximum, const QString& text) override;
+    std::optional<QString> dateiWaehlen(Dateiauswahl art, const QString& titel,
+                                        const QString& vorgabe, const QString& filter) override;
+
+private:
+    QString praefix;
+};
+
+// The implementation in use. Without one installed, a KonsolenRueckfragen without prefix.
 Rueckfragen& Benutzer();
 
 // Installs an implementation for the life of the object; the previous one returns afterwards.

@@ -2,21 +2,9 @@
 
 #include "Benutzerrechte.h"
 #include "DataModule.h"
-#include "Rueckfragen.h"
 
 #include <QString>
 #include <initializer_list>
-
-// The core's messages on standard error, each as "kivo-admin: " and its text; a batch command
-// has nobody to ask, so every question gets its most cautious answer (Nein, Abbrechen).
-class StapelRueckfragen final : public Rueckfragen {
-public:
-    Antwort frage(Meldungsart art, const QString& text, Knoepfe knoepfe) override;
-    bool hinweis(const QString& titel, const QString& text, bool mitCheckbox) override;
-    std::optional<QString> eingabe(const QString& titel, const QString& text,
-                                   const QString& vorgabe, bool verdeckt) override;
-    void fortschritt(int wert, int maximum, const QString& text) override;
-};
 
 // A batch command run as a named user: his password read as "kivo-admin benutzer" reads it
 // (typed without echo on a terminal, else the first line of standard input), then the real
@@ -39,7 +27,5 @@ public:
     TDataModule1 dm;
 
 private:
-    StapelRueckfragen fragen;
-    RueckfragenAnmeldung anmeldung{fragen};
     bool erfolgreich = false;
 };

@@ -3,6 +3,7 @@
 #include "Befehle.h"
 #include "Datenbank.h"
 #include "Einrichtungsfehler.h"
+#include "Rueckfragen.h"
 
 #include <QCoreApplication>
 #include <iostream>
@@ -117,6 +118,9 @@ int ausfuehren(const QStringList& a) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The core's messages go to standard error; nobody is there to answer a question.
+    KonsolenRueckfragen fragen(QStringLiteral("kivo-admin: "));
+    RueckfragenAnmeldung anmeldung(fragen);
     const QStringList argumente = app.arguments().mid(1);
     if (argumente.isEmpty())
         return falscherAufruf(nullptr);
@@ -127,11 +131,11 @@ int main(int argc, char** argv) {
     try {
         return ausfuehren(argumente);
     } catch (const Einrichtungsfehler& e) {
-        std::cerr << "kivo-admin: " << e.text().toStdString() << '\n';
+        Benutzer().fehler(e.text());
     } catch (const DatenbankFehler& e) {
-        std::cerr << "kivo-admin: " << e.text().toStdString() << '\n';
+        Benutzer().fehlerMitDetails(e.text(), e.details());
     } catch (const std::exception& e) {
-        std::cerr << "kivo-admin: " << e.what() << '\n';
+        Benutzer().fehler(QString::fromLocal8Bit(e.what()));
     }
     return 1;
 }
