@@ -45,6 +45,9 @@ TEST_F(KontenSeiten, LieferantMitBankverbindungAnlegen) {
         fragen.meldungen.clear();
         d->edBezeichnung->setText(QStringLiteral("Großhandel \"Nord\" 50_"));
         QTest::keyClicks(d->edKundennummer, QStringLiteral("K-77"));
+        // Typing into a marked field takes its marker away at once.
+        EXPECT_TRUE(d->edKundennummer->styleSheet().isEmpty());
+        EXPECT_FALSE(d->gbBank->styleSheet().isEmpty());
         QTest::keyClicks(d->edTextschluessel, QStringLiteral("Nord"));
         sobaldOffen<TformBankverbindung>([](TformBankverbindung* b) {
             QTest::keyClicks(b->edBankleitzahl, QStringLiteral("37040044"));

@@ -279,6 +279,9 @@ void TformKonto::namenVerbinden() {
                                        .arg(nummer, anderes));
     });
     edOrt->installEventFilter(this);
+    // A marked field is fixed by typing into it: its marker goes at once, not at the next OK.
+    for (QLineEdit* e : findChildren<QLineEdit*>())
+        Verbinden(e, &QLineEdit::textEdited, this, [this, e] { markieren(e, false); });
 }
 
 void TformKonto::bankenVerbinden() {
