@@ -2,19 +2,29 @@
 
 #include <gtest/gtest.h>
 
+namespace {
+
+// The next prepared answer; without one the test fails and the caller gets the cautious one.
+template <typename T>
+T vorbereitet(std::deque<T>& antworten, const char* was, const QString& text, T vorsichtig) {
+    if (antworten.empty()) {
+        ADD_FAILURE() << "Unerwartete " << was << ": " << text.toStdString();
+        return vorsichtig;
+    }
+    T a = std::move(antworten.front());
+    antworten.pop_front();
+    return a;
+}
+
+} // namespace
+
 FakeRueckfragen::FakeRueckfragen() : anmeldung(*this) {}
 
 Antwort FakeRueckfragen::frage(Meldungsart art, const QString& text, Knoepfe knoepfe) {
     meldungen.push_back({art, text, knoepfe});
     if (knoepfe == Knoepfe::Ok)
         return Antwort::Ok;
-    if (antworten.empty()) {
-        ADD_FAILURE() << "Unerwartete Frage: " << text.toStdString();
-        return Antwort::Abbrechen;
-    }
-    Antwort a = antworten.front();
-    antworten.pop_front();
-    return a;
+    return vorbereitet(antworten, "Frage", text, Antwort::Abbrechen);
 }
 
 bool FakeRueckfragen::hinweis(const QString& titel, const QString& text, bool mitCheckbox) {
@@ -25,25 +35,13 @@ bool FakeRueckfragen::hinweis(const QString& titel, const QString& text, bool mi
 std::optional<QString> FakeRueckfragen::eingabe(const QString&, const QString& text, const QString&,
                                                 bool) {
     meldungen.push_back({Meldungsart::Bestaetigung, text, Knoepfe::Ok});
-    if (eingaben.empty()) {
-        ADD_FAILURE() << "Unerwartete Eingabe: " << text.toStdString();
-        return std::nullopt;
-    }
-    auto e = eingaben.front();
-    eingaben.pop_front();
-    return e;
+    return vorbereitet<std::optional<QString>>(eingaben, "Eingabe", text, std::nullopt);
 }
 
 std::optional<QString> FakeRueckfragen::dateiWaehlen(Dateiauswahl, const QString& titel,
                                                      const QString&, const QString&) {
     dateiTitel << titel;
-    if (dateien.empty()) {
-        ADD_FAILURE() << "Unerwartete Dateiauswahl: " << titel.toStdString();
-        return std::nullopt;
-    }
-    auto d = dateien.front();
-    dateien.pop_front();
-    return d;
+    return vorbereitet<std::optional<QString>>(dateien, "Dateiauswahl", titel, std::nullopt);
 }
 
 void FakeRueckfragen::fehlerMitDetails(const QString& text, const QString& details_) {
