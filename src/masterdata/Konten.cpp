@@ -288,14 +288,8 @@ QString PersonenName(const QString& nachname, const QString& titel, const QStrin
 }
 
 QString MandatsreferenzAusName(const QString& name) {
-    QString t = name;
-    const std::pair<const char16_t*, const char*> umlaute[] = {
-        {u"Ä", "Ae"}, {u"Ö", "Oe"}, {u"Ü", "Ue"}, {u"ä", "ae"},
-        {u"ö", "oe"}, {u"ü", "ue"}, {u"ß", "ss"}};
-    for (const auto& [u, ersatz] : umlaute)
-        t.replace(QString::fromUtf16(u), QLatin1String(ersatz));
     QString ergebnis;
-    for (QChar c : t)
+    for (QChar c : UmlauteErsetzen(name))
         if (Mandatszeichen.contains(c))
             ergebnis += c;
     return ergebnis.left(35);

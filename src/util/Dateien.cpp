@@ -36,26 +36,36 @@ bool VerzeichnisErstellen(const QString& verzeichnis) {
     return !verzeichnis.isEmpty() && QDir().mkpath(verzeichnis);
 }
 
+bool DateiSchreiben(const QString& ziel, const std::function<bool(QIODevice&)>& schreiben) {
+    if (!VerzeichnisErstellen(QFileInfo(ziel).absolutePath()))
+        return false;
+    QSaveFile datei(ziel);
+    if (!datei.open(QIODevice::WriteOnly))
+        return false;
+    if (!schreiben(datei)) {
+        datei.cancelWriting();
+        return false;
+    }
+    return datei.commit();
+}
+
 bool DateiKopieren(const QString& von, const QString& nach, bool ueberschreiben) {
     const QFileInfo quellInfo(von);
     if (!quellInfo.isFile() || (!ueberschreiben && QFileInfo::exists(nach)))
         return false;
-    if (!VerzeichnisErstellen(QFileInfo(nach).absolutePath()))
-        return false;
-
     QFile quelle(von);
-    QSaveFile ziel(nach);
-    if (!quelle.open(QIODevice::ReadOnly) || !ziel.open(QIODevice::WriteOnly))
+    if (!quelle.open(QIODevice::ReadOnly))
         return false;
-    constexpr qint64 blockGroesse = 1 << 20;
-    while (!quelle.atEnd()) {
-        const QByteArray block = quelle.read(blockGroesse);
-        if (block.isEmpty() || ziel.write(block) != block.size()) {
-            ziel.cancelWriting();
-            return false;
+    const bool kopiert = DateiSchreiben(nach, [&quelle](QIODevice& ziel) {
+        constexpr qint64 blockGroesse = 1 << 20;
+        while (!quelle.atEnd()) {
+            const QByteArray block = quelle.read(blockGroesse);
+            if (block.isEmpty() || ziel.write(block) != block.size())
+                return false;
         }
-    }
-    if (!ziel.commit())
+        return true;
+    });
+    if (!kopiert)
         return false;
 
     // Keeps the file date and rights as a copy in the file manager does.

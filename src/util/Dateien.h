@@ -2,6 +2,9 @@
 
 #include <QDateTime>
 #include <QString>
+#include <functional>
+
+class QIODevice;
 
 // Paths use "/" as Qt does on every system.
 
@@ -18,6 +21,11 @@ qint64 DateiGroesse(const QString& datei);
 
 // Creates the folder with all missing parents; true when it exists afterwards.
 bool VerzeichnisErstellen(const QString& verzeichnis);
+
+// Writes a file through schreiben, creating the target's folder. The data goes to a temporary
+// file beside the target that replaces it only when schreiben returned true and everything
+// reached the disk; otherwise the target stays as it was and no temporary file remains.
+bool DateiSchreiben(const QString& ziel, const std::function<bool(QIODevice&)>& schreiben);
 
 // Copies a file, creating the target's folder. The data goes to a temporary file beside the
 // target that replaces it only when complete, so a failed copy never leaves half a file. The

@@ -1,7 +1,10 @@
 #include "Text.h"
 
 #include <QStringView>
+#include <algorithm>
+#include <iterator>
 #include <limits>
+#include <utility>
 #include <vector>
 
 QString GrossSchreiben(const QString& text) {
@@ -17,6 +20,28 @@ QString GrossSchreiben(const QString& text) {
 
 bool TexteGleich(const QString& a, const QString& b) {
     return GrossSchreiben(a) == GrossSchreiben(b);
+}
+
+QString UmlauteErsetzen(const QString& text) {
+    static const std::pair<char16_t, QLatin1String> ersatz[] = {
+        {u'Ä', QLatin1String("Ae")}, {u'Ö', QLatin1String("Oe")}, {u'Ü', QLatin1String("Ue")},
+        {u'ä', QLatin1String("ae")}, {u'ö', QLatin1String("oe")}, {u'ü', QLatin1String("ue")},
+        {u'ß', QLatin1String("ss")}};
+    QString ergebnis;
+    ergebnis.reserve(text.size() + 8);
+    for (QChar zeichen : text) {
+        if (zeichen.unicode() < u'Ä') {
+            ergebnis += zeichen;
+            continue;
+        }
+        const auto* treffer = std::find_if(std::begin(ersatz), std::end(ersatz),
+                                           [&](const auto& e) { return e.first == zeichen; });
+        if (treffer != std::end(ersatz))
+            ergebnis += treffer->second;
+        else
+            ergebnis += zeichen;
+    }
+    return ergebnis;
 }
 
 QString Trimmen(const QString& text, int modus) {

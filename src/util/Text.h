@@ -6,6 +6,9 @@
 QString GrossSchreiben(const QString& text);
 bool TexteGleich(const QString& a, const QString& b);
 
+// Ä Ö Ü ä ö ü ß become Ae Oe Ue ae oe ue ss, as every text for a bank or a mandate needs.
+QString UmlauteErsetzen(const QString& text);
+
 // Removes blanks (spaces only): 1 leading, 2 trailing, 3 both, 4 both and every inner blank.
 // Any other mode returns the text unchanged.
 QString Trimmen(const QString& text, int modus);

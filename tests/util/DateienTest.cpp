@@ -112,6 +112,22 @@ TEST(DateienTest, KopierenNeu) {
     EXPECT_FALSE(DateiKopieren(tv.pfad(), tv.datei("ordner.txt"), true));
 }
 
+TEST(DateienTest, SchreibenErsetztZielNurWennAllesGeschriebenIst) {
+    TestVerzeichnis tv;
+    const QString neu = tv.datei("neu/unter/datei.txt");
+    EXPECT_TRUE(DateiSchreiben(neu, [](QIODevice& d) { return d.write("Inhalt") == 6; }));
+    EXPECT_EQ(Inhalt(neu), "Inhalt");
+
+    const QString alt = tv.schreiben("alt.txt", "alt");
+    EXPECT_FALSE(DateiSchreiben(alt, [](QIODevice& d) {
+        d.write("halb");
+        return false;
+    }));
+    EXPECT_FALSE(DateiSchreiben(tv.datei("nie.txt"), [](QIODevice&) { return false; }));
+    EXPECT_EQ(Inhalt(alt), "alt");
+    EXPECT_EQ(QDir(tv.pfad()).entryList(QDir::Files), QStringList{"alt.txt"});
+}
+
 TEST(DateienTest, KopierenUeberschreibtNurWennErlaubt) {
     TestVerzeichnis tv;
     const QString von = tv.schreiben("quelle.txt", "neu");

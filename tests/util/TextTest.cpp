@@ -31,6 +31,20 @@ TEST(TextTest, TexteGleichWieGrossSchreiben) {
             << f.a.toStdString() << " / " << f.b.toStdString();
 }
 
+TEST(TextTest, UmlauteErsetzenNurUmlauteUndEszett) {
+    const struct {
+        QString ein, aus;
+    } faelle[] = {
+        {"Müller & Söhne", "Mueller & Soehne"},
+        {"ÄÖÜäöüß", "AeOeUeaeoeuess"},
+        {"Straße 1", "Strasse 1"},
+        {"José", "José"},
+        {"", ""},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(UmlauteErsetzen(f.ein), f.aus) << f.ein.toStdString();
+}
+
 TEST(TextTest, TrimmenVierArten) {
     const QString text = "  a b  ";
     const QString erwartet[] = {text, "a b  ", "  a b", "a b", "ab"};
