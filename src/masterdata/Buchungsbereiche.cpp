@@ -321,6 +321,7 @@ std::optional<tGeldkonto> GeldkontoLaden(TDataModule1& dm, int bereichId) {
     g.BelegNrNeuBeginnen = int(a.ganzzahl("BelegNrNeuBeginnen"));
     g.BelegMaske = a.text("BelegMaske");
     g.ZVVerzeichnis = a.text("ZVVerzeichnis");
+    g.SEPAFormat = SEPAFormatAusZahl(a.ganzzahl("SEPAFormat"));
     const bool geldkonto =
         g.Bereichsart == Bereichsart::Kasse || g.Bereichsart == Bereichsart::Bank;
     g.KeinHinweisDoppelteBNr = geldkonto && a.wahr("KeinHinweisDoppelteBNr");
@@ -412,11 +413,12 @@ bool GeldkontoSpeichern(TDataModule1& dm, tGeldkonto& g, bool mitAnfang) {
                        "Aktiv=?, BelegNrVergabe=?, BelegNrNeuBeginnen=?, BelegMaske=?, "
                        "ZVVerzeichnis=?, KeinHinweisDoppelteBNr=?, AlternativeGeprueft=?, "
                        "AlternativeKontonummer=?, AlternativeBankleitzahl=?, AlternativeIBAN=?, "
-                       "AlternativeBIC=?, BelegMaskeAendern=?, BNrAlsRNr=? WHERE BereichID=?"),
+                       "AlternativeBIC=?, BelegMaskeAendern=?, BNrAlsRNr=?, SEPAFormat=? "
+                       "WHERE BereichID=?"),
         {g.Konto, g.Bezeichnung, g.Aktiv, g.BelegNrVergabe, g.BelegNrNeuBeginnen, g.BelegMaske,
          g.ZVVerzeichnis, g.KeinHinweisDoppelteBNr, g.Alternative.Geprueft,
          g.Alternative.Kontonummer, g.Alternative.Bankleitzahl, g.Alternative.IBAN,
-         g.Alternative.BIC, g.BelegMaskeAendern, g.BNrAlsRNr, id});
+         g.Alternative.BIC, g.BelegMaskeAendern, g.BNrAlsRNr, int(g.SEPAFormat), id});
     u.ausfuehren();
     if (mitAnfang) {
         if (altKonto != g.Konto)

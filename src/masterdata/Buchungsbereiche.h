@@ -2,6 +2,7 @@
 
 #include "Betrag.h"
 #include "Betriebsdaten.h"
+#include "SEPAFormat.h"
 
 #include <QDate>
 #include <QString>
@@ -114,6 +115,8 @@ struct tGeldkonto {
     int BelegNrNeuBeginnen = 0;
     QString BelegMaske;
     QString ZVVerzeichnis;
+    // The schemas of the SEPA files for this paying bank.
+    ::SEPAFormat SEPAFormat = ::SEPAFormat::DK_002;
     bool KeinHinweisDoppelteBNr = false;
     bool BelegMaskeAendern = false;
     bool BNrAlsRNr = false;

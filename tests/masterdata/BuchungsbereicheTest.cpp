@@ -110,6 +110,19 @@ TEST_F(Buchungsbereiche, BankSchreibtZahlungsverbindung) {
     EXPECT_EQ(geladen->AnfangsSaldo.cent(), 50000);
 }
 
+// Areas from before the setting have no value and keep the older schemas.
+TEST_F(Buchungsbereiche, SEPAFormatDerZahlbank) {
+    bereich(3, Bereichsart::Bank, 1800);
+    std::optional<tGeldkonto> g = GeldkontoLaden(dm, 3);
+    ASSERT_TRUE(g);
+    EXPECT_EQ(g->SEPAFormat, SEPAFormat::DK_002);
+    g->SEPAFormat = SEPAFormat::GBIC_4;
+    ASSERT_TRUE(GeldkontoSpeichern(dm, *g, false));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT SEPAFormat FROM Buchungsbereiche WHERE BereichID=3")), 1);
+    EXPECT_EQ(GeldkontoLaden(dm, 3)->SEPAFormat, SEPAFormat::GBIC_4);
+    EXPECT_EQ(SEPAFormatAusZahl(7), SEPAFormat::DK_002);
+}
+
 TEST_F(Buchungsbereiche, KontoKorrektPrueftBereichUndVergabe) {
     bereich(1, 1, 1610);
     bereich(2, 1, 1620, false, false);
