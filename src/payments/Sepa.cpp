@@ -253,9 +253,24 @@ private:
         b += name;
         b += '>';
     }
+    // Texts arrive checked or cleaned to the SEPA character set; should one slip through, the
+    // file still stays well-formed XML in ASCII.
     void ascii(const QString& inhalt) {
-        for (QChar c : inhalt)
-            b += char(c.unicode());
+        for (QChar c : inhalt) {
+            switch (c.unicode()) {
+            case u'&':
+                b += "&amp;";
+                break;
+            case u'<':
+                b += "&lt;";
+                break;
+            case u'>':
+                b += "&gt;";
+                break;
+            default:
+                b += c.unicode() < 0x80 ? char(c.unicode()) : '?';
+            }
+        }
     }
 
     std::string b;
