@@ -4,6 +4,7 @@
 #include "Buchungsbereiche.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
+#include "Erfassungstabellen.h"
 #include "GespeicherteErfassung.h"
 #include "Konten.h"
 #include "OffenePosten.h"
@@ -15,13 +16,6 @@
 #include <QStringList>
 
 namespace {
-
-// The booking tables the mask works on; table names reach SQL only from this list.
-bool BuchungstabelleGueltig(const QString& tabelle) {
-    static const QStringList tabellen{"Erfassungen", "Erfassungen_Import", "Erfassungen_Dauer",
-                                      "Erfassungen_DauerPool"};
-    return tabellen.contains(tabelle);
-}
 
 bool FehlendesKontoAnlegen(TDataModule1& dm, const tBuchungsListenEintrag& h) {
     tSitzung& s = Sitzung();
@@ -48,9 +42,10 @@ bool FehlendesKontoAnlegen(TDataModule1& dm, const tBuchungsListenEintrag& h) {
 
 } // namespace
 
-bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const QString& tabelle,
+bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const QString& name,
                                     qint64 buchungsId) {
-    if (buchungsId < 0 || !BuchungstabelleGueltig(tabelle))
+    const auto tabelle = ArbeitstabelleZumNamen(name);
+    if (buchungsId < 0 || !tabelle)
         return false;
     // The same lines the save stores: the remainder row stays even when it is 0.
     std::vector<const tBuchungsListenEintrag*> zeilen;
@@ -62,7 +57,7 @@ bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const Q
               QStringLiteral("SELECT Belegdatum, Konto, GKonto, Betrag, Buchungsseite, "
                              "Buchungstext, Steuer, Rechnungsnummer, Belegnummer, Bemerkung FROM "
                              "%1 WHERE BuchungsID=? ORDER BY Hauptbuchung DESC, ID")
-                  .arg(tabelle),
+                  .arg(Tabellenname(*tabelle)),
               {buchungsId});
     size_t i = 0;
     for (; q.naechste(); ++i) {
@@ -88,16 +83,17 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
     const tBuchungsListenEintrag& h = b.BuchungsListe.front();
     const tBuchungsbereich bereich = BuchungsbereichLaden(daten, h.BuchungsbereichID);
     const bool importPool = m.Reiter == Erfassungsreiter::ImportPool;
-    const QString quelle = m.ErfassungsTabelle;
-    QString ziel = QStringLiteral("Erfassungen");
+    const auto quelltabelle = ArbeitstabelleZumNamen(m.ErfassungsTabelle);
+    if (!quelltabelle)
+        return false;
+    const Erfassungstabelle quelle = *quelltabelle;
+    Erfassungstabelle ziel = Erfassungstabelle::Erfassungen;
     if (m.Reiter == Erfassungsreiter::Erfassungen || m.Reiter == Erfassungsreiter::WiederkVorgabe)
         ziel = quelle;
-    if (!BuchungstabelleGueltig(quelle) || !BuchungstabelleGueltig(ziel))
-        return false;
     if (IstPersonenkonto(h.GKonto) && !KontoVorhanden(dm.ADOConnection_Archiv, s.MNr, h.GKonto) &&
         !FehlendesKontoAnlegen(dm, h))
         return false;
-    const bool erfassungen = quelle == u"Erfassungen";
+    const bool erfassungen = quelle == Erfassungstabelle::Erfassungen;
     const qint64 id = importPool ? -1 : m.BearbeitungsID;
     QStringList logzeilen;
     std::vector<int> loganzahl;
@@ -111,12 +107,12 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
         qint64 bisherigeAenderungen = 0;
         bool verlauf = false;
         const bool relevant =
-            importPool ? false : AenderungSteuerRelevantPruefen(daten, b, quelle, id);
+            importPool ? false : AenderungSteuerRelevantPruefen(daten, b, m.ErfassungsTabelle, id);
         if (id >= 0) {
             Abfrage q(daten,
                       QStringLiteral("SELECT ID, ErstelltAm, ErstelltVon, AnzahlAenderungen, "
                                      "Belegdatum FROM %1 WHERE Hauptbuchung=1 AND BuchungsID=?")
-                          .arg(quelle),
+                          .arg(Tabellenname(quelle)),
                       {id});
             if (q.naechste()) {
                 hauptId = q.ganzzahl(0);
@@ -140,17 +136,18 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
                                                 "AND BuchungsID=?"),
                                  {id});
             } else {
-                daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(quelle),
-                                 {id});
+                daten.ausfuehren(
+                    QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabellenname(quelle)),
+                    {id});
                 hauptId = -1;
             }
         }
         if (m.PoolZeilenID >= 0 && (importPool || m.Reiter == Erfassungsreiter::WiederkPool)) {
-            const QString pool = importPool ? QStringLiteral("Erfassungen_Import")
-                                            : QStringLiteral("Erfassungen_DauerPool");
+            const Erfassungstabelle pool =
+                importPool ? Erfassungstabelle::Import : Erfassungstabelle::DauerPool;
             daten.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchungsID=(SELECT BuchungsID "
                                             "FROM %1 WHERE ID=?1) OR ID=?1")
-                                 .arg(pool),
+                                 .arg(Tabellenname(pool)),
                              {m.PoolZeilenID});
         }
         // The counter: a kept proposal that was drawn elsewhere meanwhile is drawn again.
@@ -180,79 +177,65 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
         const int kennzeichen = importPool ? 1 : m.Reiter == Erfassungsreiter::Erfassungen ? 0 : 2;
         const bool geaendert = id >= 0;
         const qint64 anzahl = verlauf ? bisherigeAenderungen + 1 : bisherigeAenderungen;
-        const bool hauptzeileBleibt = hauptId >= 0 && erfassungen && ziel == u"Erfassungen";
+        const bool hauptzeileBleibt =
+            hauptId >= 0 && erfassungen && ziel == Erfassungstabelle::Erfassungen;
         qint64 buchungsId = hauptzeileBleibt ? hauptId : -1;
         for (size_t i = 0; i < b.BuchungsListe.size(); ++i) {
             const tBuchungsListenEintrag& z = b.BuchungsListe[i];
             if (z.Betrag.istNull() && i != 1)
                 continue;
-            const std::initializer_list<Wert> werte{buchungsId,
-                                                    i == 0,
-                                                    z.BuchungsbereichID,
-                                                    z.BelegDatum,
-                                                    b.TSName,
-                                                    z.Konto,
-                                                    z.GKonto,
-                                                    z.Buchungstext.left(255),
-                                                    z.Betrag,
-                                                    z.Buchungsseite,
-                                                    z.Steuer,
-                                                    praefix,
-                                                    zaehler && alteNummer.isEmpty() ? Wert(*zaehler)
-                                                                                    : Wert(),
-                                                    !alteNummer.isEmpty() ? alteNummer
-                                                    : zaehler ? praefix + QString::number(*zaehler)
-                                                              : praefix + b.Belegnummer.trimmed(),
-                                                    z.Rechungsnummer,
-                                                    h.Bemerkung,
-                                                    m.NichtAufteilungskonto,
-                                                    m.AufteilungsSeite,
-                                                    erstelltAm,
-                                                    erstelltVon,
-                                                    geaendert ? Wert(jetzt) : Wert(),
-                                                    geaendert ? s.Kuerzel : QString(),
-                                                    anzahl,
-                                                    relevant,
-                                                    m.Klaeren,
-                                                    z.Festgeschrieben,
-                                                    z.Systembuchung,
-                                                    m.ZVAusdruckID,
-                                                    kennzeichen};
-            const QString felder = QStringLiteral(
-                "BuchungsID=?, Hauptbuchung=?, BuchungsBereich=?, Belegdatum=?, TSName=?, "
-                "Konto=?, GKonto=?, Buchungstext=?, Betrag=?, Buchungsseite=?, Steuer=?, "
-                "BelegMaske=?, BelegZaehler=?, Belegnummer=?, Rechnungsnummer=?, Bemerkung=?, "
-                "NichtAufteilungskonto=?, AufteilungsSeite=?, ErstelltAm=?, ErstelltVon=?, "
-                "LetzteAenderung=?, AenderungVon=?, AnzahlAenderungen=?, "
-                "AenderungSteuerRelevant=?, BuchungKlaeren=?, Festgeschrieben=?, "
-                "Systembuchung=?, ZVAusdruckID=?, Erfassungskennzeichen=?");
+            using S = Erfassungsspalte;
+            tErfassungssatz satz;
+            satz.setzen(S::BuchungsID, buchungsId)
+                .setzen(S::Hauptbuchung, i == 0)
+                .setzen(S::BuchungsBereich, z.BuchungsbereichID)
+                .setzen(S::Belegdatum, z.BelegDatum)
+                .setzen(S::TSName, b.TSName)
+                .setzen(S::Konto, z.Konto)
+                .setzen(S::GKonto, z.GKonto)
+                .setzen(S::Buchungstext, z.Buchungstext.left(255))
+                .setzen(S::Betrag, z.Betrag)
+                .setzen(S::Buchungsseite, z.Buchungsseite)
+                .setzen(S::Steuer, z.Steuer)
+                .setzen(S::BelegMaske, praefix)
+                .setzen(S::BelegZaehler, zaehler && alteNummer.isEmpty() ? Wert(*zaehler) : Wert())
+                .setzen(S::Belegnummer, !alteNummer.isEmpty() ? alteNummer
+                                        : zaehler             ? praefix + QString::number(*zaehler)
+                                                              : praefix + b.Belegnummer.trimmed())
+                .setzen(S::Rechnungsnummer, z.Rechungsnummer)
+                .setzen(S::Bemerkung, h.Bemerkung)
+                .setzen(S::NichtAufteilungskonto, m.NichtAufteilungskonto)
+                .setzen(S::AufteilungsSeite, m.AufteilungsSeite)
+                .setzen(S::ErstelltAm, erstelltAm)
+                .setzen(S::ErstelltVon, erstelltVon)
+                .setzen(S::LetzteAenderung, geaendert ? Wert(jetzt) : Wert())
+                .setzen(S::AenderungVon, geaendert ? s.Kuerzel : QString())
+                .setzen(S::AnzahlAenderungen, anzahl)
+                .setzen(S::AenderungSteuerRelevant, relevant)
+                .setzen(S::BuchungKlaeren, m.Klaeren)
+                .setzen(S::Festgeschrieben, z.Festgeschrieben)
+                .setzen(S::Systembuchung, z.Systembuchung)
+                .setzen(S::ZVAusdruckID, m.ZVAusdruckID)
+                .setzen(S::Erfassungskennzeichen, kennzeichen);
             if (i == 0 && hauptzeileBleibt) {
-                Abfrage q(daten, QStringLiteral("UPDATE Erfassungen SET %1 WHERE ID=?").arg(felder),
-                          werte);
-                q.binden(int(werte.size()) + 1, hauptId);
-                q.ausfuehren();
+                satz.aendern(daten, Erfassungstabelle::Erfassungen, hauptId);
             } else {
-                daten.ausfuehren(QStringLiteral("INSERT INTO %1 (%2) VALUES (?, ?, ?, ?, ?, ?, ?, "
-                                                "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                                "?, ?, ?, ?, ?, ?)")
-                                     .arg(ziel, QString(ErfassungsSpaltenliste())
-                                                    .remove(0, QStringLiteral("ID, ").size())),
-                                 werte);
+                const qint64 neu = satz.einfuegen(daten, ziel);
                 if (i == 0) {
-                    buchungsId = daten.letzteId();
-                    daten.ausfuehren(
-                        QStringLiteral("UPDATE %1 SET BuchungsID=ID WHERE ID=?").arg(ziel),
-                        {buchungsId});
+                    buchungsId = neu;
+                    daten.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=ID WHERE ID=?")
+                                         .arg(Tabellenname(ziel)),
+                                     {buchungsId});
                 }
             }
-            if (ziel == u"Erfassungen")
+            if (ziel == Erfassungstabelle::Erfassungen)
                 SaldenvortraegeNachfuehren(daten, z.BelegDatum, z.Konto, z.GKonto, z.Buchungsseite,
                                            z.Betrag, 1);
         }
         const tKontoZVDaten zv =
             KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, QString::number(h.GKonto));
         if (s.Optionen.OPOS && zv.OPOS && IstPersonenkonto(h.GKonto) && h.GKonto != 20110 &&
-            ziel == u"Erfassungen") {
+            ziel == Erfassungstabelle::Erfassungen) {
             if (b.OPListe.empty()) {
                 if (geaendert && m.Reiter == Erfassungsreiter::Erfassungen) {
                     const QString beschreibung = BuchungsBeschreibung(daten, id);

@@ -5,6 +5,7 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Erfassungstabellen.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
 #include "Optionen.h"
@@ -476,19 +477,18 @@ bool BuchungPruefenMaske(TDataModule1& dm, const tMaskenZustand& m, tBuchung& b)
     return true;
 }
 
-bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& tabelle, qint64 id, tBuchung& b,
+bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& name, qint64 id, tBuchung& b,
                               const tMaskenZustand& maske) {
-    static const QStringList tabellen{"Erfassungen", "Erfassungen_Import", "Erfassungen_Dauer",
-                                      "Erfassungen_DauerPool"};
-    if (!tabellen.contains(tabelle))
+    const auto tabelle = ArbeitstabelleZumNamen(name);
+    if (!tabelle)
         return false;
     const tSitzung& s = Sitzung();
     Datenbank& daten = dm.ADOConnection_Daten;
     b = tBuchung();
     tBuchungsListenEintrag& h = b.BuchungsListe.front();
-    const bool pool = tabelle != u"Erfassungen";
-    // The table name comes from the fixed list above, never from input.
-    Abfrage q(daten, QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(tabelle), {id});
+    const bool pool = *tabelle != Erfassungstabelle::Erfassungen;
+    Abfrage q(daten, QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(Tabellenname(*tabelle)),
+              {id});
     if (q.naechste()) {
         b.BuchungsID = q.ganzzahl("BuchungsID");
         b.TSName = q.text("TSName");

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "Datenbank.h"
 #include "Datum.h"
+#include "Erfassungstabellen.h"
 #include "GespeicherteErfassung.h"
 #include "Konten.h"
 #include "OffenePosten.h"
@@ -17,14 +18,6 @@
 #include <algorithm>
 
 namespace {
-
-// Every column of Erfassungen in its stored order; the history and the archive hold them all.
-// The tables a booking may be deleted from; table names reach SQL only from this list.
-bool LoeschtabelleGueltig(const QString& tabelle) {
-    static const QStringList tabellen{"Erfassungen", "Erfassungen_Import", "Erfassungen_Dauer",
-                                      "Erfassungen_DauerPool"};
-    return tabellen.contains(tabelle);
-}
 
 const QString Bezahlt = QStringLiteral("Diese Rechnung kann nicht mehr bearbeitet oder gelöscht "
                                        "werden, da sie schon teilweise oder ganz bezahlt wurde!");
@@ -97,15 +90,16 @@ bool RechnungBezahlt(Datenbank& daten, qint64 buchungsId, bool meldung) {
     return bezahlt;
 }
 
-std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, const QString& tabelle,
+std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, const QString& name,
                                                  qint64 buchungsId) {
-    if (!LoeschtabelleGueltig(tabelle))
+    const auto tabelle = ArbeitstabelleZumNamen(name);
+    if (!tabelle)
         return std::nullopt;
     Abfrage q(daten,
               QStringLiteral("SELECT t.Belegdatum, t.Buchungstext, t.Betrag, b.Bereichsart FROM %1 "
                              "t LEFT JOIN Buchungsbereiche b ON b.BereichID=t.BuchungsBereich "
                              "WHERE t.BuchungsID=? ORDER BY t.Hauptbuchung DESC, t.ID LIMIT 1")
-                  .arg(tabelle),
+                  .arg(Tabellenname(*tabelle)),
               {buchungsId});
     if (!q.naechste()) {
         Benutzer().fehler(Nichtgefunden);
@@ -119,15 +113,15 @@ std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, const QString
     return a;
 }
 
-std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& tabelle,
+std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& name,
                                           const std::vector<qint64>& buchungsIds) {
-    if (!LoeschtabelleGueltig(tabelle) || !AenderungErlaubt())
+    const auto tabelle = ArbeitstabelleZumNamen(name);
+    if (!tabelle || !AenderungErlaubt())
         return {};
     Datenbank& daten = dm.ADOConnection_Daten;
     // Only stored bookings have cash effects, closing months and open items; the pools and
     // templates number their rows on their own.
-    const bool erfassungen = tabelle == u"Erfassungen";
-    if (!erfassungen)
+    if (*tabelle != Erfassungstabelle::Erfassungen)
         return buchungsIds;
     for (const qint64 id : buchungsIds)
         if (StoppenWegenKassenMinusPruefung(dm, tBuchung(), -1, id))
@@ -155,10 +149,12 @@ std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& tabel
     return bleiben;
 }
 
-bool ErfassungenLoeschen(TDataModule1& dm, const QString& tabelle,
+bool ErfassungenLoeschen(TDataModule1& dm, const QString& name,
                          const std::vector<qint64>& buchungsIds, const QString& begruendung) {
-    if (!LoeschtabelleGueltig(tabelle) || buchungsIds.empty() || !AenderungErlaubt())
+    const auto quelle = ArbeitstabelleZumNamen(name);
+    if (!quelle || buchungsIds.empty() || !AenderungErlaubt())
         return false;
+    const QString tabelle = Tabellenname(*quelle);
     Datenbank& daten = dm.ADOConnection_Daten;
     if (buchungsIds.size() == 1 && begruendung.trimmed().isEmpty()) {
         Abfrage q(daten,
@@ -171,16 +167,18 @@ bool ErfassungenLoeschen(TDataModule1& dm, const QString& tabelle,
             return false;
         }
     }
-    const bool erfassungen = tabelle == u"Erfassungen";
-    const bool archivieren = tabelle != u"Erfassungen_Dauer";
-    QStringList quelle;
-    const QStringList spalten = ErfassungsSpaltenliste().split(QStringLiteral(", "));
-    for (const QString& s : spalten)
-        quelle << (s == u"Bemerkung" ? QStringLiteral("?1") : s);
+    const bool erfassungen = *quelle == Erfassungstabelle::Erfassungen;
+    // Recurring templates are not bookings: they leave nothing in the archive.
+    const bool archivieren = *quelle != Erfassungstabelle::Dauer;
+    QStringList werte;
+    for (int i = 0; i < ErfassungsspaltenAnzahl; ++i)
+        werte << (Erfassungsspalte(i) == Erfassungsspalte::Bemerkung
+                      ? QStringLiteral("?1")
+                      : Spaltenname(Erfassungsspalte(i)));
     const QString archiv =
         QStringLiteral("INSERT INTO Erfassungen_geloescht (%1, Loeschdatum) SELECT %2, ?2 FROM "
                        "%3 WHERE BuchungsID=?3")
-            .arg(ErfassungsSpaltenliste(), quelle.join(QStringLiteral(", ")), tabelle);
+            .arg(ErfassungsSpaltenliste(), werte.join(QStringLiteral(", ")), tabelle);
     QStringList logzeilen;
     std::vector<int> loganzahl;
     try {

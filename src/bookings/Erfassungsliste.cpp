@@ -2,6 +2,7 @@
 
 #include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
+#include "Erfassungstabellen.h"
 #include "Sitzung.h"
 #include "Text.h"
 
@@ -26,15 +27,7 @@ Betrag tErfassungsZeile::Rechnung() const {
 }
 
 QString ErfassungsSpalten(const QString& t, bool mitBereichsart, bool mitLoeschdatum) {
-    QString spalten =
-        QStringLiteral("%1.ID, %1.BuchungsID, %1.BuchungsBereich, %1.Hauptbuchung, "
-                       "%1.Belegdatum, %1.TSName, %1.Konto, %1.GKonto, %1.Betrag, "
-                       "%1.Buchungsseite, %1.Buchungstext, %1.Steuer, %1.Belegnummer, "
-                       "%1.Rechnungsnummer, %1.Bemerkung, %1.BuchungKlaeren, %1.ErstelltAm, "
-                       "%1.ErstelltVon, %1.LetzteAenderung, %1.AenderungVon, "
-                       "%1.Erfassungskennzeichen, %1.AnzahlAenderungen, "
-                       "%1.AenderungSteuerRelevant, ")
-            .arg(t);
+    QString spalten = ErfassungsSpaltenliste(t + u'.') + QStringLiteral(", ");
     spalten += mitBereichsart ? QStringLiteral("b.Bereichsart") : QStringLiteral("NULL");
     if (mitLoeschdatum)
         spalten += QStringLiteral(", %1.Loeschdatum").arg(t);
@@ -42,33 +35,39 @@ QString ErfassungsSpalten(const QString& t, bool mitBereichsart, bool mitLoeschd
 }
 
 tErfassungsZeile ErfassungsZeileLesen(const Abfrage& q, bool mitLoeschdatum) {
+    using S = Erfassungsspalte;
+    // ErfassungsSpalten puts column s at position int(s), the area's kind and the deletion time
+    // after them.
+    const auto i = [](S s) {
+        return int(s);
+    };
     tErfassungsZeile z;
-    z.ID = q.ganzzahl(0);
-    z.BuchungsID = q.ganzzahl(1);
-    z.BuchungsBereich = int(q.ganzzahl(2));
-    z.Hauptbuchung = q.wahr(3);
-    z.Belegdatum = q.datum(4);
-    z.TSName = q.text(5);
-    z.Konto = q.ganzzahl(6);
-    z.GKonto = q.ganzzahl(7);
-    z.Betrag = q.betrag(8);
-    z.Buchungsseite = q.text(9);
-    z.Buchungstext = q.text(10);
-    z.Steuer = q.text(11);
-    z.Belegnummer = q.text(12);
-    z.Rechnungsnummer = q.text(13);
-    z.Bemerkung = q.text(14);
-    z.BuchungKlaeren = q.wahr(15);
-    z.ErstelltAm = q.zeitpunkt(16);
-    z.ErstelltVon = q.text(17);
-    z.LetzteAenderung = q.zeitpunkt(18);
-    z.AenderungVon = q.text(19);
-    z.Erfassungskennzeichen = int(q.ganzzahl(20));
-    z.AnzahlAenderungen = int(q.ganzzahl(21));
-    z.AenderungSteuerRelevant = q.wahr(22);
-    z.Bereichsart = int(q.ganzzahl(23));
+    z.ID = q.ganzzahl(i(S::ID));
+    z.BuchungsID = q.ganzzahl(i(S::BuchungsID));
+    z.BuchungsBereich = int(q.ganzzahl(i(S::BuchungsBereich)));
+    z.Hauptbuchung = q.wahr(i(S::Hauptbuchung));
+    z.Belegdatum = q.datum(i(S::Belegdatum));
+    z.TSName = q.text(i(S::TSName));
+    z.Konto = q.ganzzahl(i(S::Konto));
+    z.GKonto = q.ganzzahl(i(S::GKonto));
+    z.Betrag = q.betrag(i(S::Betrag));
+    z.Buchungsseite = q.text(i(S::Buchungsseite));
+    z.Buchungstext = q.text(i(S::Buchungstext));
+    z.Steuer = q.text(i(S::Steuer));
+    z.Belegnummer = q.text(i(S::Belegnummer));
+    z.Rechnungsnummer = q.text(i(S::Rechnungsnummer));
+    z.Bemerkung = q.text(i(S::Bemerkung));
+    z.BuchungKlaeren = q.wahr(i(S::BuchungKlaeren));
+    z.ErstelltAm = q.zeitpunkt(i(S::ErstelltAm));
+    z.ErstelltVon = q.text(i(S::ErstelltVon));
+    z.LetzteAenderung = q.zeitpunkt(i(S::LetzteAenderung));
+    z.AenderungVon = q.text(i(S::AenderungVon));
+    z.Erfassungskennzeichen = int(q.ganzzahl(i(S::Erfassungskennzeichen)));
+    z.AnzahlAenderungen = int(q.ganzzahl(i(S::AnzahlAenderungen)));
+    z.AenderungSteuerRelevant = q.wahr(i(S::AenderungSteuerRelevant));
+    z.Bereichsart = int(q.ganzzahl(ErfassungsspaltenAnzahl));
     if (mitLoeschdatum)
-        z.Loeschdatum = q.zeitpunkt(24);
+        z.Loeschdatum = q.zeitpunkt(ErfassungsspaltenAnzahl + 1);
     return z;
 }
 
@@ -76,8 +75,9 @@ namespace {
 
 using tWerte = std::vector<std::pair<QString, Wert>>;
 
+// Only the archive of deleted bookings has a deletion time.
 bool istArchiv(const QString& tabelle) {
-    return tabelle == u"Erfassungen_geloescht";
+    return ErfassungstabelleZumNamen(tabelle) == Erfassungstabelle::Geloescht;
 }
 
 // Rows an index may deliver before reading the table in date order is the better way.
@@ -238,11 +238,8 @@ bool seiteFruehInDatumsfolge(Datenbank& daten, const tErfassungsAbfrage& a,
 } // namespace
 
 bool ErfassungstabelleGueltig(const QString& tabelle) {
-    static const QStringList tabellen{
-        QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_geloescht"),
-        QStringLiteral("Erfassungen_Import"), QStringLiteral("Erfassungen_Dauer"),
-        QStringLiteral("Erfassungen_DauerPool")};
-    return tabellen.contains(tabelle);
+    const auto t = ErfassungstabelleZumNamen(tabelle);
+    return t && (IstArbeitstabelle(*t) || *t == Erfassungstabelle::Geloescht);
 }
 
 std::vector<int> SichtbareBereiche(Datenbank& daten, Datenbank& bereich) {

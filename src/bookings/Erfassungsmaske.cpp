@@ -7,6 +7,7 @@
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Erfassungstabellen.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
 #include "OffenePosten.h"
@@ -121,7 +122,8 @@ void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datu
     Z.Spalten[Spalte::Betrag] = QStringLiteral("0,00");
     Z.Spalten[Spalte::Seite] =
         art() == Bereichsart::Rechnungsausgang ? QStringLiteral("E") : QStringLiteral("A");
-    if (tabelle != u"Erfassungen_Dauer" && bereich.BelegNrVergabe != BelegNrVergabe::Alt &&
+    if (ErfassungstabelleZumNamen(tabelle) != Erfassungstabelle::Dauer &&
+        bereich.BelegNrVergabe != BelegNrVergabe::Alt &&
         bereich.BelegNrVergabe != BelegNrVergabe::Keine && BereichOffen())
         Z.Spalten[Spalte::Nummer] = BelegnummerText(
             dm.ADOConnection_Daten, s.Jahr, s.Monat, bereich.BelegNrNeuBeginnen,
@@ -343,7 +345,7 @@ bool tErfassungsmaske::Wechseln(int c) {
         if (!d)
             return false;
         // Templates carry their start date, which may lie in any month.
-        if (Z.ErfassungsTabelle != u"Erfassungen_Dauer" &&
+        if (ErfassungstabelleZumNamen(Z.ErfassungsTabelle) != Erfassungstabelle::Dauer &&
             (d->month() != s.Monat || d->year() != s.Jahr))
             return false;
         zelle[o] = DatumText(*d);
@@ -445,21 +447,19 @@ bool tErfassungsmaske::Speichern() {
     return true;
 }
 
-bool tErfassungsmaske::BuchungLaden(const QString& tabelle, qint64 buchungsId) {
-    static const QStringList tabellen{"Erfassungen", "Erfassungen_Import", "Erfassungen_Dauer",
-                                      "Erfassungen_DauerPool"};
+bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
     const tSitzung& s = Sitzung();
     if (s.NurLesen) {
         Benutzer().fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
         return false;
     }
-    if (!tabellen.contains(tabelle))
+    const auto tabelle = ArbeitstabelleZumNamen(name);
+    if (!tabelle)
         return false;
     Datenbank& daten = dm.ADOConnection_Daten;
-    // The table comes from the fixed list above.
     Abfrage q(daten,
               QStringLiteral("SELECT * FROM %1 WHERE BuchungsID=? ORDER BY Hauptbuchung DESC, ID")
-                  .arg(tabelle),
+                  .arg(Tabellenname(*tabelle)),
               {buchungsId});
     if (!q.naechste()) {
         Benutzer().fehler(QStringLiteral("Fehler beim Bearbeiten der Buchung!"));
@@ -470,7 +470,7 @@ bool tErfassungsmaske::BuchungLaden(const QString& tabelle, qint64 buchungsId) {
             QStringLiteral("Diese Buchung kann nicht bearbeitet, sondern nur gelöscht werden!"));
         return false;
     }
-    Z.ErfassungsTabelle = tabelle;
+    Z.ErfassungsTabelle = name;
     BuchungsmaskeLeeren(false, false, false);
     Z.KlaerBereichID = int(q.ganzzahl("BuchungsBereich"));
     Z.BearbeitungsID = buchungsId;
@@ -498,7 +498,7 @@ bool tErfassungsmaske::BuchungLaden(const QString& tabelle, qint64 buchungsId) {
         altePraefix = zelle[Spalte::Praefix];
     }
     Z.BelegnummerVorschlag.clear();
-    zelle[Spalte::Text] = tabelle == u"Erfassungen_Import"
+    zelle[Spalte::Text] = *tabelle == Erfassungstabelle::Import
                               ? BuchungstextMitPlatzhaltern(q.text("Buchungstext"), belegdatum())
                               : q.text("Buchungstext");
     const bool tsLeer = zelle[Spalte::TS].isEmpty();
@@ -512,7 +512,7 @@ bool tErfassungsmaske::BuchungLaden(const QString& tabelle, qint64 buchungsId) {
     Z.Klaeren = q.wahr("BuchungKlaeren");
     Z.NichtAufteilungskonto = int(q.ganzzahl("NichtAufteilungskonto"));
     Z.AufteilungsSeite = int(q.ganzzahl("AufteilungsSeite"));
-    if (tabelle == u"Erfassungen") {
+    if (*tabelle == Erfassungstabelle::Erfassungen) {
         Abfrage op(daten,
                    QStringLiteral("SELECT * FROM OffenePosten WHERE BuchungsID=? AND "
                                   "coalesce(Geloescht, 0)=0 ORDER BY ID"),

@@ -1,6 +1,7 @@
 #include "Erfassungsverlauf.h"
 
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 
 #include <algorithm>
 
@@ -32,9 +33,9 @@ QString ErfassungsInfoText(const tErfassungsZeile& z) {
 
 std::vector<tVerlaufsZeile> ErfassungsVerlauf(Datenbank& daten, qint64 buchungsId) {
     std::vector<tStand> staende;
-    // Only these two fixed tables are read.
-    for (const char* tabelle : {"Erfassungen_Verlauf", "Erfassungen"}) {
-        const QString t = QString::fromLatin1(tabelle);
+    for (const Erfassungstabelle tabelle :
+         {Erfassungstabelle::Verlauf, Erfassungstabelle::Erfassungen}) {
+        const QString t = Tabellenname(tabelle);
         Abfrage q(daten,
                   QStringLiteral("SELECT %1 FROM %2 LEFT JOIN Buchungsbereiche b ON "
                                  "b.BereichID=%2.BuchungsBereich WHERE %2.BuchungsID=?")
@@ -42,7 +43,7 @@ std::vector<tVerlaufsZeile> ErfassungsVerlauf(Datenbank& daten, qint64 buchungsI
                   {buchungsId});
         while (q.naechste()) {
             tStand s;
-            s.Aktuell = t == u"Erfassungen";
+            s.Aktuell = tabelle == Erfassungstabelle::Erfassungen;
             tVerlaufsZeile& v = s.Verlauf;
             v.Zeile = ErfassungsZeileLesen(q, false);
             const tErfassungsZeile& z = v.Zeile;

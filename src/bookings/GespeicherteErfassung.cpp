@@ -1,17 +1,8 @@
 #include "GespeicherteErfassung.h"
 
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 #include "Salden.h"
-
-const QString& ErfassungsSpaltenliste() {
-    static const QString spalten = QStringLiteral(
-        "ID, BuchungsID, Hauptbuchung, BuchungsBereich, Belegdatum, TSName, Konto, GKonto, "
-        "Buchungstext, Betrag, Buchungsseite, Steuer, BelegMaske, BelegZaehler, Belegnummer, "
-        "Rechnungsnummer, Bemerkung, NichtAufteilungskonto, AufteilungsSeite, ErstelltAm, "
-        "ErstelltVon, LetzteAenderung, AenderungVon, AnzahlAenderungen, AenderungSteuerRelevant, "
-        "BuchungKlaeren, Festgeschrieben, Systembuchung, ZVAusdruckID, Erfassungskennzeichen");
-    return spalten;
-}
 
 std::vector<tGespeicherteZeile> GespeicherteZeilen(Datenbank& daten, qint64 buchungsId) {
     std::vector<tGespeicherteZeile> zeilen;

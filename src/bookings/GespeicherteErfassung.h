@@ -8,10 +8,6 @@
 
 class Datenbank;
 
-// Every stored column of the booking tables, in the order of their definition ("ID, BuchungsID,
-// ..."); the history and the archive of deleted bookings copy rows with it.
-const QString& ErfassungsSpaltenliste();
-
 // One stored row of a booking in Erfassungen, as far as balances and moves need it.
 struct tGespeicherteZeile {
     qint64 ID = 0;

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -68,20 +69,13 @@ void zeilenAnhaengen(Datenbank& archiv, const QString& tabelle, const QString& m
     }
 }
 
-const QStringList& Verwendungstabellen() {
-    static const QStringList t = {
-        QStringLiteral("Erfassungen"), QStringLiteral("Erfassungen_Import"),
-        QStringLiteral("Erfassungen_Dauer"), QStringLiteral("Erfassungen_DauerPool")};
-    return t;
-}
-
 bool dateiVerwendetKonto(const QString& datei, qint64 konto) {
     Datenbank db;
     db.oeffnen(datei, false);
-    for (const QString& t : Verwendungstabellen())
-        if (db.ganzzahlWert(
-                QStringLiteral("SELECT 1 FROM %1 WHERE Konto=? OR GKonto=? LIMIT 1").arg(t),
-                {konto, konto}))
+    for (const Erfassungstabelle t : Arbeitstabellen)
+        if (db.ganzzahlWert(QStringLiteral("SELECT 1 FROM %1 WHERE Konto=? OR GKonto=? LIMIT 1")
+                                .arg(Tabellenname(t)),
+                            {konto, konto}))
             return true;
     return db
         .ganzzahlWert(QStringLiteral("SELECT 1 FROM OffenePosten WHERE Konto=? LIMIT 1"), {konto})

@@ -4,6 +4,7 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
 #include "Pfade.h"
@@ -28,9 +29,8 @@ std::optional<qint64> idZumNamen(Datenbank& archiv, const QString& name) {
 bool dateiVerwendetTextschluessel(const QString& datei, const QString& name) {
     Datenbank db;
     db.oeffnen(datei, false);
-    for (const char* t :
-         {"Erfassungen", "Erfassungen_Dauer", "Erfassungen_DauerPool", "Erfassungen_Import"}) {
-        const QString tabelle = QString::fromLatin1(t);
+    for (const Erfassungstabelle t : Arbeitstabellen) {
+        const QString tabelle = Tabellenname(t);
         if (db.tabelleVorhanden(tabelle) &&
             db.ganzzahlWert(
                 QStringLiteral("SELECT 1 FROM %1 WHERE %2 LIMIT 1").arg(tabelle, NameGleich),

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "Datenbank.h"
+
+#include <QString>
+#include <array>
+#include <optional>
+
+// The booking tables of a business file (daten.mdb). All of them begin with the columns of
+// Erfassungsspalte; the pools and the templates add their own after them, the archive of
+// deleted bookings Loeschdatum.
+enum class Erfassungstabelle { Erfassungen, Verlauf, Geloescht, Import, Dauer, DauerPool };
+
+inline constexpr std::array AlleErfassungstabellen{
+    Erfassungstabelle::Erfassungen, Erfassungstabelle::Verlauf, Erfassungstabelle::Geloescht,
+    Erfassungstabelle::Import,      Erfassungstabelle::Dauer,   Erfassungstabelle::DauerPool};
+
+// The table's name in SQL: "Erfassungen", "Erfassungen_Verlauf", "Erfassungen_geloescht",
+// "Erfassungen_Import", "Erfassungen_Dauer", "Erfassungen_DauerPool".
+QString Tabellenname(Erfassungstabelle tabelle);
+
+// The table of that name, spelled as Tabellenname gives it; nullopt for any other text. Table
+// names a caller passes reach SQL only through this list.
+std::optional<Erfassungstabelle> ErfassungstabelleZumNamen(const QString& name);
+
+// Tables of bookings that are entered, posted or kept as templates: the entry mask loads, checks,
+// stores and deletes their rows, and an account or text key counts as used while one of their
+// rows names it. The history and the archive of deleted bookings hold copies of rows instead,
+// in which an ID may repeat.
+inline constexpr std::array Arbeitstabellen{Erfassungstabelle::Erfassungen,
+                                            Erfassungstabelle::Import, Erfassungstabelle::Dauer,
+                                            Erfassungstabelle::DauerPool};
+bool IstArbeitstabelle(Erfassungstabelle tabelle);
+// The work table of that name; nullopt for any other text.
+std::optional<Erfassungstabelle> ArbeitstabelleZumNamen(const QString& name);
+
+// The columns every booking table begins with, in their stored order.
+enum class Erfassungsspalte {
+    ID,
+    BuchungsID,
+    Hauptbuchung,
+    BuchungsBereich,
+    Belegdatum,
+    TSName,
+    Konto,
+    GKonto,
+    Buchungstext,
+    Betrag,
+    Buchungsseite,
+    Steuer,
+    BelegMaske,
+    BelegZaehler,
+    Belegnummer,
+    Rechnungsnummer,
+    Bemerkung,
+    NichtAufteilungskonto,
+    AufteilungsSeite,
+    ErstelltAm,
+    ErstelltVon,
+    LetzteAenderung,
+    AenderungVon,
+    AnzahlAenderungen,
+    AenderungSteuerRelevant,
+    BuchungKlaeren,
+    Festgeschrieben,
+    Systembuchung,
+    ZVAusdruckID,
+    Erfassungskennzeichen
+};
+
+inline constexpr int ErfassungsspaltenAnzahl = int(Erfassungsspalte::Erfassungskennzeichen) + 1;
+
+QString Spaltenname(Erfassungsspalte spalte);
+
+// Every column in its order, each name after the prefix ("e." gives "e.ID, e.BuchungsID, ...").
+// In a statement that selects this list first, column s is at position int(s).
+QString ErfassungsSpaltenliste(const QString& praefix = {});
+
+// The values of one booking row to write, by column; only the columns given are written.
+class tErfassungssatz {
+public:
+    tErfassungssatz& setzen(Erfassungsspalte spalte, const Wert& wert);
+
+    // Appends the row to the table and returns its rowid.
+    qint64 einfuegen(Datenbank& db, Erfassungstabelle tabelle) const;
+    // Writes the values into the row with that ID.
+    void aendern(Datenbank& db, Erfassungstabelle tabelle, qint64 id) const;
+
+private:
+    std::array<std::optional<Wert>, ErfassungsspaltenAnzahl> werte;
+    // Binds the given values in column order from position 1; returns the last position.
+    int bindenAn(Abfrage& q) const;
+};
