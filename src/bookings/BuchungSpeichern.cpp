@@ -13,7 +13,9 @@
 #include "Textschluessel.h"
 #include "Uhr.h"
 
+#include <QSet>
 #include <QStringList>
+#include <map>
 
 namespace {
 
@@ -77,7 +79,19 @@ bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const Q
     return i != zeilen.size();
 }
 
-bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m) {
+namespace {
+
+// What the save tells and logs once its transaction is committed.
+struct tNachDemSpeichern {
+    QStringList Logzeilen;
+    std::vector<int> Loganzahl;
+    QString Hinweis;
+};
+
+// The save up to its commit; throws DatenbankFehler, and then nothing is stored. False when the
+// user cancels or a check refuses (with the message shown).
+bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
+                      tNachDemSpeichern& nach) {
     tSitzung& s = Sitzung();
     Datenbank& daten = dm.ADOConnection_Daten;
     const tBuchungsListenEintrag& h = b.BuchungsListe.front();
@@ -95,10 +109,7 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
         return false;
     const bool erfassungen = quelle == Erfassungstabelle::Erfassungen;
     const qint64 id = importPool ? -1 : m.BearbeitungsID;
-    QStringList logzeilen;
-    std::vector<int> loganzahl;
-    QString hinweis;
-    try {
+    {
         Transaktion t(daten);
         const QDateTime jetzt = Jetzt();
         QDateTime erstelltAm = jetzt;
@@ -166,10 +177,11 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
             const qint64 neu =
                 NaechsterBelegZaehler(daten, s.Monat, s.Jahr, praefix, bereich.BelegNrNeuBeginnen,
                                       BelegNrVergabe::Automatisch, s.Firma.WirtschaftsBeginn);
-            hinweis = QStringLiteral("Die Belegnummer %1 wurde inzwischen an einem anderen "
-                                     "Arbeitsplatz vergeben.\rDie Erfassung erhält die "
-                                     "Belegnummer %2.")
-                          .arg(praefix + QString::number(*zaehler), praefix + QString::number(neu));
+            nach.Hinweis =
+                QStringLiteral("Die Belegnummer %1 wurde inzwischen an einem anderen "
+                               "Arbeitsplatz vergeben.\rDie Erfassung erhält die "
+                               "Belegnummer %2.")
+                    .arg(praefix + QString::number(*zaehler), praefix + QString::number(neu));
             zaehler = neu;
             b.Belegnummer = QString::number(neu);
         }
@@ -239,10 +251,11 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
             if (b.OPListe.empty()) {
                 if (geaendert && m.Reiter == Erfassungsreiter::Erfassungen) {
                     const QString beschreibung = BuchungsBeschreibung(daten, id);
-                    loganzahl.push_back(OPEintraegeDerBuchungLoeschen(daten, id));
-                    logzeilen << QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): ")
-                                         .arg(id) +
-                                     beschreibung;
+                    nach.Loganzahl.push_back(OPEintraegeDerBuchungLoeschen(daten, id));
+                    nach.Logzeilen
+                        << QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): ")
+                                   .arg(id) +
+                               beschreibung;
                 }
                 OPAusBuchungAnlegen(daten, b, buchungsId, bereich.Bereichsart,
                                     m.Faelligkeitsaufteilung ? &*m.Faelligkeitsaufteilung : nullptr,
@@ -261,15 +274,62 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
                              {buchungsId, m.ZVAusdruckID});
         t.bestaetigen();
         b.BuchungsID = buchungsId;
+    }
+    return true;
+}
+
+// Text keys whose use a save could not mark in the area's shared archive (another workstation
+// held it longer than the busy timeout), by archive file. Every later save marks them first.
+std::map<QString, QSet<QString>>& offeneVerwendungen() {
+    static std::map<QString, QSet<QString>> offen;
+    return offen;
+}
+
+// Marks the booking's text key and those still pending as used. The booking is stored by then,
+// so a refusing archive is told as what it is and the marks wait for the next save.
+void verwendungenVermerken(Datenbank& archiv, const QString& tsName) {
+    QSet<QString>& offen = offeneVerwendungen()[archiv.datei()];
+    if (!tsName.isEmpty())
+        offen.insert(tsName);
+    if (offen.isEmpty())
+        return;
+    try {
+        Transaktion t(archiv);
+        for (const QString& name : std::as_const(offen))
+            TextschluesselVerwendet(archiv, name);
+        t.bestaetigen();
+        offen.clear();
+    } catch (const DatenbankFehler& f) {
+        QStringList namen(offen.begin(), offen.end());
+        namen.sort();
+        const QString liste = u'"' + namen.join(QStringLiteral("\", \"")) + u'"';
+        const QString vermerk =
+            namen.size() == 1
+                ? QStringLiteral("dass der Textschlüssel %1 verwendet wird").arg(liste)
+                : QStringLiteral("dass die Textschlüssel %1 verwendet werden").arg(liste);
+        Benutzer().fehlerMitDetails(
+            QStringLiteral("Die Erfassung ist gespeichert.\rIm Archiv konnte nicht vermerkt "
+                           "werden, %1. Das wird beim nächsten Speichern nachgeholt.")
+                .arg(vermerk),
+            f.text() + u'\n' + f.details());
+    }
+}
+
+} // namespace
+
+bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m) {
+    tNachDemSpeichern nach;
+    try {
+        if (!buchungSchreiben(dm, b, m, nach))
+            return false;
     } catch (const DatenbankFehler& f) {
         Benutzer().fehlerMitDetails(f.text(), f.details());
         return false;
     }
-    for (qsizetype i = 0; i < logzeilen.size(); ++i)
-        OPLogSchreiben(loganzahl[size_t(i)], logzeilen[i]);
-    if (!b.TSName.isEmpty())
-        TextschluesselVerwendet(dm.ADOConnection_Archiv, b.TSName);
-    if (!hinweis.isEmpty())
-        Benutzer().information(hinweis);
+    for (qsizetype i = 0; i < nach.Logzeilen.size(); ++i)
+        OPLogSchreiben(nach.Loganzahl[size_t(i)], nach.Logzeilen[i]);
+    if (!nach.Hinweis.isEmpty())
+        Benutzer().information(nach.Hinweis);
+    verwendungenVermerken(dm.ADOConnection_Archiv, b.TSName);
     return true;
 }

@@ -24,5 +24,7 @@ using KontoAnlage =
 // link: everything in one transaction, all or nothing. A kept receipt-number proposal that
 // another workstation took meanwhile is redrawn and the user told. Sets buchung.BuchungsID.
 // A missing personal counter account is created first; cancelling that stores nothing.
-// False, with the message shown, when nothing was stored.
+// False, with the message shown, when nothing was stored. Afterwards the text key is marked used
+// in the area's shared archive; when that file stays locked the booking remains stored, the user
+// is told so, and the mark is made by a later save.
 bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& buchung, const tMaskenZustand& maske);

@@ -212,6 +212,11 @@ void Datenbank::abhaengen(const QString& alias) {
     ausfuehren(QStringLiteral("DETACH DATABASE \"%1\"").arg(alias));
 }
 
+void Datenbank::wartezeitSetzen(int millisekunden) {
+    if (db)
+        sqlite3_busy_timeout(db, millisekunden);
+}
+
 bool Datenbank::tabelleVorhanden(const QString& tabelle) {
     return ganzzahlWert(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type='table' AND "
                                        "name=? COLLATE NOCASE"),

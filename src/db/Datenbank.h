@@ -88,6 +88,10 @@ public:
     void abhaengen(const QString& alias);
 
     bool tabelleVorhanden(const QString& tabelle);
+
+    // How long a statement waits for another workstation's lock before it fails (10 seconds
+    // unless set otherwise); for the open connection.
+    void wartezeitSetzen(int millisekunden);
     sqlite3* handle() const { return db; }
 
 private:

@@ -460,6 +460,41 @@ TEST_F(Buchung, FehlerMittenImSpeichernLaesstAllesWieVorher) {
     EXPECT_EQ(tabelleninhalt(), vorher);
 }
 
+TEST_F(Buchung, GesperrtesArchivLaesstDieErfassungGespeichertUndHoltDenVermerkNach) {
+    bueroTextschluesselAnlegen();
+    archiv().wartezeitSetzen(20);
+    const auto verwendet = [&] {
+        return archiv()
+            .ganzzahlWert(QStringLiteral("SELECT Verwendet FROM Textschluessel WHERE "
+                                         "TSName='BUERO'"))
+            .value_or(-1);
+    };
+    tMaskenZustand buero = maske(1, "4", 1600, 6310, "11,90", "A", "1", QStringLiteral("Büro"));
+    buero.Spalten[1] = QStringLiteral("BUERO");
+    tBuchung b;
+    {
+        Datenbank andererArbeitsplatz;
+        andererArbeitsplatz.oeffnen(archiv().datei(), false);
+        Transaktion sperre(andererArbeitsplatz);
+        ASSERT_TRUE(speichern(buero, b));
+    }
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungsID=? AND "
+                                  "TSName='BUERO'"),
+                   {b.BuchungsID}),
+              1);
+    ASSERT_EQ(fragen.meldungen.size(), 1u);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Erfassung ist gespeichert.\rIm Archiv konnte nicht vermerkt "
+                             "werden, dass der Textschlüssel \"BUERO\" verwendet wird. Das wird "
+                             "beim nächsten Speichern nachgeholt."));
+    EXPECT_TRUE(fragen.details.last().contains(QStringLiteral("database is locked")));
+    EXPECT_EQ(verwendet(), 0);
+
+    ASSERT_TRUE(speichern(maske(1, "5", 1600, 6300, "1,00", "A", "2"), b));
+    EXPECT_EQ(verwendet(), 1);
+    EXPECT_EQ(fragen.meldungen.size(), 1u);
+}
+
 } // namespace
 
 namespace {
