@@ -4,6 +4,7 @@
 #include "Buchungsbereiche.h"
 #include "Erfassungstabellen.h"
 #include "Sitzung.h"
+#include "Suchindex.h"
 #include "Text.h"
 
 #include <QStringList>
@@ -192,17 +193,44 @@ void binden(Abfrage& q, const tWerte& werte) {
         q.binden(name, wert);
 }
 
-// The list's condition with the Eingrenzung whose index finds the fewest rows, when it finds
-// fewer than EingrenzungGrenze; eingegrenzt tells whether one was taken.
-QString bedingungEingrenzen(Datenbank& daten, const tErfassungsAbfrage& a, tWerte& werte,
-                            bool& eingegrenzt) {
-    werte = a.Werte;
+// The list's condition with the Eingrenzung e, if any. The text criteria are left to the text
+// index when e reads it.
+QString bedingungMit(const tErfassungsAbfrage& a, const tEingrenzung* e, tWerte& werte) {
+    QStringList teile;
+    werte.clear();
+    const bool suchindex = e && !e->Suchindex.isEmpty();
+    // The texts first: SQLite tests the terms in their order, and texts reject most rows.
+    if (!a.Texte.Bedingung.isEmpty() && !suchindex) {
+        teile << a.Texte.Bedingung;
+        werte = a.Texte.Werte;
+    }
+    teile << a.Bedingung;
+    werte.insert(werte.end(), a.Werte.begin(), a.Werte.end());
+    if (e) {
+        teile << (suchindex ? QStringLiteral("e.rowid IN (%1)").arg(e->Bedingung) : e->Bedingung);
+        werte.insert(werte.end(), e->Werte.begin(), e->Werte.end());
+    }
+    return teile.join(QStringLiteral(" AND "));
+}
+
+bool nutzbar(Datenbank& daten, const tEingrenzung& e) {
+    return e.Suchindex.isEmpty() || SuchindexVorhanden(daten, e.Suchindex);
+}
+
+// The Eingrenzung whose index finds the fewest rows, when it finds fewer than
+// EingrenzungGrenze.
+const tEingrenzung* engsteEingrenzung(Datenbank& daten, const tErfassungsAbfrage& a) {
     const tEingrenzung* beste = nullptr;
     qint64 wenigste = EingrenzungGrenze;
     for (const tEingrenzung& e : a.Eingrenzungen) {
-        Abfrage probe(daten, QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM %1 e WHERE %2 "
-                                            "LIMIT :grenze)")
-                                 .arg(a.Tabelle, e.Bedingung));
+        if (!nutzbar(daten, e))
+            continue;
+        // The text index hands out its rows one by one; as an IN list it would be read whole.
+        const QString zeilen =
+            e.Suchindex.isEmpty()
+                ? QStringLiteral("SELECT 1 FROM %1 e WHERE %2").arg(a.Tabelle, e.Bedingung)
+                : e.Bedingung;
+        Abfrage probe(daten, QStringLiteral("SELECT count(*) FROM (%1 LIMIT :grenze)").arg(zeilen));
         binden(probe, e.Werte);
         probe.binden(QStringLiteral(":grenze"), EingrenzungGrenze);
         if (probe.naechste() && probe.ganzzahl(0) < wenigste) {
@@ -210,11 +238,16 @@ QString bedingungEingrenzen(Datenbank& daten, const tErfassungsAbfrage& a, tWert
             beste = &e;
         }
     }
-    eingegrenzt = beste != nullptr;
-    if (!beste)
-        return a.Bedingung;
-    werte.insert(werte.end(), beste->Werte.begin(), beste->Werte.end());
-    return a.Bedingung + QStringLiteral(" AND ") + beste->Bedingung;
+    return beste;
+}
+
+// The text index's Eingrenzung when the file has the index. However many rows it finds, it
+// reads no more than the whole table would.
+const tEingrenzung* suchindexEingrenzung(Datenbank& daten, const tErfassungsAbfrage& a) {
+    for (const tEingrenzung& e : a.Eingrenzungen)
+        if (!e.Suchindex.isEmpty() && nutzbar(daten, e))
+            return &e;
+    return nullptr;
 }
 
 // Whether reading in date order reaches the page's last row within the first rows of the
@@ -299,17 +332,34 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
     a.Aufteilungszeilen = true;
     a.GanzeTabelle = true;
     pruefen(a);
-    // "+" keeps every index out of the plan; bedingungEingrenzen puts back the one that pays.
+    // "+" keeps every index out of the plan; the readers put back the Eingrenzung that pays.
     // SQLite tests the terms in their order: the texts, which reject most rows at little cost,
     // come first.
     QStringList teile;
-    textBedingung(teile, a.Werte, QStringLiteral("Buchungstext"), suche.Buchungstext,
-                  QStringLiteral(":text"));
-    textBedingung(teile, a.Werte, QStringLiteral("Belegnummer"), suche.Belegnummer,
-                  QStringLiteral(":belegnummer"));
-    textBedingung(teile, a.Werte, QStringLiteral("Rechnungsnummer"), suche.Rechnungsnummer,
-                  QStringLiteral(":rechnungsnummer"));
-    textBedingung(teile, a.Werte, QStringLiteral("TSName"), suche.TSName, QStringLiteral(":ts"));
+    // Texts of three characters and more the text index finds; shorter ones only a comparison.
+    const bool suchindex = HatSuchindex(*ErfassungstabelleZumNamen(a.Tabelle));
+    QStringList indextexte;
+    QStringList ausdruck;
+    const auto text = [&](Erfassungsspalte spalte, const QString& gesucht, const QString& name) {
+        if (gesucht.isEmpty())
+            return;
+        if (suchindex && SuchindexTauglich(gesucht)) {
+            textBedingung(indextexte, a.Texte.Werte, Spaltenname(spalte), gesucht, name);
+            ausdruck << SuchindexAusdruck(Spaltenname(spalte), gesucht);
+        } else {
+            textBedingung(teile, a.Werte, Spaltenname(spalte), gesucht, name);
+        }
+    };
+    text(Erfassungsspalte::Buchungstext, suche.Buchungstext, QStringLiteral(":text"));
+    text(Erfassungsspalte::Belegnummer, suche.Belegnummer, QStringLiteral(":belegnummer"));
+    text(Erfassungsspalte::Rechnungsnummer, suche.Rechnungsnummer,
+         QStringLiteral(":rechnungsnummer"));
+    text(Erfassungsspalte::TSName, suche.TSName, QStringLiteral(":ts"));
+    a.Texte.Bedingung = indextexte.join(QStringLiteral(" AND "));
+    if (!ausdruck.isEmpty())
+        a.Eingrenzungen.push_back({SuchindexTreffer(a.Tabelle, QStringLiteral(":ixsuche")),
+                                   {{QStringLiteral(":ixsuche"), ausdruck.join(u" AND ")}},
+                                   a.Tabelle});
     if (suche.Von.isValid() || suche.Bis.isValid()) {
         tEingrenzung zeitraum;
         QStringList grenzen;
@@ -330,7 +380,8 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
         teile << QStringLiteral("(+e.Konto = :konto OR +e.GKonto = :konto)");
         a.Werte.emplace_back(QStringLiteral(":konto"), suche.Konto);
         a.Eingrenzungen.push_back({QStringLiteral("(e.Konto = :ixkonto OR e.GKonto = :ixkonto)"),
-                                   {{QStringLiteral(":ixkonto"), suche.Konto}}});
+                                   {{QStringLiteral(":ixkonto"), suche.Konto}},
+                                   {}});
     }
     // Amounts are whole cents: "above von" is the range from von + 1 cent on.
     if (!suche.BetragBis.istNull()) {
@@ -339,12 +390,14 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
         a.Werte.emplace_back(QStringLiteral(":betragbis"), suche.BetragBis);
         a.Eingrenzungen.push_back({QStringLiteral("e.Betrag BETWEEN :ixbetragvon AND :ixbetragbis"),
                                    {{QStringLiteral(":ixbetragvon"), suche.BetragVon},
-                                    {QStringLiteral(":ixbetragbis"), suche.BetragBis}}});
+                                    {QStringLiteral(":ixbetragbis"), suche.BetragBis}},
+                                   {}});
     } else if (!suche.BetragVon.istNull()) {
         teile << QStringLiteral("+e.Betrag > :betragvon");
         a.Werte.emplace_back(QStringLiteral(":betragvon"), suche.BetragVon);
         a.Eingrenzungen.push_back({QStringLiteral("e.Betrag > :ixbetragvon"),
-                                   {{QStringLiteral(":ixbetragvon"), suche.BetragVon}}});
+                                   {{QStringLiteral(":ixbetragvon"), suche.BetragVon}},
+                                   {}});
     }
     teile << bereichsrecht(sichtbareBereiche, a.Werte) << QStringLiteral("e.BuchungsBereich <> 99");
     a.Bedingung = teile.join(QStringLiteral(" AND "));
@@ -408,12 +461,18 @@ std::vector<tErfassungsZeile> ErfassungenLesen(Datenbank& daten, const tErfassun
                                                qint64 ab, qint64 anzahl) {
     pruefen(abfrage);
     tWerte werte;
-    bool eingegrenzt = false;
-    const QString bedingung = bedingungEingrenzen(daten, abfrage, werte, eingegrenzt);
+    const tEingrenzung* eingrenzung = engsteEingrenzung(daten, abfrage);
+    QString bedingung = bedingungMit(abfrage, eingrenzung, werte);
     const QString reihenfolge = QStringLiteral(" ORDER BY ") + abfrage.Reihenfolge;
+    bool direkt = !abfrage.GanzeTabelle || eingrenzung ||
+                  seiteFruehInDatumsfolge(daten, abfrage, bedingung, werte, ab + anzahl);
+    if (!direkt)
+        if (const tEingrenzung* suchindex = suchindexEingrenzung(daten, abfrage)) {
+            bedingung = bedingungMit(abfrage, suchindex, werte);
+            direkt = true;
+        }
     QString sql;
-    if (!abfrage.GanzeTabelle || eingegrenzt ||
-        seiteFruehInDatumsfolge(daten, abfrage, bedingung, werte, ab + anzahl))
+    if (direkt)
         sql = listenSql(abfrage, bedingung) + reihenfolge +
               QStringLiteral(" LIMIT :anzahl OFFSET :ab");
     else
@@ -436,9 +495,11 @@ std::vector<tErfassungsZeile> ErfassungenLesen(Datenbank& daten, const tErfassun
 
 qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
     pruefen(abfrage);
+    const tEingrenzung* eingrenzung = engsteEingrenzung(daten, abfrage);
+    if (!eingrenzung)
+        eingrenzung = suchindexEingrenzung(daten, abfrage);
     tWerte werte;
-    bool eingegrenzt = false;
-    const QString bedingung = bedingungEingrenzen(daten, abfrage, werte, eingegrenzt);
+    const QString bedingung = bedingungMit(abfrage, eingrenzung, werte);
     Abfrage q(daten,
               QStringLiteral("SELECT count(*) FROM %1 e WHERE %2").arg(abfrage.Tabelle, bedingung));
     binden(q, werte);
@@ -484,10 +545,11 @@ std::optional<tErfassungsZeile> ErfassungLesen(Datenbank& daten, const QString& 
 
 bool ErfassungGelistet(Datenbank& daten, const tErfassungsAbfrage& abfrage, qint64 buchungsId) {
     pruefen(abfrage);
+    tWerte werte;
     Abfrage q(daten, QStringLiteral("SELECT 1 FROM %1 e WHERE e.BuchungsID = :gelistet AND "
                                     "e.Hauptbuchung = 1 AND %2 LIMIT 1")
-                         .arg(abfrage.Tabelle, abfrage.Bedingung));
-    binden(q, abfrage.Werte);
+                         .arg(abfrage.Tabelle, bedingungMit(abfrage, nullptr, werte)));
+    binden(q, werte);
     q.binden(QStringLiteral(":gelistet"), buchungsId);
     return q.naechste();
 }

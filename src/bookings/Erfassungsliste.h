@@ -63,11 +63,15 @@ enum class Erfassungssortierung {
     BelegdatumAbsteigend
 };
 
-// A condition an index can serve (a search's period, account or amount range). The query keeps
-// it in a form no index is chosen for: an index pays only when few rows meet the condition.
+// A condition an index can serve (a search's period, account or amount range, its texts). The
+// query keeps it in a form no index is chosen for: an index pays only when few rows meet the
+// condition.
 struct tEingrenzung {
     QString Bedingung;
     std::vector<std::pair<QString, Wert>> Werte;
+    // For the text index: the table it belongs to; Bedingung is then the statement that gives
+    // the rowids it finds. A file without the index is searched without it.
+    QString Suchindex;
 };
 
 // A list's query: which table, which rows, in which order. Built only by the functions below,
@@ -88,6 +92,9 @@ struct tErfassungsAbfrage {
     // The list may reach over the whole table (the search): without a narrow Eingrenzung the
     // readers look at the data before they choose how to read a page.
     bool GanzeTabelle = false;
+    // The text criteria the text index finds exactly (its Eingrenzung): part of the condition
+    // unless the readers go through the index.
+    tEingrenzung Texte;
 };
 
 // The booking tables a list may show.

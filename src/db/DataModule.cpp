@@ -1,6 +1,7 @@
 #include "DataModule.h"
 
 #include "Altarchiv.h"
+#include "Erfassungstabellen.h"
 #include "Komprimieren.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
@@ -32,12 +33,22 @@ void TDataModule1::ADOConnection_BereichTrennen() {
     ADOConnection_Bereich.schliessen();
 }
 
+void TDataModule1::suchindizesEinrichten() {
+    try {
+        ErfassungsSuchindizesEinrichten(ADOConnection_Daten);
+    } catch (const DatenbankFehler&) {
+        // The search then reads the table itself; the next opening builds the index.
+    }
+}
+
 void TDataModule1::ADOConnection_DatenVerbinden(const QString& dbName, bool strukturanpassung) {
     ADOConnection_Daten.schliessen();
     if (strukturanpassung)
         strukturAnpassen(QStringLiteral("daten"), dbName);
     ADOConnection_Daten.oeffnen(dbName);
     datenDatei = dbName;
+    if (strukturanpassung)
+        suchindizesEinrichten();
     if (ADOConnection_Daten.tabelleVorhanden(QStringLiteral("Firmendaten")))
         ADOConnection_Daten.ausfuehren(
             QStringLiteral("UPDATE Firmendaten SET Kontenplan=77 WHERE Kontenplan IS NULL"));

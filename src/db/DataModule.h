@@ -48,4 +48,6 @@ private:
     QString archivDatei;
 
     void strukturAnpassen(const QString& datenbankart, const QString& datei);
+    // The text indexes are no part of the definition files; they follow the structure update.
+    void suchindizesEinrichten();
 };

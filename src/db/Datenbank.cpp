@@ -403,6 +403,10 @@ qint64 AnzahlDatensaetze(Datenbank& db, const QString& sql, std::initializer_lis
     return n;
 }
 
+QString SqlBezeichner(const QString& name) {
+    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
+}
+
 QString LikeLiteral(const QString& text) {
     QString t = text;
     t.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));

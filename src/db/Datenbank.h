@@ -174,6 +174,9 @@ private:
 // The number of rows a query returns.
 qint64 AnzahlDatensaetze(Datenbank& db, const QString& sql, std::initializer_list<Wert> werte = {});
 
+// A table or column name quoted for SQL ("a""b" for a"b).
+QString SqlBezeichner(const QString& name);
+
 // The typed text as a LIKE pattern that matches it literally: "%", "_" and the escape character
 // are escaped for "LIKE ? ESCAPE '\'".
 QString LikeLiteral(const QString& text);

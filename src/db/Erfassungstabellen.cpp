@@ -1,5 +1,7 @@
 #include "Erfassungstabellen.h"
 
+#include "Suchindex.h"
+
 #include <QStringList>
 #include <algorithm>
 
@@ -37,6 +39,10 @@ std::optional<Erfassungstabelle> ArbeitstabelleZumNamen(const QString& name) {
     if (t && IstArbeitstabelle(*t))
         return t;
     return std::nullopt;
+}
+
+bool HatSuchindex(Erfassungstabelle tabelle) {
+    return tabelle == Erfassungstabelle::Erfassungen;
 }
 
 QString Spaltenname(Erfassungsspalte spalte) {
@@ -151,4 +157,13 @@ void tErfassungssatz::aendern(Datenbank& db, Erfassungstabelle tabelle, qint64 i
                       .arg(Tabellenname(tabelle), zuweisungen.join(QStringLiteral(", "))));
     q.binden(bindenAn(q) + 1, id);
     q.ausfuehren();
+}
+
+void ErfassungsSuchindizesEinrichten(Datenbank& daten) {
+    QStringList spalten;
+    for (const Erfassungsspalte s : Suchspalten)
+        spalten << Spaltenname(s);
+    for (const Erfassungstabelle t : AlleErfassungstabellen)
+        if (HatSuchindex(t) && daten.tabelleVorhanden(Tabellenname(t)))
+            SuchindexEinrichten(daten, Tabellenname(t), spalten);
 }

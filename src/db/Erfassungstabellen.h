@@ -34,6 +34,11 @@ bool IstArbeitstabelle(Erfassungstabelle tabelle);
 // The work table of that name; nullopt for any other text.
 std::optional<Erfassungstabelle> ArbeitstabelleZumNamen(const QString& name);
 
+// The tables whose texts the booking search finds through a text index (Suchindex.h). The archive
+// of deleted bookings has none: its rows have no key of their own, so their rowids change with
+// every compaction.
+bool HatSuchindex(Erfassungstabelle tabelle);
+
 // The columns every booking table begins with, in their stored order.
 enum class Erfassungsspalte {
     ID,
@@ -91,3 +96,12 @@ private:
     // Binds the given values in column order from position 1; returns the last position.
     int bindenAn(Abfrage& q) const;
 };
+
+// The columns the booking search finds by parts of words.
+inline constexpr std::array Suchspalten{
+    Erfassungsspalte::Buchungstext, Erfassungsspalte::Belegnummer,
+    Erfassungsspalte::Rechnungsnummer, Erfassungsspalte::TSName};
+
+// Gives the file's booking tables their text indexes over the Suchspalten, once: afterwards the
+// file keeps them current itself.
+void ErfassungsSuchindizesEinrichten(Datenbank& daten);

@@ -10,10 +10,6 @@
 
 namespace {
 
-QString bezeichner(const QString& name) {
-    return u'"' + QString(name).replace(u'"', QStringLiteral("\"\"")) + u'"';
-}
-
 QString schluessel(const QString& name) {
     return GrossSchreiben(name);
 }
@@ -76,7 +72,7 @@ QString schluesselIndexName(const tMDBTable& t, const tMDBField& f) {
 }
 
 QString spalteImNeuenTisch(const tMDBField& f) {
-    const QString name = bezeichner(f.Name);
+    const QString name = SqlBezeichner(f.Name);
     if (!f.PrimaryKey)
         return name + u' ' + SpaltenTyp(f);
     if (f.Attr & AttributAutowert)
@@ -87,19 +83,19 @@ QString spalteImNeuenTisch(const tMDBField& f) {
 Schritt indexSchritt(const tMDBTable& t, const tMDBIndex& index) {
     QStringList spalten;
     for (const QString& f : index.Felder)
-        spalten << bezeichner(f);
+        spalten << SqlBezeichner(f);
     return {QStringLiteral("Index %1 der Tabelle %2").arg(index.Name, t.Name),
             QStringLiteral("CREATE %1INDEX %2 ON %3 (%4)")
                 .arg(index.Eindeutig ? QStringLiteral("UNIQUE ") : QString(),
-                     bezeichner(index.Name), bezeichner(t.Name),
+                     SqlBezeichner(index.Name), SqlBezeichner(t.Name),
                      spalten.join(QStringLiteral(", ")))};
 }
 
 Schritt schluesselSchritt(const tMDBTable& t, const tMDBField& f) {
-    return {
-        QStringLiteral("Schlüssel %1 der Tabelle %2").arg(f.Name, t.Name),
-        QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
-            .arg(bezeichner(schluesselIndexName(t, f)), bezeichner(t.Name), bezeichner(f.Name))};
+    return {QStringLiteral("Schlüssel %1 der Tabelle %2").arg(f.Name, t.Name),
+            QStringLiteral("CREATE UNIQUE INDEX %1 ON %2 (%3)")
+                .arg(SqlBezeichner(schluesselIndexName(t, f)), SqlBezeichner(t.Name),
+                     SqlBezeichner(f.Name))};
 }
 
 std::vector<Schritt> schritteFuerNeueTabelle(const tMDBTable& t) {
@@ -109,7 +105,7 @@ std::vector<Schritt> schritteFuerNeueTabelle(const tMDBTable& t) {
     std::vector<Schritt> schritte{
         {QStringLiteral("Tabelle %1").arg(t.Name),
          QStringLiteral("CREATE TABLE %1 (%2)")
-             .arg(bezeichner(t.Name), spalten.join(QStringLiteral(", ")))}};
+             .arg(SqlBezeichner(t.Name), spalten.join(QStringLiteral(", ")))}};
     for (const tMDBIndex& index : t.Indexes)
         schritte.push_back(indexSchritt(t, index));
     return schritte;
@@ -127,9 +123,10 @@ std::vector<Schritt> schritteFuerTabelle(const tMDBTable& t, const Bestand& best
                     {QStringLiteral("Autowert %1 der Tabelle %2").arg(f.Name, t.Name), QString()});
                 continue;
             }
-            schritte.push_back({QStringLiteral("Feld %1 der Tabelle %2").arg(f.Name, t.Name),
-                                QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                                    .arg(bezeichner(t.Name), bezeichner(f.Name), SpaltenTyp(f))});
+            schritte.push_back(
+                {QStringLiteral("Feld %1 der Tabelle %2").arg(f.Name, t.Name),
+                 QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                     .arg(SqlBezeichner(t.Name), SqlBezeichner(f.Name), SpaltenTyp(f))});
         }
         if (f.PrimaryKey && !bestand.hatSchluessel(t.Name, f.Name) &&
             !bestand.indexe.contains(schluessel(schluesselIndexName(t, f))))

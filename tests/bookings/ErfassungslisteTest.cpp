@@ -1,8 +1,12 @@
 #include "Erfassungsliste.h"
 #include "../util/QtAusgabe.h"
+#include "BuchungSpeichern.h"
 #include "Buchungsbereiche.h"
+#include "Buchungspruefung.h"
 #include "Buchungsumgebung.h"
+#include "ErfassungBearbeiten.h"
 #include "Steuer.h"
+#include "Suchindex.h"
 
 #include <QStringList>
 
@@ -377,6 +381,82 @@ TEST_F(Erfassungsliste, SteuerbezeichnungNachGueltigkeit) {
               QStringLiteral("Vorsteuer 16 %"));
     EXPECT_EQ(st.Bezeichnung(QStringLiteral("0"), QDate(2024, 3, 10)),
               QStringLiteral("ohne Steuer"));
+}
+
+TEST_F(Erfassungsliste, TextsucheFindetMitSuchindexDasselbeWieOhne) {
+    const qint64 buero = zeile({.text = "Bürobedarf",
+                                .belegnummer = "23_03_1",
+                                .rechnungsnummer = "RE-2024_1",
+                                .ts = "BÜRO"});
+    zeile({.text = "BÜROMÖBEL Rest"}, false, buero);
+    zeile({.text = "Porto 100% sicher", .belegnummer = "23_03_12"});
+    zeile({.text = "Miete_März", .rechnungsnummer = "re-2024x1"});
+    zeile({.text = "MieteXMärz \"Zitat\"", .ts = "WARE"});
+    zeile({.text = "Straße", .belegnummer = "B_03_7"});
+    const auto suche = [](const char* text, const char* beleg = "", const char* rechnung = "",
+                          const char* ts = "") {
+        tErfassungssuche s;
+        s.Buchungstext = QString::fromUtf8(text);
+        s.Belegnummer = QString::fromUtf8(beleg);
+        s.Rechnungsnummer = QString::fromUtf8(rechnung);
+        s.TSName = QString::fromUtf8(ts);
+        return s;
+    };
+    const std::vector<std::pair<tErfassungssuche, QStringList>> faelle = {
+        {suche("büro"), {"Bürobedarf", "BÜROMÖBEL Rest"}},
+        {suche("ÖBEL"), {"BÜROMÖBEL Rest"}},
+        {suche("100%"), {"Porto 100% sicher"}},
+        {suche("e_m"), {"Miete_März"}},
+        {suche("ÄRZ"), {"Miete_März", "MieteXMärz \"Zitat\""}},
+        {suche("\"zitat\""), {"MieteXMärz \"Zitat\""}},
+        {suche("STRASSE"), {}},
+        {suche("straße"), {"Straße"}},
+        {suche("mi"), {"Miete_März", "MieteXMärz \"Zitat\""}},
+        {suche("ä"), {"Miete_März", "MieteXMärz \"Zitat\""}},
+        {suche("", "03_1"), {"Bürobedarf", "Porto 100% sicher"}},
+        {suche("", "", "RE-2024_"), {"Bürobedarf"}},
+        {suche("", "", "", "WAR"), {"MieteXMärz \"Zitat\""}},
+        {suche("", "", "", "ür"), {"Bürobedarf"}},
+        {suche("bedarf", "_1"), {"Bürobedarf"}},
+        {suche("ie", "", "2024"), {"Miete_März"}},
+    };
+    ASSERT_TRUE(SuchindexVorhanden(daten(), QStringLiteral("Erfassungen")));
+    const auto allePruefen = [&](const char* wie) {
+        for (size_t i = 0; i < faelle.size(); ++i) {
+            const tErfassungsAbfrage a = ErfassungsSuche(faelle[i].first, admin(), alle);
+            EXPECT_EQ(alleTexte(a), faelle[i].second) << wie << " " << i;
+            EXPECT_EQ(ErfassungenZaehlen(daten(), a), faelle[i].second.size()) << wie << " " << i;
+        }
+    };
+    allePruefen("mit Suchindex");
+    daten().skript(QStringLiteral("DROP TABLE Erfassungen_Suche"));
+    allePruefen("ohne Suchindex");
+    // A file from before the index gets it when it is opened with the structure update.
+    dm.ADOConnection_DatenVerbinden(daten().datei(), true);
+    ASSERT_TRUE(SuchindexVorhanden(daten(), QStringLiteral("Erfassungen")));
+    allePruefen("neu aufgebaut");
+}
+
+TEST_F(Erfassungsliste, SuchindexFolgtSpeichernVerschiebenUndLoeschen) {
+    const auto gefunden = [&](const char* text) {
+        tErfassungssuche s;
+        s.Buchungstext = QString::fromUtf8(text);
+        return alleTexte(ErfassungsSuche(s, admin(), alle));
+    };
+    tMaskenZustand m =
+        maske(1, "4", 1600, 6300, "5,00", "E", "1", QStringLiteral("Fahrtkosten Januar"));
+    tBuchung b;
+    ASSERT_TRUE(BuchungPruefenMaske(dm, m, b) && AktuelleBuchungSpeichern(dm, b, m));
+    EXPECT_EQ(gefunden("KOSTEN JAN"), QStringList({"Fahrtkosten Januar"}));
+    m.BearbeitungsID = b.BuchungsID;
+    m.Spalten[9] = QStringLiteral("Fahrtkosten Februar");
+    ASSERT_TRUE(BuchungPruefenMaske(dm, m, b) && AktuelleBuchungSpeichern(dm, b, m));
+    EXPECT_TRUE(gefunden("januar").isEmpty());
+    EXPECT_EQ(gefunden("februar"), QStringList({"Fahrtkosten Februar"}));
+    ASSERT_TRUE(ErfassungenVerschieben(dm, {b.BuchungsID}, 2, 2024));
+    EXPECT_EQ(gefunden("februar"), QStringList({"Fahrtkosten Februar"}));
+    ASSERT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {b.BuchungsID}, {}));
+    EXPECT_TRUE(gefunden("februar").isEmpty());
 }
 
 } // namespace
