@@ -29,6 +29,10 @@ public:
         return std::nullopt;
     }
     void fortschritt(int, int, const QString&) override {}
+    std::optional<QString> dateiWaehlen(Dateiauswahl, const QString&, const QString&,
+                                        const QString&) override {
+        return std::nullopt;
+    }
 };
 
 // The generated business of bench-ausfuehren.sh, opened once.
