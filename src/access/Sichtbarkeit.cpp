@@ -67,6 +67,7 @@ tBuchungsFilter BuchungsFilter(const tSichtbarkeit& s, const QString& tabelle) {
         for (const tKontenbereich& b : s.Kontenbereiche) {
             if (b.ID != id)
                 continue;
+            f.verborgen.push_back(b);
             const QString von = QStringLiteral(":sichtbar_von%1").arg(f.werte.size());
             const QString bis = QStringLiteral(":sichtbar_bis%1").arg(f.werte.size());
             f.werte.emplace_back(von, b.KontoVon);

@@ -34,6 +34,9 @@ bool BuchungSichtbar(const tSichtbarkeit& s, const QString& erstelltVon,
 struct tBuchungsFilter {
     QString sql;
     std::vector<std::pair<QString, Wert>> werte;
+    // The account ranges whose bookings it hides (unless the user created them); every row it
+    // rejects has its account or counter account in one of them.
+    std::vector<tKontenbereich> verborgen;
 
     void bindenAn(Abfrage& abfrage) const;
 };

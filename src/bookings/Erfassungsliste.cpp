@@ -105,11 +105,58 @@ QString bereichsrecht(const std::vector<int>& sichtbareBereiche, tWerte& werte) 
         .arg(bereichsliste(sichtbareBereiche, werte));
 }
 
-void filterAnhaengen(QString& bedingung, tWerte& werte, const tSichtbarkeit& sichtbarkeit) {
-    const tBuchungsFilter filter = BuchungsFilter(sichtbarkeit, QStringLiteral("e"));
+tBuchungsFilter filterAnhaengen(QString& bedingung, tWerte& werte,
+                                const tSichtbarkeit& sichtbarkeit) {
+    tBuchungsFilter filter = BuchungsFilter(sichtbarkeit, QStringLiteral("e"));
     bedingung += filter.sql;
     for (const auto& w : filter.werte)
         werte.push_back(w);
+    return filter;
+}
+
+tEingrenzung indexbedingung(const QString& bedingung, tWerte werte = {}) {
+    return {bedingung, std::move(werte), {}, {}};
+}
+
+// The rows of areas outside the list (and of area 99), by the area index: the gaps between the
+// listed areas, the ends and Null.
+std::vector<tEingrenzung> andereBereiche(std::vector<int> bereiche) {
+    std::erase(bereiche, 99);
+    std::ranges::sort(bereiche);
+    std::vector<tEingrenzung> zeilen{indexbedingung(QStringLiteral("e.BuchungsBereich IS NULL"))};
+    for (size_t i = 0; i <= bereiche.size(); ++i) {
+        const QString unter = QStringLiteral(":gxunter%1").arg(i);
+        const QString ueber = QStringLiteral(":gxueber%1").arg(i);
+        QStringList grenzen;
+        tWerte werte;
+        if (i > 0) {
+            grenzen << QStringLiteral("e.BuchungsBereich > ") + ueber;
+            werte.emplace_back(ueber, bereiche[i - 1]);
+        }
+        if (i < bereiche.size()) {
+            grenzen << QStringLiteral("e.BuchungsBereich < ") + unter;
+            werte.emplace_back(unter, bereiche[i]);
+        }
+        if (!grenzen.isEmpty())
+            zeilen.push_back(indexbedingung(grenzen.join(QStringLiteral(" AND ")), werte));
+    }
+    return zeilen;
+}
+
+// The rows on the accounts of the ranges, by the account indexes.
+std::vector<tEingrenzung> kontenInBereichen(const std::vector<tKontenbereich>& bereiche) {
+    std::vector<tEingrenzung> zeilen;
+    for (size_t i = 0; i < bereiche.size(); ++i) {
+        const tWerte werte{{QStringLiteral(":gxkontovon%1").arg(i), bereiche[i].KontoVon},
+                           {QStringLiteral(":gxkontobis%1").arg(i), bereiche[i].KontoBis}};
+        for (const char* spalte : {"Konto", "GKonto"})
+            zeilen.push_back(indexbedingung(QStringLiteral("e.%1 BETWEEN :gxkontovon%2 AND "
+                                                           ":gxkontobis%2")
+                                                .arg(QLatin1String(spalte))
+                                                .arg(i),
+                                            werte));
+    }
+    return zeilen;
 }
 
 // A LIKE pattern finding the text anywhere, with "%", "_" and the escape character literal.
@@ -250,6 +297,89 @@ const tEingrenzung* suchindexEingrenzung(Datenbank& daten, const tErfassungsAbfr
     return nullptr;
 }
 
+qint64 zahl(Datenbank& daten, const QString& sql, const tWerte& werte) {
+    Abfrage q(daten, sql);
+    binden(q, werte);
+    return q.naechste() ? q.ganzzahl(0) : 0;
+}
+
+// The rows the Eingrenzung k finds, counted in its index; nullptr counts the whole table.
+qint64 zeilenDerEingrenzung(Datenbank& daten, const tErfassungsAbfrage& a, const tEingrenzung* k) {
+    if (!k)
+        return zahl(daten, QStringLiteral("SELECT count(*) FROM %1").arg(a.Tabelle), {});
+    if (!k->Suchindex.isEmpty())
+        return zahl(daten, QStringLiteral("SELECT count(*) FROM (%1)").arg(k->Bedingung), k->Werte);
+    return zahl(daten,
+                QStringLiteral("SELECT count(*) FROM %1 e WHERE %2").arg(a.Tabelle, k->Bedingung),
+                k->Werte);
+}
+
+// The statement that gives, by index, every row for which a term of the list other than the
+// Eingrenzung k's (nullptr: any term) is not true: the Ausnahmen and the other Eingrenzungen'
+// Gegenteil. Empty when such a term has no complement.
+QString ausnahmezeilen(const tErfassungsAbfrage& a, const tEingrenzung* k, tWerte& werte) {
+    std::vector<const tEingrenzung*> bedingungen;
+    for (const tEingrenzung& x : a.Ausnahmen)
+        bedingungen.push_back(&x);
+    for (const tEingrenzung& andere : a.Eingrenzungen) {
+        if (&andere == k)
+            continue;
+        if (andere.Gegenteil.empty())
+            return {};
+        for (const tEingrenzung& x : andere.Gegenteil)
+            bedingungen.push_back(&x);
+    }
+    QStringList teile;
+    for (const tEingrenzung* x : bedingungen) {
+        teile << QStringLiteral("SELECT e.rowid FROM %1 e WHERE %2").arg(a.Tabelle, x->Bedingung);
+        werte.insert(werte.end(), x->Werte.begin(), x->Werte.end());
+    }
+    return teile.join(QStringLiteral(" UNION ALL "));
+}
+
+// Counts a list that holds most of the table without reading every row: the rows of the whole
+// table or of an Eingrenzung, less those of them that fail another term, which lie among the
+// few ausnahmezeilen. nullopt when these are not few or some term has no complement.
+std::optional<qint64> zaehlenUeberGegenprobe(Datenbank& daten, const tErfassungsAbfrage& a) {
+    if (!a.AusnahmenVollstaendig)
+        return std::nullopt;
+    // The whole table first: its count costs least.
+    std::vector<const tEingrenzung*> grundlagen{nullptr};
+    for (const tEingrenzung& e : a.Eingrenzungen)
+        if (nutzbar(daten, e))
+            grundlagen.push_back(&e);
+    for (const tEingrenzung* k : grundlagen) {
+        // The texts' complement is found only through the text index itself.
+        const bool suchindex = k && !k->Suchindex.isEmpty();
+        if (!suchindex && !a.Texte.Bedingung.isEmpty())
+            continue;
+        tWerte werte;
+        const QString kandidaten = ausnahmezeilen(a, k, werte);
+        tWerte probe = werte;
+        probe.emplace_back(QStringLiteral(":grenze"), EingrenzungGrenze);
+        if (kandidaten.isEmpty() ||
+            zahl(daten, QStringLiteral("SELECT count(*) FROM (%1 LIMIT :grenze)").arg(kandidaten),
+                 probe) >= EingrenzungGrenze)
+            continue;
+        QStringList verworfen{QStringLiteral("e.rowid IN (%1)").arg(kandidaten)};
+        if (suchindex) {
+            verworfen << a.Texte.Bedingung;
+        } else if (k) {
+            verworfen << k->Bedingung;
+            werte.insert(werte.end(), k->Werte.begin(), k->Werte.end());
+        }
+        tWerte ganz;
+        verworfen << QStringLiteral("(%1) IS NOT TRUE").arg(bedingungMit(a, nullptr, ganz));
+        werte.insert(werte.end(), ganz.begin(), ganz.end());
+        return zeilenDerEingrenzung(daten, a, k) -
+               zahl(daten,
+                    QStringLiteral("SELECT count(*) FROM %1 e WHERE %2")
+                        .arg(a.Tabelle, verworfen.join(QStringLiteral(" AND "))),
+                    werte);
+    }
+    return std::nullopt;
+}
+
 // Whether reading in date order reaches the page's last row within the first rows of the
 // table: then it stops early; otherwise it would read the whole table row by row through the
 // date index.
@@ -340,6 +470,7 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
     const bool suchindex = HatSuchindex(*ErfassungstabelleZumNamen(a.Tabelle));
     QStringList indextexte;
     QStringList ausdruck;
+    int kurzeTexte = 0;
     const auto text = [&](Erfassungsspalte spalte, const QString& gesucht, const QString& name) {
         if (gesucht.isEmpty())
             return;
@@ -348,6 +479,7 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
             ausdruck << SuchindexAusdruck(Spaltenname(spalte), gesucht);
         } else {
             textBedingung(teile, a.Werte, Spaltenname(spalte), gesucht, name);
+            ++kurzeTexte;
         }
     };
     text(Erfassungsspalte::Buchungstext, suche.Buchungstext, QStringLiteral(":text"));
@@ -359,7 +491,8 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
     if (!ausdruck.isEmpty())
         a.Eingrenzungen.push_back({SuchindexTreffer(a.Tabelle, QStringLiteral(":ixsuche")),
                                    {{QStringLiteral(":ixsuche"), ausdruck.join(u" AND ")}},
-                                   a.Tabelle});
+                                   a.Tabelle,
+                                   {}});
     if (suche.Von.isValid() || suche.Bis.isValid()) {
         tEingrenzung zeitraum;
         QStringList grenzen;
@@ -370,10 +503,16 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
             grenzen << QStringLiteral("e.Belegdatum %1 :ix%2").arg(vergleich, name);
             a.Werte.emplace_back(u':' + name, tag);
             zeitraum.Werte.emplace_back(QStringLiteral(":ix") + name, tag);
+            zeitraum.Gegenteil.push_back(indexbedingung(
+                QStringLiteral("e.Belegdatum %1 :gx%2")
+                    .arg(vergleich == u">=" ? QStringLiteral("<") : QStringLiteral(">"))
+                    .arg(name),
+                {{QStringLiteral(":gx") + name, tag}}));
         };
         grenze(suche.Von, QStringLiteral(">="), QStringLiteral("von"));
         grenze(suche.Bis, QStringLiteral("<="), QStringLiteral("bis"));
         zeitraum.Bedingung = grenzen.join(QStringLiteral(" AND "));
+        zeitraum.Gegenteil.push_back(indexbedingung(QStringLiteral("e.Belegdatum IS NULL")));
         a.Eingrenzungen.push_back(zeitraum);
     }
     if (suche.Konto > 0) {
@@ -381,6 +520,7 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
         a.Werte.emplace_back(QStringLiteral(":konto"), suche.Konto);
         a.Eingrenzungen.push_back({QStringLiteral("(e.Konto = :ixkonto OR e.GKonto = :ixkonto)"),
                                    {{QStringLiteral(":ixkonto"), suche.Konto}},
+                                   {},
                                    {}});
     }
     // Amounts are whole cents: "above von" is the range from von + 1 cent on.
@@ -388,21 +528,36 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
         teile << QStringLiteral("+e.Betrag BETWEEN :betragvon AND :betragbis");
         a.Werte.emplace_back(QStringLiteral(":betragvon"), suche.BetragVon);
         a.Werte.emplace_back(QStringLiteral(":betragbis"), suche.BetragBis);
-        a.Eingrenzungen.push_back({QStringLiteral("e.Betrag BETWEEN :ixbetragvon AND :ixbetragbis"),
-                                   {{QStringLiteral(":ixbetragvon"), suche.BetragVon},
-                                    {QStringLiteral(":ixbetragbis"), suche.BetragBis}},
-                                   {}});
+        a.Eingrenzungen.push_back(
+            {QStringLiteral("e.Betrag BETWEEN :ixbetragvon AND :ixbetragbis"),
+             {{QStringLiteral(":ixbetragvon"), suche.BetragVon},
+              {QStringLiteral(":ixbetragbis"), suche.BetragBis}},
+             {},
+             {indexbedingung(QStringLiteral("e.Betrag IS NULL")),
+              indexbedingung(QStringLiteral("e.Betrag < :gxbetragvon"),
+                             {{QStringLiteral(":gxbetragvon"), suche.BetragVon}}),
+              indexbedingung(QStringLiteral("e.Betrag > :gxbetragbis"),
+                             {{QStringLiteral(":gxbetragbis"), suche.BetragBis}})}});
     } else if (!suche.BetragVon.istNull()) {
         teile << QStringLiteral("+e.Betrag > :betragvon");
         a.Werte.emplace_back(QStringLiteral(":betragvon"), suche.BetragVon);
-        a.Eingrenzungen.push_back({QStringLiteral("e.Betrag > :ixbetragvon"),
-                                   {{QStringLiteral(":ixbetragvon"), suche.BetragVon}},
-                                   {}});
+        a.Eingrenzungen.push_back(
+            {QStringLiteral("e.Betrag > :ixbetragvon"),
+             {{QStringLiteral(":ixbetragvon"), suche.BetragVon}},
+             {},
+             {indexbedingung(QStringLiteral("e.Betrag IS NULL")),
+              indexbedingung(QStringLiteral("e.Betrag <= :gxbetragvon"),
+                             {{QStringLiteral(":gxbetragvon"), suche.BetragVon}})}});
     }
     teile << bereichsrecht(sichtbareBereiche, a.Werte) << QStringLiteral("e.BuchungsBereich <> 99");
     a.Bedingung = teile.join(QStringLiteral(" AND "));
-    filterAnhaengen(a.Bedingung, a.Werte, sichtbarkeit);
+    const tBuchungsFilter filter = filterAnhaengen(a.Bedingung, a.Werte, sichtbarkeit);
     a.Reihenfolge = QStringLiteral("e.Belegdatum, e.BuchungsID, e.Hauptbuchung DESC, e.ID");
+    // Short texts have no index to find the rows they reject; without any area every row fails.
+    a.AusnahmenVollstaendig = kurzeTexte == 0 && !sichtbareBereiche.empty();
+    a.Ausnahmen = andereBereiche(sichtbareBereiche);
+    for (tEingrenzung& z : kontenInBereichen(filter.verborgen))
+        a.Ausnahmen.push_back(std::move(z));
     return a;
 }
 
@@ -495,6 +650,8 @@ std::vector<tErfassungsZeile> ErfassungenLesen(Datenbank& daten, const tErfassun
 
 qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
     pruefen(abfrage);
+    if (const auto anzahl = zaehlenUeberGegenprobe(daten, abfrage))
+        return *anzahl;
     const tEingrenzung* eingrenzung = engsteEingrenzung(daten, abfrage);
     if (!eingrenzung)
         eingrenzung = suchindexEingrenzung(daten, abfrage);

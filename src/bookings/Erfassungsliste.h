@@ -72,6 +72,9 @@ struct tEingrenzung {
     // For the text index: the table it belongs to; Bedingung is then the statement that gives
     // the rowids it finds. A file without the index is searched without it.
     QString Suchindex;
+    // Index conditions that together find every row for which the terms the Eingrenzung stands
+    // for are not true; empty when there are no such conditions.
+    std::vector<tEingrenzung> Gegenteil;
 };
 
 // A list's query: which table, which rows, in which order. Built only by the functions below,
@@ -95,6 +98,11 @@ struct tErfassungsAbfrage {
     // The text criteria the text index finds exactly (its Eingrenzung): part of the condition
     // unless the readers go through the index.
     tEingrenzung Texte;
+    // With AusnahmenVollstaendig: index conditions that together find every row for which a
+    // term of Bedingung outside the Eingrenzungen (areas, visibility) is not true. Then a count
+    // over most of the table subtracts the few rows that fail from an Eingrenzung's count.
+    std::vector<tEingrenzung> Ausnahmen;
+    bool AusnahmenVollstaendig = false;
 };
 
 // The booking tables a list may show.

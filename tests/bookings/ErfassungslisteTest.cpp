@@ -459,4 +459,82 @@ TEST_F(Erfassungsliste, SuchindexFolgtSpeichernVerschiebenUndLoeschen) {
     EXPECT_TRUE(gefunden("februar").isEmpty());
 }
 
+// More rows than an Eingrenzung may find: wide searches are counted by their complement, and
+// every count must be the number of rows the list holds.
+TEST_F(Erfassungsliste, BreiteSuchenZaehlenJedeZeileDerListe) {
+    bereich(4, 2, 1810, QString());
+    {
+        Transaktion t(daten());
+        Abfrage neu(daten(), QStringLiteral("INSERT INTO Erfassungen (Hauptbuchung, "
+                                            "BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, "
+                                            "Buchungsseite, Buchungstext, ErstelltVon) VALUES (1, "
+                                            "?, ?, ?, ?, ?, 'A', ?, ?)"));
+        for (int i = 0; i < 12000; ++i) {
+            neu.binden(1, i % 97 ? 1 + i % 4 : 99)
+                .binden(2, i % 211 ? Wert(QDate(2023, 1, 1).addDays(i % 700)) : Wert())
+                .binden(3, i % 53 ? 1600 : 2100)
+                .binden(4, i % 59 ? 6300 : 6000)
+                .binden(5, i % 301 ? Wert(Betrag::ausCent(100 + i * 37 % 5000)) : Wert())
+                .binden(6, QStringLiteral("Zeile %1").arg(i))
+                .binden(7, i % 2 ? QStringLiteral("AD") : QStringLiteral("XY"))
+                .ausfuehren();
+            neu.zuruecksetzen();
+        }
+        t.bestaetigen();
+    }
+    tSichtbarkeit ohneRechte;
+    ohneRechte.UserStatus = 2;
+    ohneRechte.Kuerzel = QStringLiteral("AD");
+    ohneRechte.Privatkonten = false;
+    ohneRechte.Personalkonten = false;
+    ohneRechte.Kontenbereiche = Sitzung().Kontenbereiche;
+    const auto suche = [](auto setzen) {
+        tErfassungssuche s;
+        setzen(s);
+        return s;
+    };
+    const struct {
+        tErfassungssuche suche;
+        tSichtbarkeit sichtbarkeit;
+        std::vector<int> bereiche;
+    } faelle[] = {
+        {suche([](auto& s) {
+             s.Von = QDate(2000, 1, 1), s.Bis = QDate(2030, 12, 31);
+             s.BetragVon = Betrag::ausCent(1);
+         }),
+         ohneRechte,
+         {1, 2, 3}},
+        {suche([](auto& s) {
+             s.BetragVon = Betrag::ausCent(1), s.BetragBis = Betrag::ausCent(4500);
+         }),
+         admin(),
+         {1, 2, 4, 99}},
+        {suche(
+             [](auto& s) { s.Von = QDate(2023, 2, 1), s.Buchungstext = QStringLiteral("zeile"); }),
+         ohneRechte,
+         {1, 2, 3, 4}},
+        {suche([](auto& s) { s.Buchungstext = QStringLiteral("EILE 1"); }), admin(), alle},
+        {suche([](auto& s) { s.Buchungstext = QStringLiteral("zeile"), s.Belegnummer = "x"; }),
+         admin(), alle},
+        {suche([](auto& s) { s.BetragVon = Betrag::ausCent(1); }), admin(), {}},
+    };
+    for (size_t i = 0; i < std::size(faelle); ++i) {
+        const tErfassungsAbfrage a =
+            ErfassungsSuche(faelle[i].suche, faelle[i].sichtbarkeit, faelle[i].bereiche);
+        QString bedingung = a.Bedingung;
+        std::vector<std::pair<QString, Wert>> werte = a.Werte;
+        if (!a.Texte.Bedingung.isEmpty()) {
+            bedingung += QStringLiteral(" AND ") + a.Texte.Bedingung;
+            werte.insert(werte.end(), a.Texte.Werte.begin(), a.Texte.Werte.end());
+        }
+        Abfrage alleZeilen(daten(),
+                           QStringLiteral("SELECT count(*) FROM Erfassungen e WHERE ") + bedingung);
+        for (const auto& [name, wert] : werte)
+            alleZeilen.binden(name, wert);
+        ASSERT_TRUE(alleZeilen.naechste());
+        EXPECT_GT(alleZeilen.ganzzahl(0), i < 4 ? 1000 : -1) << i;
+        EXPECT_EQ(ErfassungenZaehlen(daten(), a), alleZeilen.ganzzahl(0)) << i;
+    }
+}
+
 } // namespace
