@@ -564,8 +564,12 @@ void tErfassungsmaske::MonatWaehlen(int monat) {
     if (BereichOffen())
         BuchungsmaskeLeeren(true, true, !datumGesetzt);
     if (datumGesetzt) {
+        // Today when it lies in the chosen month, else the day kept: never a date in the future.
+        const QDate heute = Heute();
         const int tag = alt ? std::min(alt->day(), TageImMonat(monat, s.Jahr)) : 1;
-        Z.Spalten[Spalte::Datum] = DatumText(QDate(s.Jahr, monat, tag));
+        const QDate datum(s.Jahr, monat, tag);
+        const bool diesenMonat = heute.year() == s.Jahr && heute.month() == monat;
+        Z.Spalten[Spalte::Datum] = DatumText(diesenMonat ? heute : datum);
     }
 }
 

@@ -287,6 +287,16 @@ TEST_F(Erfassungsmaske, MonatswechselBehaeltDenTag) {
     EXPECT_EQ(Sitzung().Monat, 1);
 }
 
+// The current month proposes today (20 March), never a day after it; another month keeps the day.
+TEST_F(Erfassungsmaske, MonatswechselSchlaegtKeinenTagInDerZukunftVor) {
+    m.Z.Spalten[Spalte::Datum] = QStringLiteral("28.02.2024");
+    Sitzung().Monat = 2;
+    m.MonatWaehlen(3);
+    EXPECT_EQ(m.Z.Spalten[Spalte::Datum], QStringLiteral("20.03.2024"));
+    m.MonatWaehlen(1);
+    EXPECT_EQ(m.Z.Spalten[Spalte::Datum], QStringLiteral("20.01.2024"));
+}
+
 TEST_F(Erfassungsmaske, Zahlungsdaten) {
     m.BereichOeffnen(3);
     EXPECT_TRUE(m.ZVSeiteSichtbar());
