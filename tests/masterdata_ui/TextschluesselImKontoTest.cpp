@@ -84,4 +84,22 @@ TEST_F(TextschluesselImKonto, NeuerKostenlieferantOeffnetSeinenTextschluessel) {
     EXPECT_EQ(dialog.GespeichertKonto, 89000);
 }
 
+// The account's name proposed as the booking text is selected: typing replaces it.
+TEST_F(TextschluesselImKonto, KontonameAlsTextWirdBeimTippenErsetzt) {
+    archiv().ausfuehren(QStringLiteral("INSERT INTO Lieferanten (Konto, Bezeichnung, Oeffentlich, "
+                                       "AngelegtVonMNr) VALUES (95001, 'Großhandel Süd', 1, ?)"),
+                        {Sitzung().MNr});
+    TformTextschluessel t(dm);
+    sobaldOffen<TformTextschluessel>([](TformTextschluessel* d) {
+        d->edKonto->setFocus();
+        QTest::keyClicks(d->edKonto, QStringLiteral("95001"));
+        EXPECT_EQ(d->edBuchungstextIndividuell->text(), QStringLiteral("Großhandel Süd"));
+        d->edBuchungstextIndividuell->setFocus();
+        QTest::keyClicks(d->edBuchungstextIndividuell, QStringLiteral("Ware"));
+        EXPECT_EQ(d->edBuchungstextIndividuell->text(), QStringLiteral("Ware"));
+        d->reject();
+    });
+    t.NeuerTexschluessel(QString(), QString(), 0);
+}
+
 } // namespace

@@ -223,6 +223,8 @@ void TformTextschluessel::edKontoPropertiesChange() {
         KontoBezeichnung(dm.ADOConnection_Archiv, Sitzung().MNr, edKonto->text().toLongLong());
     laStammtext->setText(name);
     edBuchungstextIndividuell->setText(name);
+    // Selected, so that typing replaces the proposal instead of doubling it.
+    edBuchungstextIndividuell->selectAll();
 }
 
 void TformTextschluessel::edKontoPropertiesButtonClick() {
