@@ -46,7 +46,7 @@ bool tErfassungsmaske::AufteilenUndZurueck() {
         return true;
     }
     const qint64 g = Z.Spalten[Spalte::GKonto].trimmed().toLongLong();
-    if ((art() == Bereichsart::Kasse || art() == Bereichsart::Bank) && IstPersonenkonto(g) &&
+    if (IstGeldbereich(art()) && IstPersonenkonto(g) &&
         KontoArtErmitteln(g) != KontoArt::LieferantKosten) {
         Fehler = QStringLiteral("Erfassungen mit Kunden oder Lieferanten können nicht "
                                 "aufgeteilt werden!");

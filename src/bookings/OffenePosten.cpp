@@ -83,7 +83,7 @@ void OPAusBuchungAnlegen(Datenbank& daten, const tBuchung& b, qint64 buchungsId,
     const tBuchungsListenEintrag& h = b.BuchungsListe.front();
     const tZVDaten& zv = h.ZVDaten;
     const bool ausgabe = h.Buchungsseite.toUpper() == u"A";
-    const bool geld = bereichsart == Bereichsart::Kasse || bereichsart == Bereichsart::Bank;
+    const bool geld = IstGeldbereich(bereichsart);
     const Betrag betrag = ausgabe ? h.Betrag : -h.Betrag;
     const Betrag skonto = ausgabe ? zv.SkontoBetrag : -zv.SkontoBetrag;
     auto anlegen = [&](const QString& nummer, Betrag rech, Betrag zahl, int valuta) {

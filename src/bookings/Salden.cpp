@@ -111,7 +111,7 @@ tSaldenAnzeige SaldenAnzeige(Datenbank& daten, Datenbank& archiv, int bereichId,
     const QDate von(jahr, monat, 1);
     const QDate bis(jahr, monat, TageImMonat(monat, jahr));
     const int art = bereich.Bereichsart;
-    if (art == Bereichsart::Kasse || art == Bereichsart::Bank) {
+    if (IstGeldbereich(art)) {
         const tSaldo s = SaldoBerechnen(daten, bereich.Konto, bis, von);
         anzeige.Bezeichnung[0] = QStringLiteral("Anfangssaldo:");
         anzeige.Bezeichnung[1] = QStringLiteral("Saldo Erfassungen:");

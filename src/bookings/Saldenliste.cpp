@@ -28,10 +28,6 @@ std::map<int, tBereichKopf> bereicheLesen(Datenbank& daten) {
     return bereiche;
 }
 
-bool istGeldbereich(int bereichsart) {
-    return bereichsart == Bereichsart::Kasse || bereichsart == Bereichsart::Bank;
-}
-
 struct tSummen {
     Betrag Soll;
     Betrag Haben;
@@ -71,7 +67,7 @@ void buchungenSummieren(Datenbank& daten, const QDate& stichtag, const tSaldenli
         const qint64 konto = q.ganzzahl(0);
         const qint64 gkonto = q.ganzzahl(1);
         const auto bereich = bereiche.find(int(q.ganzzahl(2)));
-        const bool geld = bereich != bereiche.end() && istGeldbereich(bereich->second.Bereichsart);
+        const bool geld = bereich != bereiche.end() && IstGeldbereich(bereich->second.Bereichsart);
         const Betrag einnahmen = q.betrag(3);
         const Betrag ausgaben = q.betrag(4);
         const Betrag kontoSoll = geld ? einnahmen : ausgaben;
@@ -109,7 +105,7 @@ std::vector<tSaldenlistenZeile> SaldenlisteBerechnen(Datenbank& daten, Datenbank
     // The opening balances of the cash and bank accounts; an account two areas share counts once.
     std::map<qint64, QString> bereichsnamen;
     for (const auto& [id, kopf] : bereiche) {
-        if (!istGeldbereich(kopf.Bereichsart) || !imUmfang(id) || bereichsnamen.count(kopf.Konto))
+        if (!IstGeldbereich(kopf.Bereichsart) || !imUmfang(id) || bereichsnamen.count(kopf.Konto))
             continue;
         bereichsnamen[kopf.Konto] = kopf.Bezeichnung;
         const tSaldoStart start = SaldoStartLaden(daten, kopf.Konto);

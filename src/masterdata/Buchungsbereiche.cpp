@@ -322,8 +322,7 @@ std::optional<tGeldkonto> GeldkontoLaden(TDataModule1& dm, int bereichId) {
     g.BelegMaske = a.text("BelegMaske");
     g.ZVVerzeichnis = a.text("ZVVerzeichnis");
     g.SEPAFormat = SEPAFormatAusZahl(a.ganzzahl("SEPAFormat"));
-    const bool geldkonto =
-        g.Bereichsart == Bereichsart::Kasse || g.Bereichsart == Bereichsart::Bank;
+    const bool geldkonto = IstGeldbereich(g.Bereichsart);
     g.KeinHinweisDoppelteBNr = geldkonto && a.wahr("KeinHinweisDoppelteBNr");
     g.BelegMaskeAendern = a.wahr("BelegMaskeAendern");
     g.BNrAlsRNr = a.wahr("BNrAlsRNr");

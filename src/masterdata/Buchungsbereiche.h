@@ -21,6 +21,11 @@ inline constexpr int Wareneingang = 3;
 inline constexpr int Rechnungsausgang = 4;
 inline constexpr int Kosten = 5;
 } // namespace Bereichsart
+// Cash boxes and bank accounts hold money; the journals (goods received, outgoing invoices,
+// costs) hold invoices.
+inline constexpr bool IstGeldbereich(int bereichsart) {
+    return bereichsart == Bereichsart::Kasse || bereichsart == Bereichsart::Bank;
+}
 inline constexpr int BereichErfassungenKlaeren = -1;
 inline constexpr int BereichWiederkErfassungen = -2;
 // The area of the bookings the payment run posts (payments and discounts); no user holds an area

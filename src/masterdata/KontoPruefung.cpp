@@ -8,8 +8,8 @@
 
 #include <QRegularExpression>
 
-bool ZahlungDurchProgramm(const tKontoDaten& k) {
-    return (k.KontoArt == KontoArt::Kunde) == k.ZV.Bankeinzug;
+bool ZahlungDurchProgramm(int kontoArt, bool bankeinzug) {
+    return (kontoArt == KontoArt::Kunde) == bankeinzug;
 }
 
 tKontoPruefung KontoPruefen(TDataModule1& dm, const tKontoEingabe& e) {
@@ -22,7 +22,7 @@ tKontoPruefung KontoPruefen(TDataModule1& dm, const tKontoEingabe& e) {
     if (KontoArtErmitteln(k.Konto) == KontoArt::Kunde)
         if (const QString m = FilialuebergreifendPruefen(dm, k); !m.isEmpty())
             falsch(Kontofeld::Filialuebergreifend, m);
-    const bool programm = ZahlungDurchProgramm(k);
+    const bool programm = ZahlungDurchProgramm(k.KontoArt, k.ZV.Bankeinzug);
     if (programm && k.ZV.StandardBank < 0)
         falsch(Kontofeld::Bankverbindungen,
                QStringLiteral("Definieren Sie bitte eine Standardbank!"));

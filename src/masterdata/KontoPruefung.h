@@ -56,7 +56,7 @@ struct tKontoPruefung {
 
 // Whether the program pays or collects for the account: a supplier without direct debit, a
 // customer with one.
-bool ZahlungDurchProgramm(const tKontoDaten& k);
+bool ZahlungDurchProgramm(int kontoArt, bool bankeinzug);
 
 // The rules a customer or supplier must meet before it is saved, in the order the user meets
 // them. The two questions (a standard bank against the direct-debit setting, a discount above

@@ -242,8 +242,7 @@ void TformGeldkonto::felderFuellen() {
                                        ? konto.BelegNrNeuBeginnen - 1
                                        : 0);
     maskeGeaendert();
-    const bool geld =
-        konto.Bereichsart == Bereichsart::Kasse || konto.Bereichsart == Bereichsart::Bank;
+    const bool geld = IstGeldbereich(konto.Bereichsart);
     cbKeinHinweis->setChecked(geld && konto.KeinHinweisDoppelteBNr);
     cbBelegMaskeAendern->setChecked(konto.BelegMaskeAendern);
     cbBNrAlsRNr->setChecked(konto.BNrAlsRNr);
@@ -260,7 +259,7 @@ void TformGeldkonto::felderFuellen() {
 
 void TformGeldkonto::MaskeAnpassen() {
     const int art = konto.Bereichsart;
-    const bool geld = art == Bereichsart::Kasse || art == Bereichsart::Bank;
+    const bool geld = IstGeldbereich(art);
     gbBank->setVisible(art == Bereichsart::Bank);
     laZVVerzeichnis->setVisible(!Sitzung().Optionen.Online);
     edZVVerzeichnis->setVisible(!Sitzung().Optionen.Online);
@@ -297,8 +296,7 @@ void TformGeldkonto::maskeGeaendert() {
 }
 
 void TformGeldkonto::vergabeGewaehlt() {
-    const bool geld =
-        konto.Bereichsart == Bereichsart::Kasse || konto.Bereichsart == Bereichsart::Bank;
+    const bool geld = IstGeldbereich(konto.Bereichsart);
     // Trailing numbers repeat by design, so the duplicate warning would only disturb.
     if (cbBelegNrVergabe->currentIndex() == 1) {
         cbKeinHinweis->setChecked(true);

@@ -525,13 +525,8 @@ void TformKonto::BezeichnungsPruefung() {
     btnAehnlich->setToolTip(a.Hinweis);
 }
 
-bool TformKonto::geldBewegtProgramm() const {
-    const bool kunde = daten.KontoArt == KontoArt::Kunde;
-    return kunde == cbBankeinzug->isChecked();
-}
-
 void TformKonto::bankeinzugGeaendert() {
-    cbZVBank->setEnabled(geldBewegtProgramm());
+    cbZVBank->setEnabled(ZahlungDurchProgramm(daten.KontoArt, cbBankeinzug->isChecked()));
 }
 
 void TformKonto::bankenZeigen() {

@@ -102,7 +102,6 @@ private:
     void textschluesselZeigen();
     QString gewaehlterTextschluessel() const;
     void skontoSatzVerlassen();
-    bool geldBewegtProgramm() const;
     void felderAnlegen();
     void layoutAufbauen();
     void namenVerbinden();

@@ -85,7 +85,7 @@ void TfrmGeldkonten::GeldkontenEintragen() {
             item->setData(Qt::UserRole + 1, b.Bereichsart);
             tvGeldkonten->setItem(z, spalte, item);
         };
-        const bool geld = b.Bereichsart == Bereichsart::Kasse || b.Bereichsart == Bereichsart::Bank;
+        const bool geld = IstGeldbereich(b.Bereichsart);
         QString status;
         if (!b.Aktiv)
             status = QStringLiteral("inaktiv");
