@@ -88,6 +88,43 @@ struct tNachDemSpeichern {
     QString Hinweis;
 };
 
+// The open-item rows of the saved booking. An edit replaces the rows the booking produced
+// before, unless they come out the same; a booking moved to an account without open items
+// leaves no open rows behind.
+void OPZeilenNachfuehren(TDataModule1& dm, const tBuchung& b, const tMaskenZustand& m,
+                         int bereichsart, qint64 bearbeitungsId, qint64 buchungsId,
+                         tNachDemSpeichern& nach) {
+    const tSitzung& s = Sitzung();
+    Datenbank& daten = dm.ADOConnection_Daten;
+    if (!s.Optionen.OPOS)
+        return;
+    const qint64 gkonto = b.BuchungsListe.front().GKonto;
+    std::vector<tOffenerPosten> zeilen;
+    if (IstPersonenkonto(gkonto) && gkonto != 20110 &&
+        KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, QString::number(gkonto)).OPOS)
+        zeilen = !b.OPListe.empty()
+                     ? b.OPListe
+                     : OPZeilenDerBuchung(b, bereichsart,
+                                          m.Faelligkeitsaufteilung ? &*m.Faelligkeitsaufteilung
+                                                                   : nullptr);
+    const bool bearbeitet = bearbeitungsId >= 0 && m.Reiter == Erfassungsreiter::Erfassungen;
+    if (bearbeitet) {
+        if (OPZeilenUnveraendert(daten, bearbeitungsId, zeilen))
+            return;
+        const QString beschreibung = BuchungsBeschreibung(daten, bearbeitungsId);
+        nach.Loganzahl.push_back(OPEintraegeDerBuchungLoeschen(daten, bearbeitungsId));
+        nach.Logzeilen << QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): ")
+                                  .arg(bearbeitungsId) +
+                              beschreibung;
+    }
+    if (bearbeitet)
+        for (const tOffenerPosten& op : zeilen) {
+            nach.Loganzahl.push_back(0);
+            nach.Logzeilen << OPAnlageLogtext(op);
+        }
+    OPZeilenAnlegen(daten, buchungsId, zeilen);
+}
+
 // The save up to its commit; throws DatenbankFehler, and then nothing is stored. False when the
 // user cancels or a check refuses (with the message shown).
 bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
@@ -135,6 +172,12 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
                     Benutzer().fehler(MonatAbgeschlossenText(alt.month(), alt.year()));
                     return false;
                 }
+            } else {
+                // Saving would create it anew under the old receipt number and without history.
+                Benutzer().fehler(QStringLiteral(
+                    "Die Erfassung wurde inzwischen an einem anderen Arbeitsplatz gelöscht und "
+                    "kann nicht mehr gespeichert werden."));
+                return false;
             }
             if (erfassungen) {
                 // Carried balances after the old rows lose their effect before they go.
@@ -244,31 +287,9 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
                 SaldenvortraegeNachfuehren(daten, z.BelegDatum, z.Konto, z.GKonto, z.Buchungsseite,
                                            z.Betrag, 1);
         }
-        const tKontoZVDaten zv =
-            KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, QString::number(h.GKonto));
-        if (s.Optionen.OPOS && zv.OPOS && IstPersonenkonto(h.GKonto) && h.GKonto != 20110 &&
-            ziel == Erfassungstabelle::Erfassungen) {
-            if (b.OPListe.empty()) {
-                if (geaendert && m.Reiter == Erfassungsreiter::Erfassungen) {
-                    const QString beschreibung = BuchungsBeschreibung(daten, id);
-                    nach.Loganzahl.push_back(OPEintraegeDerBuchungLoeschen(daten, id));
-                    nach.Logzeilen
-                        << QStringLiteral("Löschen von OP-Einträgen durch Bearbeiten (%1): ")
-                                   .arg(id) +
-                               beschreibung;
-                }
-                OPAusBuchungAnlegen(daten, b, buchungsId, bereich.Bereichsart,
-                                    m.Faelligkeitsaufteilung ? &*m.Faelligkeitsaufteilung : nullptr,
-                                    -1);
-            } else {
-                for (const tOffenerPosten& op : b.OPListe)
-                    OPEintragAnlegen(
-                        daten, buchungsId, op.Konto, op.Rechnungsnummer, op.ZVDaten.Bankeinzug,
-                        op.Belegdatum, op.ZVDaten.RechBetrag, op.ZVDaten.ZahlBetrag,
-                        op.ZVDaten.Nettotage, op.ZVDaten.Valutatage, op.ZVDaten.SkontoTage,
-                        op.ZVDaten.SkontoSatz, op.ZVDaten.SkontoBetrag, op.Bemerkung, false);
-            }
-        }
+        if (ziel == Erfassungstabelle::Erfassungen)
+            OPZeilenNachfuehren(dm, b, m, bereich.Bereichsart, geaendert ? id : -1, buchungsId,
+                                nach);
         if (m.ZVAusdruckID >= 0)
             daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"),
                              {buchungsId, m.ZVAusdruckID});

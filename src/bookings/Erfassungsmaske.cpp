@@ -447,6 +447,35 @@ bool tErfassungsmaske::Speichern() {
     return true;
 }
 
+namespace {
+
+// The instalments of a split invoice from its rows "<number>#01", "#02", ... at their positions;
+// nothing when the booking has a single row.
+std::optional<std::vector<tFaelligkeitsteil>> FaelligkeitsteileDerPosten(Abfrage& op) {
+    std::vector<tFaelligkeitsteil> teile;
+    int zeilen = 0;
+    do {
+        ++zeilen;
+        const QString nummer = op.text("Rechnungsnummer");
+        const int position = nummer.size() > 3 && nummer.at(nummer.size() - 3) == u'#'
+                                 ? nummer.right(2).toInt()
+                                 : int(teile.size()) + 1;
+        const Betrag betrag = op.betrag("RechBetrag") + op.betrag("ZahlBetrag");
+        if (position < 1 || betrag.istNull())
+            continue;
+        if (teile.size() < size_t(position))
+            teile.resize(size_t(position));
+        teile[size_t(position) - 1] = {
+            op.datum("Belegdatum").addDays(op.ganzzahl("NettoTage") + op.ganzzahl("ValutaTage")),
+            betrag};
+    } while (op.naechste());
+    if (zeilen < 2)
+        return std::nullopt;
+    return teile;
+}
+
+} // namespace
+
 bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
     const tSitzung& s = Sitzung();
     if (s.NurLesen) {
@@ -523,6 +552,7 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
             Z.Skontotage = int(op.ganzzahl("SkontoTage"));
             Z.Nettotage = int(op.ganzzahl("NettoTage"));
             Z.Valutatage = int(op.ganzzahl("ValutaTage"));
+            Z.Faelligkeitsaufteilung = FaelligkeitsteileDerPosten(op);
         }
     } else {
         Z.Bankeinzug = q.wahr("Bankeinzug");

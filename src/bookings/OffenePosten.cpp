@@ -59,14 +59,10 @@ bool OPEintragAnlegen(Datenbank& daten, qint64 buchungsId, qint64 konto,
                       const QString& rechnungsnummer, bool bankeinzug, const QDate& belegdatum,
                       Betrag rechBetrag, Betrag zahlBetrag, int nettoTage, int valutaTage,
                       int skontoTage, double skontoSatz, Betrag skonto, const QString& bemerkung,
-                      bool erzwingen, qint64 bearbeitungsId) {
+                      bool erzwingen) {
     const tSitzung& s = Sitzung();
     if (!((s.Optionen.OPOS && konto != 0) || erzwingen))
         return false;
-    if (bearbeitungsId >= 0)
-        OPLogSchreiben(0, QStringLiteral("Anlegen eines OP-Eintrags: %1 / %2 / %3")
-                              .arg(konto)
-                              .arg(rechnungsnummer, BetragText(rechBetrag + zahlBetrag)));
     daten.ausfuehren(QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, "
                                     "Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, "
                                     "ZahlBetrag, NettoTage, ValutaTage, SkontoTage, SkontoSatz, "
@@ -78,34 +74,78 @@ bool OPEintragAnlegen(Datenbank& daten, qint64 buchungsId, qint64 konto,
     return true;
 }
 
-void OPAusBuchungAnlegen(Datenbank& daten, const tBuchung& b, qint64 buchungsId, int bereichsart,
-                         const std::vector<tFaelligkeitsteil>* teile, qint64 bearbeitungsId) {
+std::vector<tOffenerPosten> OPZeilenDerBuchung(const tBuchung& b, int bereichsart,
+                                               const std::vector<tFaelligkeitsteil>* teile) {
     const tBuchungsListenEintrag& h = b.BuchungsListe.front();
     const tZVDaten& zv = h.ZVDaten;
     const bool ausgabe = h.Buchungsseite.toUpper() == u"A";
     const bool geld = IstGeldbereich(bereichsart);
     const Betrag betrag = ausgabe ? h.Betrag : -h.Betrag;
-    const Betrag skonto = ausgabe ? zv.SkontoBetrag : -zv.SkontoBetrag;
-    auto anlegen = [&](const QString& nummer, Betrag rech, Betrag zahl, int valuta) {
-        OPEintragAnlegen(daten, buchungsId, h.GKonto, nummer, zv.Bankeinzug, h.BelegDatum, rech,
-                         zahl, zv.Nettotage, valuta, zv.SkontoTage, zv.SkontoSatz, skonto,
-                         QString(), false, bearbeitungsId);
+    std::vector<tOffenerPosten> zeilen;
+    auto planen = [&](const QString& nummer, Betrag rech, Betrag zahl, int valuta) {
+        tOffenerPosten op;
+        op.Konto = h.GKonto;
+        op.Rechnungsnummer = nummer;
+        op.Belegdatum = h.BelegDatum;
+        op.ZVDaten = zv;
+        op.ZVDaten.RechBetrag = rech;
+        op.ZVDaten.ZahlBetrag = zahl;
+        op.ZVDaten.Valutatage = valuta;
+        op.ZVDaten.SkontoBetrag = ausgabe ? zv.SkontoBetrag : -zv.SkontoBetrag;
+        zeilen.push_back(op);
     };
     if (!teile) {
-        anlegen(h.Rechungsnummer, geld ? Betrag() : betrag, geld ? betrag : Betrag(),
-                zv.Valutatage);
-        return;
+        planen(h.Rechungsnummer, geld ? Betrag() : betrag, geld ? betrag : Betrag(), zv.Valutatage);
+        return zeilen;
     }
+    // Side "A" owes the instalment, side "E" is owed it: as a payment amount of the same
+    // balance as the unsplit invoice.
     int nummer = 0;
     for (const tFaelligkeitsteil& t : *teile) {
         ++nummer;
         if (t.Betrag.istNull())
             continue;
-        const Betrag teil = ausgabe ? t.Betrag : -t.Betrag;
-        anlegen(h.Rechungsnummer + QStringLiteral("#%1").arg(nummer, 2, 10, QLatin1Char('0')),
-                ausgabe ? teil : Betrag(), ausgabe ? Betrag() : teil,
-                int(h.BelegDatum.daysTo(t.Datum)));
+        planen(h.Rechungsnummer + QStringLiteral("#%1").arg(nummer, 2, 10, QLatin1Char('0')),
+               ausgabe ? t.Betrag : Betrag(), ausgabe ? Betrag() : t.Betrag,
+               int(h.BelegDatum.daysTo(t.Datum)));
     }
+    return zeilen;
+}
+
+void OPZeilenAnlegen(Datenbank& daten, qint64 buchungsId,
+                     const std::vector<tOffenerPosten>& zeilen) {
+    for (const tOffenerPosten& op : zeilen)
+        OPEintragAnlegen(daten, buchungsId, op.Konto, op.Rechnungsnummer, op.ZVDaten.Bankeinzug,
+                         op.Belegdatum, op.ZVDaten.RechBetrag, op.ZVDaten.ZahlBetrag,
+                         op.ZVDaten.Nettotage, op.ZVDaten.Valutatage, op.ZVDaten.SkontoTage,
+                         op.ZVDaten.SkontoSatz, op.ZVDaten.SkontoBetrag, op.Bemerkung, false);
+}
+
+QString OPAnlageLogtext(const tOffenerPosten& op) {
+    return QStringLiteral("Anlegen eines OP-Eintrags: %1 / %2 / %3")
+        .arg(op.Konto)
+        .arg(op.Rechnungsnummer, BetragText(op.ZVDaten.RechBetrag + op.ZVDaten.ZahlBetrag));
+}
+
+bool OPZeilenUnveraendert(Datenbank& daten, qint64 buchungsId,
+                          const std::vector<tOffenerPosten>& zeilen) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT Konto, Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, "
+                             "ZahlBetrag, NettoTage, ValutaTage, SkontoTage, SkontoSatz, Skonto, "
+                             "coalesce(Bemerkung, '') FROM OffenePosten WHERE BuchungsID=? AND "
+                             "coalesce(Geloescht, 0)=0 ORDER BY ID"),
+              {buchungsId});
+    for (const tOffenerPosten& op : zeilen) {
+        const tZVDaten& zv = op.ZVDaten;
+        if (!q.naechste() || q.ganzzahl(0) != op.Konto || q.text(1) != op.Rechnungsnummer ||
+            q.wahr(2) != zv.Bankeinzug || q.datum(3) != op.Belegdatum ||
+            q.betrag(4) != zv.RechBetrag || q.betrag(5) != zv.ZahlBetrag ||
+            q.ganzzahl(6) != zv.Nettotage || q.ganzzahl(7) != zv.Valutatage ||
+            q.ganzzahl(8) != zv.SkontoTage || q.zahl(9) != zv.SkontoSatz ||
+            q.betrag(10) != zv.SkontoBetrag || q.text(11) != op.Bemerkung)
+            return false;
+    }
+    return !q.naechste();
 }
 
 int OPEintraegeDerBuchungLoeschen(Datenbank& daten, qint64 buchungsId) {
@@ -226,8 +266,9 @@ std::optional<std::pair<qint64, tOPEingabe>> OPLaden(Datenbank& daten, qint64 id
     Abfrage q(daten,
               QStringLiteral("SELECT ID, Konto, Rechnungsnummer, Bankeinzug, Belegdatum, "
                              "RechBetrag, ZahlBetrag, ValutaTage, SkontoTage, NettoTage, "
-                             "SkontoSatz, Skonto FROM OffenePosten WHERE %1=? ORDER BY ID LIMIT 1")
-                  .arg(nachBuchung ? QStringLiteral("BuchungsID") : QStringLiteral("ID")),
+                             "SkontoSatz, Skonto FROM OffenePosten WHERE %1 ORDER BY ID LIMIT 1")
+                  .arg(nachBuchung ? QStringLiteral("BuchungsID=? AND coalesce(Geloescht, 0)=0")
+                                   : QStringLiteral("ID=?")),
               {nachBuchung ? buchungsId : id});
     if (!q.naechste())
         return std::nullopt;

@@ -21,18 +21,24 @@ QString BuchungsBeschreibung(Datenbank& daten, qint64 buchungsId);
 QString OPBeschreibung(Datenbank& daten, qint64 id);
 
 // One open-item row; nothing unless open items are on and the account is set, or erzwingen.
-// bearbeitungsId >= 0 (a booking loaded for editing) logs the creation.
 bool OPEintragAnlegen(Datenbank& daten, qint64 buchungsId, qint64 konto,
                       const QString& rechnungsnummer, bool bankeinzug, const QDate& belegdatum,
                       Betrag rechBetrag, Betrag zahlBetrag, int nettoTage, int valutaTage,
                       int skontoTage, double skontoSatz, Betrag skonto, const QString& bemerkung,
-                      bool erzwingen, qint64 bearbeitungsId = -1);
+                      bool erzwingen);
 
-// The rows of a saved booking: one for the whole amount or one per instalment of a due-date
-// split. In cash and bank areas they are payments, in the invoice journals invoices.
-void OPAusBuchungAnlegen(Datenbank& daten, const tBuchung& buchung, qint64 buchungsId,
-                         int bereichsart, const std::vector<tFaelligkeitsteil>* teile,
-                         qint64 bearbeitungsId);
+// The rows a saved booking produces for its counter account: one for the whole amount or one
+// per instalment of a due-date split. In cash and bank areas they are payments, in the invoice
+// journals invoices.
+std::vector<tOffenerPosten> OPZeilenDerBuchung(const tBuchung& buchung, int bereichsart,
+                                               const std::vector<tFaelligkeitsteil>* teile);
+void OPZeilenAnlegen(Datenbank& daten, qint64 buchungsId,
+                     const std::vector<tOffenerPosten>& zeilen);
+// The log line of a row created by editing a booking.
+QString OPAnlageLogtext(const tOffenerPosten& op);
+// Whether the undeleted rows of the booking are exactly these, in this order.
+bool OPZeilenUnveraendert(Datenbank& daten, qint64 buchungsId,
+                          const std::vector<tOffenerPosten>& zeilen);
 
 // Marks the rows a booking produced as deleted; returns their number.
 int OPEintraegeDerBuchungLoeschen(Datenbank& daten, qint64 buchungsId);
@@ -103,7 +109,8 @@ tOPPruefung OPEingabePruefen(const tOPEingabe& eingabe);
 
 // The row of the dialog's "Anlegen" (booking -1, no remark); false when open items are off.
 bool OPManuellAnlegen(Datenbank& daten, const tOPEingabe& eingabe);
-// A stored row by its ID, or with buchungsId >= 0 the first row of that booking, with its ID.
+// A stored row by its ID, or with buchungsId >= 0 the first undeleted row of that booking, with
+// its ID.
 std::optional<std::pair<qint64, tOPEingabe>> OPLaden(Datenbank& daten, qint64 id,
                                                      qint64 buchungsId);
 // Writes the dialog's fields into the row; payments keep their stored discount. A row that

@@ -377,10 +377,16 @@ TEST_F(Buchung, OffenePostenMitFaelligkeitsteilenUndWeichemLoeschen) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE coalesce(Geloescht,0)=0 "
                                   "AND Rechnungsnummer='4711' AND RechBetrag=100000")),
               1);
+    // The search opens the item's current row, not a deleted instalment.
+    const auto aktuell = OPLaden(daten(), -1, b.BuchungsID);
+    ASSERT_TRUE(aktuell);
+    EXPECT_EQ(aktuell->second.Rechnungsnummer, QStringLiteral("4711"));
     QFile log(Sitzung().Datenverzeichnis + QStringLiteral("/logs/1000_logfile.csv"));
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QStringList zeilen = QString::fromUtf8(log.readAll()).split(u'\n', Qt::SkipEmptyParts);
-    ASSERT_EQ(zeilen.size(), 2);
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_TRUE(zeilen[2].endsWith(QStringLiteral(";0;Anlegen eines OP-Eintrags: 90001 / 4711 / "
+                                                  "1.000,00")));
     EXPECT_TRUE(
         zeilen[1].endsWith(QStringLiteral(";2;Löschen von OP-Einträgen durch Bearbeiten (%1): "
                                           "05.03.2024 / 5400 / 90001 / Text / 4711 / 1.000,00")

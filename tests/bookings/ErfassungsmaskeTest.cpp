@@ -1,6 +1,9 @@
 #include "Erfassungsmaske.h"
+#include "BuchungSpeichern.h"
+#include "Buchungspruefung.h"
 #include "Buchungsumgebung.h"
 #include "Datum.h"
+#include "Konten.h"
 #include "Salden.h"
 #include "Textschluessel.h"
 
@@ -454,6 +457,85 @@ TEST_F(Aufteilung, HochrechnungMitSaetzenAusDerSteuertabelle) {
     Sitzung().Optionen.SteuerErmaessigungBis = QDate(2024, 3, 31);
     EXPECT_DOUBLE_EQ(m.Mehrwertsteuersatz(QStringLiteral("9"), QDate(2024, 3, 5)), 16);
     EXPECT_DOUBLE_EQ(m.Mehrwertsteuersatz(QStringLiteral("8"), QDate(2024, 3, 5)), 5);
+}
+
+// Invoice and credit note of the goods journal, split in two instalments and not: the item owes
+// the same either way, an edit brings the instalments back and an unchanged save keeps the rows.
+TEST_F(Erfassungsmaske, FaelligkeitsteileHabenDenSaldoDesGanzenPostensUndBleibenBeimBearbeiten) {
+    auto speichern = [&](tMaskenZustand z) {
+        z.Bankeinzug = KontoZVDatenLaden(archiv(), inst.mnr(), QStringLiteral("90001")).Bankeinzug;
+        tBuchung b;
+        EXPECT_TRUE(BuchungPruefenMaske(dm, z, b) && AktuelleBuchungSpeichern(dm, b, z))
+            << b.FehlerString.toStdString();
+        return b.BuchungsID;
+    };
+    auto saldo = [&](const char* nummer) {
+        return zahl(QStringLiteral("SELECT sum(RechBetrag) - sum(ZahlBetrag) FROM OffenePosten "
+                                   "WHERE Rechnungsnummer LIKE ? AND coalesce(Geloescht, 0)=0"),
+                    {QString::fromLatin1(nummer) + u'%'});
+    };
+    for (const auto& [seite, tag1, tag2] : {std::tuple{"A", "5", "6"}, std::tuple{"E", "7", "8"}}) {
+        const QString s = QString::fromLatin1(seite);
+        daten().ausfuehren(QStringLiteral("DELETE FROM OffenePosten"));
+        tMaskenZustand ganz = maske(3, tag1, 5400, 90001, "1.000,00", s);
+        ganz.Rechnungsnummer = QStringLiteral("R1");
+        speichern(ganz);
+        tMaskenZustand geteilt = maske(3, tag2, 5400, 90001, "1.000,00", s);
+        geteilt.Rechnungsnummer = QStringLiteral("R2");
+        geteilt.Valutatage = 10;
+        geteilt.Faelligkeitsaufteilung =
+            std::vector<tFaelligkeitsteil>{{QDate(2024, 3, 15), Betrag::ausCent(40000)},
+                                           {QDate(2024, 4, 15), Betrag::ausCent(60000)}};
+        const qint64 id = speichern(geteilt);
+        EXPECT_EQ(saldo("R2#"), saldo("R1")) << seite;
+        EXPECT_EQ(saldo("R1"), s == u"A" ? 100000 : -100000);
+
+        const QString vorher = tabelleninhalt();
+        ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+        ASSERT_TRUE(m.Z.Faelligkeitsaufteilung.has_value()) << seite;
+        ASSERT_EQ(m.Z.Faelligkeitsaufteilung->size(), 2u);
+        EXPECT_EQ(m.Z.Faelligkeitsaufteilung->at(1).Datum, QDate(2024, 4, 15));
+        EXPECT_EQ(m.Z.Faelligkeitsaufteilung->at(1).Betrag.cent(), 60000);
+        m.Cursor = Spalte::Text;
+        ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
+        const QString nachher = tabelleninhalt();
+        EXPECT_EQ(nachher.section(u'\n', 4, 4), vorher.section(u'\n', 4, 4)) << seite;
+    }
+}
+
+// An edit that moves the booking to an account without open items leaves no item to pay.
+TEST_F(Erfassungsmaske, VerschobeneRechnungHinterlaesstKeinenOffenenPosten) {
+    tMaskenZustand z = maske(3, "5", 5400, 90001, "100,00", "A");
+    z.Rechnungsnummer = QStringLiteral("R9");
+    z.Bankeinzug = KontoZVDatenLaden(archiv(), inst.mnr(), QStringLiteral("90001")).Bankeinzug;
+    tBuchung b;
+    ASSERT_TRUE(BuchungPruefenMaske(dm, z, b) && AktuelleBuchungSpeichern(dm, b, z));
+    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), b.BuchungsID));
+    m.Z.Spalten[Spalte::GKonto] = QStringLiteral("6300");
+    m.Cursor = Spalte::Text;
+    ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE coalesce(Geloescht, "
+                                  "0)=0")),
+              0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE Geloescht=1")), 1);
+}
+
+// Another workstation deleted the booking while this one had it open.
+TEST_F(Erfassungsmaske, BearbeitungEinerGeloeschtenErfassungWirdAbgelehnt) {
+    m.Z.Spalten[Spalte::Datum] = QStringLiteral("05.03.2024");
+    m.Cursor = Spalte::GKonto;
+    ASSERT_TRUE(tippen(QStringLiteral("6300"), Spalte::Betrag));
+    ASSERT_TRUE(tippen(QStringLiteral("10"), Spalte::Text));
+    ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
+    const qint64 id = zahl(QStringLiteral("SELECT max(ID) FROM Erfassungen"));
+    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+    daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen"));
+    m.Cursor = Spalte::Text;
+    EXPECT_FALSE(m.Speichern());
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Erfassung wurde inzwischen an einem anderen Arbeitsplatz "
+                             "gelöscht und kann nicht mehr gespeichert werden."));
+    EXPECT_EQ(anzahl(), 0);
 }
 
 } // namespace
