@@ -182,9 +182,9 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
         return Fehler(b, Pruefcode::Buchungszeile, 0, QStringLiteral("Ungültiges Belegdatum!"));
     if (!b.TSName.isEmpty() && !TextschluesselHolen(dm.ADOConnection_Archiv, s.MNr, b.TSName))
         return Fehler(b, Pruefcode::Buchungszeile, 1, QStringLiteral("Ungültiger Textschlüssel!"));
-    if (importPool && h.Konto == 0)
+    if (h.Konto == 0)
         return Fehler(b, Pruefcode::Buchungszeile, 2, QStringLiteral("Ungültiges Konto!"));
-    if (importPool && h.GKonto == 0)
+    if (h.GKonto == 0)
         return Fehler(b, Pruefcode::Buchungszeile, 3, QStringLiteral("Ungültiges Gegenkonto!"));
     if (maske.BereichID != BereichWiederkErfassungen &&
         !KontenstellungPruefen(dm, art, h.Konto, h.GKonto))

@@ -412,6 +412,19 @@ bool tErfassungsmaske::Speichern() {
     if (!Wechseln(cursor == Spalte::Text ? Spalte::Nummer : Spalte::Text))
         return false;
     Cursor = cursor;
+    // A key that is split (daily takings) has no counter account of its own: it is saved only
+    // with its split.
+    if (!Z.AufteilungAktiv && Z.Spalten[Spalte::GKonto].trimmed().isEmpty() &&
+        !Aktiv[Spalte::GKonto]) {
+        const auto ts =
+            TextschluesselHolen(dm.ADOConnection_Archiv, Sitzung().MNr, Z.Spalten[Spalte::TS]);
+        if (ts && !ts->Aufteilungskonten.empty() && AufteilenUndZurueck()) {
+            Fehler = QStringLiteral("Dieser Textschlüssel wird aufgeteilt: Bitte verteilen Sie "
+                                    "den Betrag in der Aufteilung.");
+            FehlerFeld = Pruefcode::Buchungszeile;
+            return false;
+        }
+    }
     if (Z.AufteilungAktiv) {
         AufteilungDurchRechnen();
         for (size_t i = 0; i < Z.Aufteilung.size(); ++i) {

@@ -538,4 +538,31 @@ TEST_F(Erfassungsmaske, BearbeitungEinerGeloeschtenErfassungWirdAbgelehnt) {
     EXPECT_EQ(anzahl(), 0);
 }
 
+// A split key without a counter account of its own opens its split instead of being saved
+// without one; a booking line without a counter account is refused in any case.
+TEST_F(Erfassungsmaske, AufteilungsschluesselOhneAufteilungWirdNichtGespeichert) {
+    tTextschluessel ts;
+    ts.TSName = QStringLiteral("LOSUNG");
+    ts.Buchungstext = QStringLiteral("Tageslosung");
+    ts.Buchungsseite = QStringLiteral("E");
+    ts.Steuer = QStringLiteral("0");
+    ts.Aufteilungskonten = {8400, 6300};
+    ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false, true));
+    m.BereichOeffnen(1);
+    m.Z.Spalten[Spalte::Datum] = QStringLiteral("05.03.2024");
+    ASSERT_TRUE(tippen(QStringLiteral("LOSUNG"), Spalte::Betrag)) << m.Fehler.toStdString();
+    ASSERT_TRUE(tippen(QStringLiteral("500"), Spalte::Text));
+    EXPECT_FALSE(m.Speichern());
+    EXPECT_EQ(m.Fehler, QStringLiteral("Dieser Textschlüssel wird aufgeteilt: Bitte verteilen Sie "
+                                       "den Betrag in der Aufteilung."));
+    EXPECT_TRUE(m.Z.AufteilungAktiv);
+    EXPECT_TRUE(m.SplitlisteHatFokus);
+    EXPECT_EQ(anzahl(), 0);
+
+    tMaskenZustand ohne = maske(1, "5", 1600, 0, "5,00", "E");
+    tBuchung b;
+    EXPECT_FALSE(BuchungPruefenMaske(dm, ohne, b));
+    EXPECT_EQ(b.FehlerString, QStringLiteral("Ungültiges Gegenkonto!"));
+}
+
 } // namespace

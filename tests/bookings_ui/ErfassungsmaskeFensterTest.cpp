@@ -128,9 +128,16 @@ TEST_F(Erfassungsfenster, KassenbuchNurMitDerTastatur) {
     QApplication::setActiveWindow(f.get());
     EXPECT_EQ(f->AufteilungsListe->item(1, 0)->text(), QStringLiteral("6310"));
     EXPECT_EQ(f->Maske.Z.Aufteilung[1].Konto, QStringLiteral("6310"));
+    // Typed into the cell and confirmed with Enter, the amount is taken as with Tab.
     f->AufteilungsListe->setCurrentCell(1, 1);
-    f->AufteilungsListe->item(1, 1)->setText(QStringLiteral("15,00"));
+    for (const char* zeichen : {"1", "5", ",", "0", "0"})
+        tippen(zeichen);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(f->Maske.Z.Aufteilung[1].Betrag, QStringLiteral("15,00"));
+    EXPECT_EQ(f->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
     EXPECT_EQ(f->AufteilungsListe->item(0, 1)->text(), QStringLiteral("25,00"));
+    taste(Qt::Key_Return);
+    EXPECT_EQ(f->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
     taste(Qt::Key_F5);
     EXPECT_EQ(fokus(), f->Zelle[Spalte::Nummer]);
     taste(Qt::Key_F9);

@@ -772,6 +772,11 @@ bool TframeErfassungsmaske::splitTaste(QKeyEvent* k) {
     if (r < 1)
         return false;
     if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
+        // Enter reaches the list before the cell's editor has handed over its text (Tab commits
+        // at once): take the text now, as Tab would.
+        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+            editor && AufteilungsListe->isAncestorOf(editor))
+            AufteilungsListe->item(r, c)->setText(editor->text());
         Maske.SplitEnter();
         splitAnzeigen();
         return true;
