@@ -187,8 +187,14 @@ bool tErfassungsmaske::SplitWechseln(int zeile, int spalte) {
     auto& z = Z.Aufteilung[size_t(r)];
     if (o == 1 && !z.Betrag.trimmed().isEmpty()) {
         const auto b = BetragAusText(z.Betrag);
-        if (!b || b->cent() < 0)
+        if (!b || b->cent() < 0) {
+            Fehler = QStringLiteral("Ungültiger Betrag!");
             return false;
+        }
+        if (!BetragImRahmen(*b)) {
+            Fehler = BetragZuGrossText();
+            return false;
+        }
         z.Betrag = BetragText(*b);
         AufteilungDurchRechnen();
     }
@@ -270,6 +276,10 @@ bool tErfassungsmaske::Hochrechnen(int zeile) {
     const auto n = BetragAusText(z.Betrag);
     if (!n)
         return false;
+    if (!BetragImRahmen(*n)) {
+        Fehler = BetragZuGrossText();
+        return false;
+    }
     const double rate = Mehrwertsteuersatz(z.Steuer, belegdatum().value_or(stichtag()));
     z.Betrag = BetragText(Anteil(*n, 1 + rate / 100));
     AufteilungDurchRechnen();

@@ -191,6 +191,9 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
         return Fehler(b, Pruefcode::Buchungszeile, 3, QStringLiteral("Ungültige Kontenstellung!"));
     if (h.Betrag.cent() <= 0)
         return Fehler(b, Pruefcode::Buchungszeile, 4, QStringLiteral("Ungültiger Betrag!"));
+    for (const tBuchungsListenEintrag& z : b.BuchungsListe)
+        if (!BetragImRahmen(z.Betrag))
+            return Fehler(b, Pruefcode::Buchungszeile, 4, BetragZuGrossText());
     if (!SeiteGueltig(h.Buchungsseite))
         return Fehler(b, Pruefcode::Buchungszeile, 5,
                       QStringLiteral("Zulässig sind: E (Einnahme) oder A (Ausgabe)!"));

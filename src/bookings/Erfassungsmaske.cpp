@@ -330,41 +330,52 @@ bool tErfassungsmaske::Wechseln(int c) {
         return true;
     const tSitzung& s = Sitzung();
     QString* zelle = Z.Spalten;
+    // Every refusal says why; the cursor stays in the cell.
+    const auto abgelehnt = [this](const QString& grund) {
+        Fehler = grund;
+        return false;
+    };
     if (o == Spalte::Betrag) {
         const auto betrag = BetragAusText(zelle[o]);
         if (!betrag)
-            return false;
+            return abgelehnt(QStringLiteral("Ungültiger Betrag!"));
+        if (!BetragImRahmen(*betrag))
+            return abgelehnt(BetragZuGrossText());
         zelle[o] = BetragText(*betrag);
         rabattNeu();
     }
     if (o == Spalte::GKonto && IstGanzzahl(zelle[o].trimmed()) &&
         geldkonto(zelle[o].trimmed().toLongLong()))
-        return false;
+        return abgelehnt(QStringLiteral("Kassen- und Bankkonten sind hier als Gegenkonto nicht "
+                                        "zulässig!"));
     if (o == Spalte::Datum) {
         const auto d = belegdatum();
         if (!d)
-            return false;
+            return abgelehnt(QStringLiteral("Ungültiges Belegdatum!"));
         // Templates carry their start date, which may lie in any month.
         if (ErfassungstabelleZumNamen(Z.ErfassungsTabelle) != Erfassungstabelle::Dauer &&
             (d->month() != s.Monat || d->year() != s.Jahr))
-            return false;
+            return abgelehnt(QStringLiteral("Das Belegdatum liegt nicht im Arbeitsmonat %1/%2!")
+                                 .arg(s.Monat, 2, 10, QLatin1Char('0'))
+                                 .arg(s.Jahr));
         zelle[o] = DatumText(*d);
     }
     if (o == Spalte::Seite) {
         if (!SeiteGueltig(zelle[o]))
-            return false;
+            return abgelehnt(QStringLiteral("Zulässig sind: E (Einnahme) oder A (Ausgabe)!"));
         zelle[o] = zelle[o].toUpper();
     }
     if (o == Spalte::Steuer && !zelle[o].isEmpty() && zelle[o] != u"0" &&
         !SteuerZulaessig(dm, zelle[Spalte::Konto].trimmed().toLongLong(),
                          zelle[Spalte::GKonto].trimmed().toLongLong(), zelle[o], stichtag()))
-        return false;
+        return abgelehnt(QStringLiteral("Ungültige Steuer!"));
     if ((o == Spalte::Konto || o == Spalte::GKonto) && !zelle[o].trimmed().isEmpty() &&
         zelle[o].trimmed() != u"0") {
         bool zahl = false;
         const qint64 n = zelle[o].trimmed().toLongLong(&zahl);
         if (!zahl || !kontoartErlaubt(o, n))
-            return false;
+            return abgelehnt(o == Spalte::Konto ? QStringLiteral("Ungültiges Konto!")
+                                                : QStringLiteral("Ungültiges Gegenkonto!"));
     }
     if (o == Spalte::GKonto) {
         // A wrong pair is refused with everything typed kept, also while editing.
@@ -376,12 +387,11 @@ bool tErfassungsmaske::Wechseln(int c) {
             textErsetzen(KontoBezeichnung(dm.ADOConnection_Archiv, s.MNr, g));
     }
     if (o == Spalte::TS && Aktiv[Spalte::TS] && !zelle[o].isEmpty()) {
-        if (TSIndex < 0)
-            return false;
-        const auto k =
-            TextschluesselHolen(dm.ADOConnection_Archiv, s.MNr, TSListe[size_t(TSIndex)].TSName);
+        const auto k = TSIndex < 0 ? std::nullopt
+                                   : TextschluesselHolen(dm.ADOConnection_Archiv, s.MNr,
+                                                         TSListe[size_t(TSIndex)].TSName);
         if (!k)
-            return false;
+            return abgelehnt(QStringLiteral("Ungültiger Textschlüssel!"));
         if (k->TSName != AktTS && !textschluesselUebernehmen(*k))
             return false;
     }

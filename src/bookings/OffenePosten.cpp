@@ -249,6 +249,8 @@ tOPPruefung OPEingabePruefen(const tOPEingabe& e) {
         return {OPFeld::Rechnungsnummer, QStringLiteral("Geben Sie eine Rechnungsnummer ein!")};
     if (e.Betrag.cent() <= 0)
         return {OPFeld::Betrag, QStringLiteral("Geben Sie einen positiven Betrag ein!")};
+    if (!BetragImRahmen(e.Betrag))
+        return {OPFeld::Betrag, BetragZuGrossText()};
     return {};
 }
 

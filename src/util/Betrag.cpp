@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QStringView>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -41,7 +42,10 @@ std::optional<qint64> Eurowert(QStringView euro) {
 }
 
 Betrag CentRunden(double cent) {
-    Q_ASSERT(std::isfinite(cent) && std::abs(cent) < 9.0e18);
+    // Only unchecked input gets here out of range: it saturates, and the amount limit refuses it.
+    if (std::isnan(cent))
+        return Betrag();
+    cent = std::clamp(cent, -9.0e18, 9.0e18);
     const double unten = std::floor(cent);
     const double rest = cent - unten;
     const double toleranz = 1e-9 + std::abs(cent) * 1e-14;
@@ -56,6 +60,11 @@ Betrag CentRunden(double cent) {
 }
 
 } // namespace
+
+QString BetragZuGrossText() {
+    return QStringLiteral("Der Betrag ist zu groß: höchstens %1 € sind zulässig!")
+        .arg(BetragText(Betrag::ausCent(GroessterBetragCent)));
+}
 
 QString BetragText(Betrag betrag) {
     const qint64 cent = betrag.cent();

@@ -41,6 +41,15 @@ private:
     qint64 wert = 0;
 };
 
+// The largest amount a booking, a split line or an open item may carry: 99.999.999,99. Sums of
+// many such amounts stay far inside 64 bits.
+inline constexpr qint64 GroessterBetragCent = 9'999'999'999;
+constexpr bool BetragImRahmen(Betrag b) {
+    return b.cent() <= GroessterBetragCent && b.cent() >= -GroessterBetragCent;
+}
+// The message for an amount beyond that limit.
+QString BetragZuGrossText();
+
 // German display: "1.234,56", "-0,50", "0,00".
 QString BetragText(Betrag betrag);
 

@@ -565,4 +565,37 @@ TEST_F(Erfassungsmaske, AufteilungsschluesselOhneAufteilungWirdNichtGespeichert)
     EXPECT_EQ(b.FehlerString, QStringLiteral("Ungültiges Gegenkonto!"));
 }
 
+// Every refusal of the booking line says why.
+TEST_F(Erfassungsmaske, AbgelehnteEingabenNennenIhrenGrund) {
+    const struct {
+        int spalte;
+        const char* eingabe;
+        const char* grund;
+    } faelle[] = {
+        {Spalte::Datum, "31.02.2024", "Ungültiges Belegdatum!"},
+        {Spalte::Datum, "05.04.2024", "Das Belegdatum liegt nicht im Arbeitsmonat 03/2024!"},
+        {Spalte::Betrag, "12,3,4", "Ungültiger Betrag!"},
+        {Spalte::Betrag, "100.000.000,00",
+         "Der Betrag ist zu groß: höchstens 99.999.999,99 € sind zulässig!"},
+        {Spalte::Betrag, "1234567890123456789",
+         "Der Betrag ist zu groß: höchstens 99.999.999,99 € sind zulässig!"},
+        {Spalte::Seite, "X", "Zulässig sind: E (Einnahme) oder A (Ausgabe)!"},
+        {Spalte::TS, "GIBTESNICHT", "Ungültiger Textschlüssel!"},
+    };
+    for (const auto& f : faelle) {
+        m.BuchungsmaskeLeeren(false, true, true);
+        m.Cursor = f.spalte;
+        m.Fehler.clear();
+        EXPECT_FALSE(tippen(QString::fromUtf8(f.eingabe), f.spalte + 1)) << f.eingabe;
+        EXPECT_EQ(m.Fehler, QString::fromUtf8(f.grund)) << f.eingabe;
+        EXPECT_EQ(m.Cursor, f.spalte);
+    }
+    // Wherever the amount comes from, the booking check holds the same limit.
+    tMaskenZustand gross = maske(1, "5", 1600, 6300, "100.000.000,00", "A");
+    tBuchung b;
+    EXPECT_FALSE(BuchungPruefenMaske(dm, gross, b));
+    EXPECT_EQ(b.FehlerString,
+              QStringLiteral("Der Betrag ist zu groß: höchstens 99.999.999,99 € sind zulässig!"));
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "Betrag.h"
 #include "QtAusgabe.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -157,4 +158,16 @@ TEST(BetragTest, AnteilRundetHalbeZurGeradenZahl) {
     };
     for (const auto& f : faelle)
         EXPECT_EQ(Anteil(Cent(f.cent), f.faktor), Cent(f.ergebnis)) << f.cent << " * " << f.faktor;
+}
+
+// A pasted 19-digit number reaches the rounding unchecked: it saturates instead of overflowing,
+// and the limit refuses the result.
+TEST(BetragTest, RiesigeBetraegeUeberschreitenDenRahmen) {
+    const Betrag riesig = *BetragAusText(QStringLiteral("9223372036854775807"));
+    EXPECT_FALSE(BetragImRahmen(Anteil(riesig, 1.19)));
+    EXPECT_FALSE(BetragImRahmen(Anteil(-riesig, 1.19)));
+    EXPECT_TRUE(BetragImRahmen(*BetragAusText(QStringLiteral("99.999.999,99"))));
+    EXPECT_TRUE(BetragImRahmen(*BetragAusText(QStringLiteral("-99.999.999,99"))));
+    EXPECT_FALSE(BetragImRahmen(*BetragAusText(QStringLiteral("100.000.000,00"))));
+    EXPECT_EQ(Anteil(Cent(100), std::nan("")), Cent(0));
 }

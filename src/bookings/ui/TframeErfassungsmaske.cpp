@@ -93,8 +93,15 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
         Zelle[c] = new QLineEdit(BuchungsZeile);
         Zelle[c]->setObjectName(QStringLiteral("Spalte%1").arg(c));
         Zelle[c]->setAlignment(s.Rechts ? Qt::AlignRight : Qt::AlignLeft);
+        // The amount fits the largest allowed one, the key column keys of a dozen characters.
+        const QFontMetrics fm = Zelle[c]->fontMetrics();
+        const int inhalt =
+            c == Spalte::Betrag
+                ? fm.horizontalAdvance(BetragText(Betrag::ausCent(-GroessterBetragCent)))
+            : c == Spalte::TS ? fm.averageCharWidth() * 12
+                              : 0;
         if (c != Spalte::Text)
-            Zelle[c]->setFixedWidth(s.Breite + 10);
+            Zelle[c]->setFixedWidth(std::max(s.Breite, inhalt) + 10);
         Zelle[c]->installEventFilter(this);
         zeile->addWidget(Zelle[c], 1, c);
         Verbinden(Zelle[c], &QLineEdit::textEdited, this, [this, c](const QString& text) {

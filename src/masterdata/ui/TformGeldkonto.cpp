@@ -372,6 +372,10 @@ void TformGeldkonto::btnOKClick() {
     const std::optional<Betrag> saldo = edSaldo->text().trimmed().isEmpty()
                                             ? std::optional<Betrag>(Betrag())
                                             : BetragAusText(edSaldo->text());
+    if (saldo && !BetragImRahmen(*saldo)) {
+        fehler(edSaldo, Meldungsart::Fehler, BetragZuGrossText());
+        return;
+    }
     if (!saldo ||
         (cbAktiv->isChecked() && konto.Bereichsart == Bereichsart::Kasse && saldo->cent() < 0)) {
         fehler(edSaldo, Meldungsart::Fehler, QStringLiteral("Ungültiger Saldo!"));

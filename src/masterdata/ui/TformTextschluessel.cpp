@@ -279,6 +279,9 @@ void TformTextschluessel::btnOKClick() {
     if (!betrag) {
         fehlerZeigen(edBetrag, QStringLiteral("Ungültiger Betrag!"));
         fehler = true;
+    } else if (!BetragImRahmen(*betrag)) {
+        fehlerZeigen(edBetrag, BetragZuGrossText());
+        fehler = true;
     }
     if (fehler)
         return;
