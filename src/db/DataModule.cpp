@@ -12,6 +12,8 @@ TDataModule1::TDataModule1(const QString& datenverzeichnis) : verzeichnis(datenv
 void TDataModule1::strukturAnpassen(const QString& datenbankart, const QString& datei) {
     try {
         StrukturAktualisieren(DefinitionsDateiname(verzeichnis, datenbankart), datei);
+    } catch (const DatenbankUnbrauchbar&) {
+        throw;
     } catch (const DatenbankFehler&) {
         // The connection opens anyway: the file may still serve what the user came for.
         Benutzer().fehler(
@@ -98,23 +100,26 @@ void TDataModule1::DatenbankenTrennen() {
     ADOConnection_Bereich.schliessen();
 }
 
+void TDataModule1::ZwischenzeilenEntfernen(qint64 benutzerId) {
+    if (!ADOConnection_Daten.offen())
+        return;
+    for (const char* tabelle : {"Erfassungen_DatevSelf", "Erfassungen_CSV"}) {
+        try {
+            const QString name = QString::fromLatin1(tabelle);
+            if (ADOConnection_Daten.tabelleVorhanden(name))
+                ADOConnection_Daten.ausfuehren(
+                    QStringLiteral("DELETE FROM %1 WHERE BenutzerID=?").arg(name), {benutzerId});
+        } catch (const DatenbankFehler&) {
+            // Closing never stops on an error; the rows go with the next close.
+        }
+    }
+}
+
 void TDataModule1::DatenbankenSchliessen(qint64 benutzerId) {
     ADOConnection_Stamm.schliessen();
     ADOConnection_Log.schliessen();
     ADOConnection_Archiv.schliessen();
-    if (ADOConnection_Daten.offen()) {
-        for (const char* tabelle : {"Erfassungen_DatevSelf", "Erfassungen_CSV"}) {
-            try {
-                const QString name = QString::fromLatin1(tabelle);
-                if (ADOConnection_Daten.tabelleVorhanden(name))
-                    ADOConnection_Daten.ausfuehren(
-                        QStringLiteral("DELETE FROM %1 WHERE BenutzerID=?").arg(name),
-                        {benutzerId});
-            } catch (const DatenbankFehler&) {
-                // Closing never stops on an error; the rows go with the next close.
-            }
-        }
-    }
+    ZwischenzeilenEntfernen(benutzerId);
     ADOConnection_Daten.schliessen();
     ADOConnection_Bereich.schliessen();
 }

@@ -35,6 +35,8 @@ public:
     void DatenbankenTrennen();
     // Program end: closes everything and removes the user's staging rows; never fails.
     void DatenbankenSchliessen(qint64 benutzerId);
+    // Removes the user's rows of the import staging tables; errors are ignored.
+    void ZwischenzeilenEntfernen(qint64 benutzerId);
 
     // Compact the business or archive file that was last connected.
     bool DatenDateiKomprimieren();

@@ -128,6 +128,14 @@ Datenbank::~Datenbank() {
 void Datenbank::oeffnen(const QString& datei, bool anlegen) {
     schliessen();
     dateiname = datei;
+    // SQLite takes an empty file for a new database: a business emptied by a crash or a failed
+    // copy would be rebuilt blank without a word.
+    if (const QFileInfo info(datei); info.exists() && info.size() == 0)
+        throw DatenbankUnbrauchbar(
+            QStringLiteral("Die Datenbankdatei \"%1\" ist leer. Sie wird nicht "
+                           "überschrieben; bitte spielen Sie eine Datensicherung "
+                           "zurück.")
+                .arg(datei));
     const bool neu = anlegen && !QFileInfo::exists(datei);
     int flags = SQLITE_OPEN_READWRITE | (anlegen ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(utf8(datei.toUtf8()), &db, flags, nullptr) != SQLITE_OK) {
@@ -157,7 +165,7 @@ void Datenbank::oeffnen(const QString& datei, bool anlegen) {
     } catch (const DatenbankFehler&) {
         schliessen();
         dateiname = datei;
-        throw DatenbankFehler(
+        throw DatenbankUnbrauchbar(
             QStringLiteral("Die Datei \"%1\" ist keine gültige Datenbank oder kann nicht gelesen "
                            "werden.")
                 .arg(datei));

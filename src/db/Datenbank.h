@@ -29,6 +29,13 @@ private:
     QString technisch;
 };
 
+// A database file that must not be used or written at all: empty, damaged, or of a newer
+// structure than this program knows.
+class DatenbankUnbrauchbar : public DatenbankFehler {
+public:
+    using DatenbankFehler::DatenbankFehler;
+};
+
 // One value bound to a statement parameter. Booleans are stored as 1/0, dates as ISO text,
 // money as integer cents.
 class Wert {

@@ -198,8 +198,23 @@ bool StrukturAktualisieren(const QString& definitionsdatei, const QString& daten
 
     Datenbank db;
     db.oeffnen(datenbankdatei, true);
-    if (schritteBestimmen(definitionen, bestandLesen(db)).empty())
+    const qint64 stand = db.ganzzahlWert(QStringLiteral("PRAGMA user_version")).value_or(0);
+    if (stand > DatenbankStand)
+        throw DatenbankUnbrauchbar(
+            QStringLiteral("Die Datenbank \"%1\" stammt von einer neueren Programmversion "
+                           "(Stand %2, dieses Programm kennt Stand %3). Bitte installieren Sie "
+                           "die aktuelle Programmversion.")
+                .arg(datenbankdatei)
+                .arg(stand)
+                .arg(DatenbankStand));
+    const auto standVermerken = [&] {
+        if (stand < DatenbankStand)
+            db.skript(QStringLiteral("PRAGMA user_version=%1").arg(DatenbankStand));
+    };
+    if (schritteBestimmen(definitionen, bestandLesen(db)).empty()) {
+        standVermerken();
         return true;
+    }
 
     Transaktion transaktion(db);
     // Planned again under the write lock: another workstation may have done part of it.
@@ -221,6 +236,8 @@ bool StrukturAktualisieren(const QString& definitionsdatei, const QString& daten
         }
     }
     transaktion.bestaetigen();
+    if (fehlgeschlagen.isEmpty())
+        standVermerken();
     if (!fehlgeschlagen.isEmpty())
         throw DatenbankFehler(
             QStringLiteral("Die Struktur von \"%1\" konnte nicht vollständig angepasst werden:\n%2")

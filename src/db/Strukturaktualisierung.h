@@ -17,7 +17,14 @@ struct tMDBField;
 // (for example a key over duplicate values) is left out and the others are kept. Afterwards
 // DatenbankFehler lists every failed step. Unreadable or malformed definition files and files
 // that cannot be opened also throw DatenbankFehler.
+//
+// Each updated file records DatenbankStand (SQLite's user_version). A file of a higher level was
+// written by a newer program whose structure this one does not know: it is refused with
+// DatenbankFehler, not used.
 bool StrukturAktualisieren(const QString& definitionsdatei, const QString& datenbankdatei);
+
+// The structure level of this program's databases; raised with every change of the definitions.
+inline constexpr int DatenbankStand = 1;
 
 // The SQLite column declaration of a definition field outside a key: Boolean, the integer types
 // and Currency (cents) as INTEGER, Single and Double as REAL, Date as ISO TEXT, Text and Memo as

@@ -149,6 +149,33 @@ TEST_F(StrukturaktualisierungTest, EinFehlschlagenderSchrittWirdGemeldetDerRestA
     EXPECT_TRUE(db.tabelleVorhanden(QStringLiteral("Kunden")));
 }
 
+// An emptied file and a file of a newer program are refused and left exactly as they are.
+TEST_F(StrukturaktualisierungTest, LeereUndNeuereDateienWerdenNichtBenutzt) {
+    {
+        QFile leer(datei);
+        ASSERT_TRUE(leer.open(QIODevice::WriteOnly));
+    }
+    try {
+        StrukturAktualisieren(definition(Erste), datei);
+        FAIL() << "eine leere Datei wurde angenommen";
+    } catch (const DatenbankUnbrauchbar& e) {
+        EXPECT_TRUE(e.text().contains(datei));
+    }
+    EXPECT_EQ(QFileInfo(datei).size(), 0);
+
+    QFile::remove(datei);
+    ASSERT_TRUE(StrukturAktualisieren(definition(Erste), datei));
+    {
+        Datenbank db;
+        db.oeffnen(datei, false);
+        EXPECT_EQ(db.ganzzahlWert(QStringLiteral("PRAGMA user_version")), DatenbankStand);
+        db.skript(QStringLiteral("PRAGMA user_version=%1").arg(DatenbankStand + 1));
+    }
+    const QByteArray vorher = pruefsumme();
+    EXPECT_THROW(StrukturAktualisieren(definition(Zweite), datei), DatenbankUnbrauchbar);
+    EXPECT_EQ(pruefsumme(), vorher);
+}
+
 TEST(Spaltentyp, JeDefinitionstyp) {
     const struct {
         int typ;
