@@ -758,6 +758,7 @@ void TformHauptForm::acBenutzerWechselnExecute() {
     if (!schliessenErlaubt())
         return;
     einstellungenSichern();
+    dm.ZwischenzeilenEntfernen(Sitzung().BenutzerID);
     // Nothing of the previous login stays visible behind the login dialog. The pages belong to
     // it (its Bereich and business) and are built anew on use.
     for (auto& [name, s] : seiten)

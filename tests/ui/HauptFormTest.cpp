@@ -238,8 +238,16 @@ TEST_F(HauptForm, BenutzerwechselMeldetNeuAnUndLaedtDieOptionen) {
         Sitzung().Optionen.KontoAnzeige = !o.KontoAnzeige;
 
         anmeldenAbbrechen = fall.abbrechen;
+        // The previous user's import staging rows go with the login; another user's stay.
+        for (const qint64 benutzer : {Sitzung().BenutzerID, Sitzung().BenutzerID + 1000})
+            dm.ADOConnection_Daten.ausfuehren(
+                QStringLiteral("INSERT INTO Erfassungen_CSV (BenutzerID) VALUES (?)"), {benutzer});
         // Behind the login nothing of the previous user is left to read.
-        waehrendDerAnmeldung = [&f] {
+        waehrendDerAnmeldung = [this, &f] {
+            EXPECT_EQ(dm.ADOConnection_Daten.ganzzahlWert(
+                          QStringLiteral("SELECT sum(BenutzerID) FROM Erfassungen_CSV")),
+                      Sitzung().BenutzerID + 1000);
+            dm.ADOConnection_Daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_CSV"));
             EXPECT_EQ(f->cxPageControl1->currentWidget(), f->cxTabSheet_NoSelect);
             EXPECT_EQ(f->seite(QStringLiteral("acBenutzer")), nullptr);
             EXPECT_EQ(f->gruppen[Navigationsgruppe::Erfassen]->count(), 0);
