@@ -281,4 +281,19 @@ TEST_F(GeldkontoDialog, ZahlungsverzeichnisUeberDieDateiauswahl) {
                                               QStringLiteral("Wähle ein Verzeichnis aus:")}));
 }
 
+// A user with rights by list may work in her areas but sets up no new cash box or bank without
+// the right for the company's set-up.
+TEST_F(GeldkontoDialog, NeueKasseNurMitDemRechtFuerDieFirmendaten) {
+    Sitzung().UserStatus = 2;
+    TfrmGeldkonten seite(dm);
+    seite.show();
+    seite.btnNeuKasse->click();
+    seite.btnNeuBank->click();
+    EXPECT_EQ(fragen.texte(),
+              QStringList(2, QStringLiteral("Sie haben hierfür keine Berechtigung!")));
+    EXPECT_EQ(dm.ADOConnection_Daten.ganzzahlWert(
+                  QStringLiteral("SELECT count(*) FROM Buchungsbereiche")),
+              0);
+}
+
 } // namespace

@@ -130,6 +130,11 @@ void TfrmGeldkonten::auswahlGeaendert() {
 }
 
 void TfrmGeldkonten::neu(int bereichsart) {
+    // Setting up cash boxes and banks belongs to the company's set-up, like its master data.
+    if (!HatRecht(dm.ADOConnection_Bereich, Rechte::Firmendaten)) {
+        Benutzer().fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return;
+    }
     TformGeldkonto dialog(dm, this);
     if (dialog.NeuesGeldkonto(bereichsart))
         GeldkontenEintragen();
