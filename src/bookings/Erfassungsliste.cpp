@@ -523,7 +523,7 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
                                    {},
                                    {}});
     }
-    // Amounts are whole cents: "above von" is the range from von + 1 cent on.
+    // "von" alone finds that amount and larger ones; with "bis" both limits belong to the range.
     if (!suche.BetragBis.istNull()) {
         teile << QStringLiteral("+e.Betrag BETWEEN :betragvon AND :betragbis");
         a.Werte.emplace_back(QStringLiteral(":betragvon"), suche.BetragVon);
@@ -539,14 +539,14 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
               indexbedingung(QStringLiteral("e.Betrag > :gxbetragbis"),
                              {{QStringLiteral(":gxbetragbis"), suche.BetragBis}})}});
     } else if (!suche.BetragVon.istNull()) {
-        teile << QStringLiteral("+e.Betrag > :betragvon");
+        teile << QStringLiteral("+e.Betrag >= :betragvon");
         a.Werte.emplace_back(QStringLiteral(":betragvon"), suche.BetragVon);
         a.Eingrenzungen.push_back(
-            {QStringLiteral("e.Betrag > :ixbetragvon"),
+            {QStringLiteral("e.Betrag >= :ixbetragvon"),
              {{QStringLiteral(":ixbetragvon"), suche.BetragVon}},
              {},
              {indexbedingung(QStringLiteral("e.Betrag IS NULL")),
-              indexbedingung(QStringLiteral("e.Betrag <= :gxbetragvon"),
+              indexbedingung(QStringLiteral("e.Betrag < :gxbetragvon"),
                              {{QStringLiteral(":gxbetragvon"), suche.BetragVon}})}});
     }
     teile << bereichsrecht(sichtbareBereiche, a.Werte) << QStringLiteral("e.BuchungsBereich <> 99");

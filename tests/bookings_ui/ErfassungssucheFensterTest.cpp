@@ -149,8 +149,8 @@ TEST_F(Erfassungssuche, EnterSuchtNachDenKriterien) {
         {"Vorgaben", {}, {1, 2, 3, 7}},
         {"Betrag", {{&S::edBetragVon, "11,90"}, {&S::edBetragBis, "11,90"}}, {1}},
         {"Betrag bis", {{&S::edBetragVon, "7,00"}, {&S::edBetragBis, "25,00"}}, {1, 2, 7}},
-        // Without "bis" the amounts above "von".
-        {"nur Betrag von", {{&S::edBetragVon, "11,90"}}, {2, 3}},
+        // Without "bis" that amount and larger ones.
+        {"nur Betrag von", {{&S::edBetragVon, "11,90"}}, {1, 2, 3}},
         {"Prozent ist ein Zeichen", {{&S::edErfassungstext, "10%"}}, {2}},
         {"Unterstrich ist ein Zeichen", {{&S::edErfassungstext, "Rabatt_10"}}, {}},
         {"nur von", {{&S::edVon, "01.12.2023"}, {&S::edBis, ""}}, {1, 2, 3, 4, 6, 7}},

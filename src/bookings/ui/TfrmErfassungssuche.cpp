@@ -82,6 +82,12 @@ TfrmErfassungssuche::TfrmErfassungssuche(TDataModule1& dm_, QWidget* eltern)
         raster->addWidget(l, f.zeile, 2 * f.spalte);
         raster->addWidget(feld(f.w), f.zeile, 2 * f.spalte + 1);
     }
+    auto* betragHinweis = new QLabel(
+        QStringLiteral("Betrag allein findet diesen und höhere Beträge, mit \"bis\" alle "
+                       "Beträge dazwischen, beide Grenzen eingeschlossen."),
+        this);
+    betragHinweis->setWordWrap(true);
+    raster->addWidget(betragHinweis, 3, 4, 1, 3);
     raster->addWidget(feld(cbTabelle), 3, 1);
     raster->addWidget(feld(btnSucheStarten), 3, 3);
     raster->setColumnStretch(6, 1);
