@@ -120,7 +120,7 @@ void tErfassungsmaske::vorschlaegeLaden() {
         vorAufteilungGKonto = Z.Spalten[Spalte::GKonto];
     std::vector<qint64> konten;
     if (!ts || !ts->ArchivAufteilungsKontenAusblenden)
-        konten = AufteilungskontenBereichLaden(dm.ADOConnection_Daten, bereich.BereichID);
+        konten = AufteilungskontenBereichLaden(dm.ADOConnection_Daten, arbeitsbereich().BereichID);
     if (ts)
         konten.insert(konten.end(), ts->Aufteilungskonten.begin(), ts->Aufteilungskonten.end());
     for (const qint64 k : konten) {
@@ -149,6 +149,10 @@ void tErfassungsmaske::AufteilungDurchRechnen() {
     for (size_t i = 1; i < Z.Aufteilung.size(); ++i)
         rest -= BetragAusText(Z.Aufteilung[i].Betrag).value_or(Betrag());
     Z.Aufteilung[0].Betrag = BetragText(rest);
+    if (rest.istNull() && FehlerFeld == Pruefcode::Aufteilungsrest) {
+        Fehler.clear();
+        FehlerFeld = Pruefcode::Buchungszeile;
+    }
 }
 
 void tErfassungsmaske::SplitZeileAnhaengen() {

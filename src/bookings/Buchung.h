@@ -57,6 +57,8 @@ inline constexpr int Skontotage = 3;
 inline constexpr int Nettotage = 4;
 inline constexpr int Skontobetrag = 5;
 inline constexpr int Skontosatz = 6;
+// The split leaves an amount undistributed.
+inline constexpr int Aufteilungsrest = 7;
 inline constexpr int Kassenminus = 100;
 } // namespace Pruefcode
 

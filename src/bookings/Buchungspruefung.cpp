@@ -94,6 +94,12 @@ bool AufteilungPruefen(TDataModule1& dm, tBuchung& b, int art) {
         if (z.Betrag.istNull())
             continue;
         const qint64 konto = IstRechnungsbereich(art) ? z.Konto : z.GKonto;
+        // The first split line is the remainder, which has no account of its own.
+        if (i == 1 && konto == 0)
+            return Fehler(b, Pruefcode::Aufteilungsrest, 0,
+                          QStringLiteral("Die Aufteilung ist nicht vollständig: Es sind noch %1 "
+                                         "€ zu verteilen.")
+                              .arg(BetragText(z.Betrag)));
         if (konto == 0 || IstGeldkonto(konto) || !KontoBekannt(dm, konto))
             return Fehler(b, Pruefcode::Buchungszeile, 3, QStringLiteral("Ungültige Kontierung!"));
         const QString steuer = z.Steuer.trimmed();

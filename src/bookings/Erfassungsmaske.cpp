@@ -33,6 +33,15 @@ const tSpaltenDaten& BuchungsZeilenDaten(int spalte) {
 
 tErfassungsmaske::tErfassungsmaske(TDataModule1& d) : dm(d) {}
 
+const tBuchungsbereich& tErfassungsmaske::arbeitsbereich() const {
+    return Z.BereichID == BereichErfassungenKlaeren && Z.KlaerBereichID > 0 ? klaerBereich
+                                                                            : bereich;
+}
+
+bool tErfassungsmaske::ZeileGesperrt() const {
+    return Z.BereichID == BereichErfassungenKlaeren && Z.KlaerBereichID < 0;
+}
+
 bool tErfassungsmaske::rechnungsbereich() const {
     return art() == Bereichsart::Wareneingang || art() == Bereichsart::Rechnungsausgang ||
            art() == Bereichsart::Kosten;
@@ -160,7 +169,7 @@ void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datu
 }
 
 void tErfassungsmaske::TextschluesselLaden() {
-    if (!BereichOffen())
+    if (!BereichOffen() && Z.KlaerBereichID < 0)
         return;
     tTextschluesselFilter f;
     f.Klasse = TSKlasseFuerBereichsart(art(), Z.AufteilungAktiv);
@@ -464,6 +473,11 @@ bool tErfassungsmaske::Speichern() {
         if (FehlerFeld == Pruefcode::Buchungszeile && b.FehlerCode != Pruefcode::Ok &&
             Aktiv[b.FehlerSpalte])
             Cursor = b.FehlerSpalte;
+        if (FehlerFeld == Pruefcode::Aufteilungsrest) {
+            SplitlisteHatFokus = true;
+            SplitZeile = std::max(1, int(Z.Aufteilung.size()) - 1);
+            SplitSpalte = 1;
+        }
         return false;
     }
     BuchungsmaskeLeeren(true, true, true);
@@ -526,6 +540,10 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
     BuchungsmaskeLeeren(false, false, false);
     Z.KlaerBereichID = int(q.ganzzahl("BuchungsBereich"));
     Z.BearbeitungsID = buchungsId;
+    if (Z.BereichID == BereichErfassungenKlaeren) {
+        klaerBereich = BuchungsbereichLaden(daten, Z.KlaerBereichID);
+        TextschluesselLaden();
+    }
     QString* zelle = Z.Spalten;
     zelle[Spalte::Datum] = DatumText(q.datum("Belegdatum"));
     zelle[Spalte::TS] = AktTS = q.text("TSName");

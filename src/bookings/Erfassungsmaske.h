@@ -63,6 +63,8 @@ public:
 
     const tBuchungsbereich& Bereich() const { return bereich; }
     bool BereichOffen() const { return bereich.BereichID > 0; }
+    // In "Erfassungen klären" the line takes input only for a loaded booking.
+    bool ZeileGesperrt() const;
 
     // Opens an area and empties the mask for it.
     void BereichOeffnen(int bereichId);
@@ -159,7 +161,10 @@ private:
     QString vorAufteilungSteuer;
     bool aufteilungHier = false;
 
-    int art() const { return bereich.Bereichsart; }
+    // The area of a booking loaded in "Erfassungen klären"; its rules apply to the line.
+    tBuchungsbereich klaerBereich;
+    const tBuchungsbereich& arbeitsbereich() const;
+    int art() const { return arbeitsbereich().Bereichsart; }
     bool rechnungsbereich() const;
     QDate stichtag() const;
     std::optional<QDate> belegdatum() const;

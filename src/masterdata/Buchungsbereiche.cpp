@@ -214,7 +214,16 @@ tBereichsListe BuchungsbereicheLaden(Datenbank& daten, int monat, int jahr,
         b.Symbol = 54;
         liste.push_back(b);
     };
-    pseudo(BereichErfassungenKlaeren, QStringLiteral("Erfassungen klären"));
+    // The clarify area names how many bookings of the month wait for it.
+    const qint64 klaeren =
+        daten
+            .ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungKlaeren=1 "
+                                         "AND Hauptbuchung=1 AND Belegdatum>=? AND Belegdatum<=?"),
+                          {monatsErster, monatsErster.addMonths(1).addDays(-1)})
+            .value_or(0);
+    pseudo(BereichErfassungenKlaeren, klaeren > 0
+                                          ? QStringLiteral("Erfassungen klären (%1)").arg(klaeren)
+                                          : QStringLiteral("Erfassungen klären"));
     if (wiederkErfassungenAktiv)
         pseudo(BereichWiederkErfassungen, QStringLiteral("Wiederk. Erfassungen"));
     return liste;

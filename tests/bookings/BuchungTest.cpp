@@ -109,7 +109,8 @@ TEST_F(Buchung, HarteFehlerMitCodeSpalteUndText) {
              m.AufteilungAktiv = true;
              m.Aufteilung = {{"", "5,00", "0", "a"}};
          },
-         -1, 3, "Ungültige Kontierung!"},
+         Pruefcode::Aufteilungsrest, 0,
+         "Die Aufteilung ist nicht vollständig: Es sind noch 5,00 € zu verteilen."},
         {[](auto& m) {
              m.AufteilungAktiv = true;
              m.Aufteilung = {{"1800", "5,00", "0", "a"}};

@@ -559,6 +559,28 @@ TEST_F(Erfassungsmaske, AufteilungsschluesselOhneAufteilungWirdNichtGespeichert)
     EXPECT_TRUE(m.SplitlisteHatFokus);
     EXPECT_EQ(anzahl(), 0);
 
+    // F9 with a part left says how much; distributing it takes the message away.
+    auto zeile = [&](const char* konto) -> QString& {
+        for (auto& z : m.Z.Aufteilung)
+            if (z.Konto == QString::fromLatin1(konto))
+                return z.Betrag;
+        ADD_FAILURE() << konto;
+        return m.Z.Aufteilung.back().Betrag;
+    };
+    zeile("8400") = QStringLiteral("3,00");
+    m.AufteilungDurchRechnen();
+    m.Cursor = Spalte::Text;
+    EXPECT_FALSE(m.Speichern());
+    EXPECT_EQ(m.Fehler, QStringLiteral("Die Aufteilung ist nicht vollständig: Es sind noch 2,00 € "
+                                       "zu verteilen."));
+    EXPECT_TRUE(m.SplitlisteHatFokus);
+    zeile("6300") = QStringLiteral("2,00");
+    m.AufteilungDurchRechnen();
+    EXPECT_TRUE(m.Fehler.isEmpty());
+    m.SplitlisteHatFokus = false;
+    EXPECT_TRUE(m.Speichern()) << m.Fehler.toStdString();
+    EXPECT_EQ(anzahl("Hauptbuchung=0 AND Betrag>0"), 2);
+
     tMaskenZustand ohne = maske(1, "5", 1600, 0, "5,00", "E");
     tBuchung b;
     EXPECT_FALSE(BuchungPruefenMaske(dm, ohne, b));

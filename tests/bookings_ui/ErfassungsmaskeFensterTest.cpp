@@ -1,5 +1,6 @@
 #include "../bookings/Buchungsumgebung.h"
 #include "Benutzerrechte.h"
+#include "Buchungsbereiche.h"
 #include "ErfassungslistenModell.h"
 #include "Erfassungsverlauf.h"
 #include "Fensterhilfen.h"
@@ -411,6 +412,43 @@ TEST_F(Erfassungsfenster, AufteilungAnAusSchaltetDieZeilenDerListe) {
     OptionenLaden(dm, gespeichert);
     EXPECT_FALSE(gespeichert.AufteilungInBuchungsListeAnzeigen);
     EXPECT_EQ(f->Erfassungen->Liste->Modell->rowCount(), vorher);
+}
+
+// "Erfassungen klären": the line waits for a booking from the list, then works by the rules of
+// the booking's own area, and F3 and F9 take the booking off the list.
+TEST_F(Erfassungsfenster, ErfassungenKlaerenLaedtUndSpeichertEineMarkierteErfassung) {
+    daten().ausfuehren(QStringLiteral(
+        "INSERT INTO Erfassungen (Hauptbuchung, BuchungsBereich, Belegdatum, TSName, Konto, "
+        "GKonto, Betrag, Buchungsseite, Steuer, Buchungstext, BuchungKlaeren, BelegMaske, "
+        "BelegZaehler, Belegnummer) VALUES (1, 1, '2024-03-04', 'BUERO', 1600, 6310, 1190, 'A', "
+        "'0', 'Bürobedarf', 1, '23_03_', 1, '23_03_1')"));
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID"));
+    f->BereichOeffnen(BereichErfassungenKlaeren);
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    TfrmErfassungsliste* liste = f->Erfassungen->Liste;
+    ASSERT_EQ(liste->Anzahl(), 1);
+    const QModelIndex erste = liste->Raster->model()->index(0, 0);
+    liste->Raster->setCurrentIndex(erste);
+    const QPoint p = liste->Raster->visualRect(erste).center();
+    QTest::mouseClick(liste->Raster->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(liste->Raster->viewport(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(liste->Raster->viewport(), Qt::LeftButton, {}, p);
+    QApplication::processEvents();
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_GT(f->TSListe->rowCount(), 0);
+    EXPECT_EQ(f->Zelle[Spalte::TS]->text(), QStringLiteral("BUERO"));
+    f->Zelle[Spalte::Betrag]->setFocus();
+    f->Maske.Cursor = Spalte::Betrag;
+    f->Zelle[Spalte::Betrag]->selectAll();
+    tippen("1500");
+    taste(Qt::Key_F3);
+    taste(Qt::Key_F9);
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QString());
+    EXPECT_EQ(anzahl("Betrag=1500 AND BuchungKlaeren=0 AND BuchungsBereich=1 AND "
+                     "Belegnummer='23_03_1'"),
+              1);
+    EXPECT_EQ(liste->Anzahl(), 0);
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
 }
 
 } // namespace

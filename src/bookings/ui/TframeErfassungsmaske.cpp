@@ -495,6 +495,7 @@ void TframeErfassungsmaske::anzeigen() {
         Zelle[c]->setVisible(c > Spalte::GKonto || c < Spalte::Konto ||
                              Sitzung().Optionen.KontoAnzeige);
     }
+    BuchungsZeile->setEnabled(!Maske.ZeileGesperrt());
     BuchungFehlerLabel->setText(Maske.Fehler);
     acErfassungKlaeren->setChecked(Maske.Z.Klaeren);
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabAufteilung), Maske.Z.AufteilungAktiv);
@@ -597,6 +598,7 @@ void TframeErfassungsmaske::splitZelleGeaendert(int zeile, int spalte) {
         Maske.AufteilungDurchRechnen();
     splitAnzeigen();
     tsListeAnzeigen();
+    BuchungFehlerLabel->setText(Maske.Fehler);
 }
 
 void TframeErfassungsmaske::zvAnzeigen() {
