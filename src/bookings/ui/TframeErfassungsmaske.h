@@ -3,6 +3,7 @@
 #include "Erfassungsmaske.h"
 
 #include <QWidget>
+#include <deque>
 #include <vector>
 
 class QAction;
@@ -19,6 +20,8 @@ class QToolButton;
 class QVBoxLayout;
 class TDataModule1;
 class TfrmErfassungen;
+class TframeWiederholungen;
+class TfrmWiederkPool;
 
 // The page on which bookings are typed: the booking line, its error label, the payment and
 // split tabs, the text-key list and the balances of the area. The rules live in
@@ -81,6 +84,11 @@ public:
     QAction* acKontoBearbeiten;
     QAction* acTSBearbeiten;
     QAction* acOptionenAufteilungSwitch;
+    // F8 "Erfassung wiederholen" and its tab; the pool of due occurrences in the pseudo area
+    // "Wiederk. Erfassungen". Present only while recurring bookings are switched on.
+    QAction* acErfassungWiederholen;
+    TframeWiederholungen* Wiederholungen;
+    TfrmWiederkPool* WiederkPool;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -89,6 +97,9 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
+    bool wiederkBereich = false;
+    // The occurrences still to post in the running posting from the pool.
+    std::deque<qint64> poolLauf;
 
     QLayout* kopfAufbauen();
     void buchungsZeileAufbauen(QVBoxLayout* layout);
@@ -123,4 +134,8 @@ private:
     void monatsabschlussAnpassen();
     void bemerkung();
     void jahresmenue();
+    // Shows the pool in the pseudo area "Wiederk. Erfassungen", the booking line elsewhere.
+    void wiederkAnpassen();
+    // Loads the next occurrence of the posting run, or ends the run.
+    void naechstesVorkommen();
 };

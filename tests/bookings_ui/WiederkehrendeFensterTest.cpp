@@ -1,0 +1,160 @@
+#include "../bookings/Buchungsumgebung.h"
+#include "Buchungsbereiche.h"
+#include "TframeErfassungsmaske.h"
+#include "TframeWiederholungen.h"
+#include "TfrmWiederkPool.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class WiederkehrendeFenster : public Buchungsumgebung {
+protected:
+    std::unique_ptr<TframeErfassungsmaske> f;
+
+    void SetUp() override {
+        Buchungsumgebung::SetUp();
+        Sitzung().Optionen.WiederkErfassungenAktiv = true;
+        f = std::make_unique<TframeErfassungsmaske>(dm);
+        f->resize(1200, 600);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->BereichOeffnen(1);
+    }
+    void TearDown() override {
+        f.reset();
+        Buchungsumgebung::TearDown();
+    }
+    QWidget* fokus() const { return QApplication::focusWidget(); }
+    void tippen(const char* text) { QTest::keyClicks(fokus(), QString::fromUtf8(text)); }
+    void taste(Qt::Key k, int mal = 1) {
+        for (int i = 0; i < mal; ++i)
+            QTest::keyClick(fokus(), k);
+    }
+    bool reiterSichtbar(QWidget* seite) const {
+        return f->pcErfassung->isTabVisible(f->pcErfassung->indexOf(seite));
+    }
+    // The rent of the cash box as a booking typed into the line, 500,00 to 6310 on the 5th.
+    void mieteTippen() {
+        QTest::keyClick(fokus(), Qt::Key_Backtab);
+        tippen("5");
+        taste(Qt::Key_Return, 2);
+        tippen("6310");
+        taste(Qt::Key_Return);
+        tippen("5000");
+        taste(Qt::Key_Return, 4);
+        f->Zelle[Spalte::Text]->selectAll();
+        tippen("Miete");
+    }
+};
+
+TEST_F(WiederkehrendeFenster, F8SpeichertEineMonatlicheVorlageMitDerBuchung) {
+    EXPECT_FALSE(reiterSichtbar(f->Wiederholungen));
+    mieteTippen();
+    taste(Qt::Key_F8);
+    ASSERT_TRUE(reiterSichtbar(f->Wiederholungen));
+    EXPECT_TRUE(f->Wiederholungen->rbMonatlich->isChecked());
+    EXPECT_EQ(f->Wiederholungen->edIntervall->value(), 1);
+    EXPECT_EQ(f->Wiederholungen->laEinheit->text(), QStringLiteral("Monate"));
+    f->Wiederholungen->rbWoechentlich->click();
+    EXPECT_EQ(f->Wiederholungen->laEinheit->text(), QStringLiteral("Wochen"));
+    f->Wiederholungen->rbMonatlich->click();
+    f->Wiederholungen->edIntervall->setValue(2);
+    f->Zelle[Spalte::Text]->setFocus();
+    taste(Qt::Key_F9);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE Buchungstext='Miete' "
+                                  "AND Belegnummer='23_03_1'")),
+              1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer WHERE "
+                                  "Belegdatum='2024-05-05' AND IntervallOption=3 AND "
+                                  "IntervallWert=2 AND Betrag=5000")),
+              1);
+    EXPECT_FALSE(reiterSichtbar(f->Wiederholungen));
+}
+
+TEST_F(WiederkehrendeFenster, FaelligeWerdenAusDemPoolEinzelnVerbucht) {
+    for (const char* datum : {"2024-02-05", "2024-02-07"})
+        daten().ausfuehren(
+            QStringLiteral("INSERT INTO Erfassungen_Dauer (Hauptbuchung, BuchungsBereich, "
+                           "Belegdatum, Konto, GKonto, Betrag, Buchungsseite, Steuer, "
+                           "Buchungstext, IntervallOption, IntervallWert) VALUES (1, 1, ?, 1600, "
+                           "6310, 5000, 'A', '0', 'Miete', 3, 1)"),
+            {QString::fromLatin1(datum)});
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Dauer SET BuchungsID=ID"));
+    f->BereichOeffnen(BereichWiederkErfassungen);
+    EXPECT_TRUE(reiterSichtbar(f->WiederkPool));
+    EXPECT_FALSE(reiterSichtbar(f->tabInfo));
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    ASSERT_EQ(f->WiederkPool->Liste->topLevelItemCount(), 4);
+    EXPECT_EQ(f->WiederkPool->Liste->topLevelItem(2)->text(0), QStringLiteral("05.03.2024"));
+
+    // The March occurrences, one after the other; the second is discarded with F2.
+    f->WiederkPool->Liste->topLevelItem(2)->setSelected(true);
+    f->WiederkPool->Liste->topLevelItem(3)->setSelected(true);
+    f->WiederkPool->btnVerbuchen->click();
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->Zelle[Spalte::Datum]->text(), QStringLiteral("05.03.2024"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QStringLiteral("1"));
+    taste(Qt::Key_F9);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
+                                  "Belegdatum='2024-03-05' AND Belegnummer='23_03_1'")),
+              1);
+    EXPECT_EQ(f->WiederkPool->Liste->topLevelItemCount(), 3);
+    EXPECT_EQ(f->Zelle[Spalte::Datum]->text(), QStringLiteral("07.03.2024"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QStringLiteral("2"));
+    taste(Qt::Key_F2);
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->WiederkPool->Liste->topLevelItemCount(), 3);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 1);
+
+    // A February occurrence cannot go into March.
+    f->WiederkPool->Liste->topLevelItem(0)->setSelected(true);
+    f->WiederkPool->btnVerbuchen->click();
+    taste(Qt::Key_F9);
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Belegdatum!"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 1);
+
+    // Deleting asks first.
+    taste(Qt::Key_F2);
+    fragen.antworten.push_back(Antwort::Ja);
+    f->WiederkPool->Liste->topLevelItem(0)->setSelected(true);
+    f->WiederkPool->btnLoeschen->click();
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Möchten Sie wirklich die ausgewählten Dauererfassungen löschen?"));
+    EXPECT_EQ(f->WiederkPool->Liste->topLevelItemCount(), 2);
+}
+
+TEST_F(WiederkehrendeFenster, OhneDieOptionGibtEsWederBereichNochBefehl) {
+    const auto bereiche = [&] {
+        QList<int> ids;
+        for (const tBuchungsbereich& b :
+             BuchungsbereicheLaden(daten(), 3, 2024, Sitzung().Optionen.WiederkErfassungenAktiv,
+                                   [](int) { return true; }))
+            ids << b.BereichID;
+        return ids;
+    };
+    EXPECT_TRUE(bereiche().contains(BereichWiederkErfassungen));
+    EXPECT_TRUE(f->acErfassungWiederholen->isVisible());
+
+    Sitzung().Optionen.WiederkErfassungenAktiv = false;
+    f->BereichOeffnen(1);
+    EXPECT_FALSE(bereiche().contains(BereichWiederkErfassungen));
+    EXPECT_FALSE(f->acErfassungWiederholen->isVisible());
+    mieteTippen();
+    taste(Qt::Key_F8);
+    EXPECT_FALSE(reiterSichtbar(f->Wiederholungen));
+    taste(Qt::Key_F9);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer")), 0);
+}
+
+} // namespace
