@@ -178,24 +178,27 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
     return vorlage;
 }
 
-std::vector<tWiederkPoolZeile> WiederkPoolLaden(Datenbank& daten) {
-    std::vector<tWiederkPoolZeile> liste;
-    Abfrage q(daten, QStringLiteral(
-                         "SELECT p.BuchungsID, p.BuchungsBereich, p.Belegdatum, p.Konto, "
-                         "p.GKonto, p.Betrag, p.Buchungsseite, p.Buchungstext, (SELECT "
-                         "count(*) FROM Erfassungen_DauerPool a WHERE a.BuchungsID=p.BuchungsID "
-                         "AND a.Hauptbuchung<>1) FROM Erfassungen_DauerPool p WHERE "
-                         "p.Hauptbuchung=1 ORDER BY p.Belegdatum, p.ID"));
+std::vector<tWiederkZeile> WiederkListeLaden(Datenbank& daten, Erfassungstabelle tabelle) {
+    std::vector<tWiederkZeile> liste;
+    Abfrage q(daten,
+              QStringLiteral("SELECT h.BuchungsID, h.BuchungsBereich, h.Belegdatum, h.Konto, "
+                             "h.GKonto, h.Betrag, h.Buchungsseite, h.Buchungstext, "
+                             "h.IntervallOption, h.IntervallWert, (SELECT count(*) FROM %1 "
+                             "a WHERE a.BuchungsID=h.BuchungsID AND a.Hauptbuchung<>1) FROM "
+                             "%1 h WHERE h.Hauptbuchung=1 ORDER BY h.Belegdatum, h.ID")
+                  .arg(Tabellenname(tabelle)));
     while (q.naechste())
         liste.push_back({q.ganzzahl(0), int(q.ganzzahl(1)), q.datum(2), q.ganzzahl(3),
-                         q.ganzzahl(4), q.betrag(5), q.text(6), q.text(7), q.ganzzahl(8) > 0});
+                         q.ganzzahl(4), q.betrag(5), q.text(6), q.text(7), int(q.ganzzahl(8)),
+                         int(q.ganzzahl(9)), q.ganzzahl(10) > 0});
     return liste;
 }
 
-void WiederkPoolLoeschen(Datenbank& daten, const std::vector<qint64>& buchungsIds) {
+void WiederkLoeschen(Datenbank& daten, Erfassungstabelle tabelle,
+                     const std::vector<qint64>& buchungsIds) {
     Transaktion t(daten);
     for (const qint64 id : buchungsIds)
-        daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_DauerPool WHERE BuchungsID=?"),
-                         {id});
+        daten.ausfuehren(
+            QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabellenname(tabelle)), {id});
     t.bestaetigen();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Buchung.h"
+#include "Erfassungstabellen.h"
 
 #include <QDate>
 #include <QString>
@@ -38,8 +39,8 @@ int FaelligeWiederkehrendeAnzahl(Datenbank& daten, int monat, int jahr);
 qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option, int wert,
                                 const tZVDaten& zv, const QString& kuerzel);
 
-// One due occurrence as the pool lists it (its main row).
-struct tWiederkPoolZeile {
+// One template or due occurrence as its list shows it (its main row).
+struct tWiederkZeile {
     qint64 BuchungsID = -1;
     int BereichID = -1;
     QDate Belegdatum;
@@ -48,11 +49,14 @@ struct tWiederkPoolZeile {
     ::Betrag Betrag;
     QString Buchungsseite;
     QString Buchungstext;
+    int IntervallOption = 0;
+    int IntervallWert = 0;
     bool Aufgeteilt = false;
 };
 
-// The occurrences of the pool, oldest first.
-std::vector<tWiederkPoolZeile> WiederkPoolLaden(Datenbank& daten);
+// The templates (Erfassungstabelle::Dauer) or the due occurrences (DauerPool), oldest first.
+std::vector<tWiederkZeile> WiederkListeLaden(Datenbank& daten, Erfassungstabelle tabelle);
 
-// Removes the occurrences with all their rows, in one transaction.
-void WiederkPoolLoeschen(Datenbank& daten, const std::vector<qint64>& buchungsIds);
+// Removes templates or occurrences with all their rows, in one transaction; no archive copy.
+void WiederkLoeschen(Datenbank& daten, Erfassungstabelle tabelle,
+                     const std::vector<qint64>& buchungsIds);

@@ -286,16 +286,26 @@ TEST_F(WiederkehrendeVerbuchen, MonatsregelnUndGeloeschteKontenHalten) {
     }
 }
 
-TEST_F(WiederkehrendeVerbuchen, LoeschenEntferntAlleZeilenEinesVorkommens) {
+TEST_F(WiederkehrendeVerbuchen, LoeschenEntferntAlleZeilenVonVorkommenUndVorlage) {
     vorlage(D(1, 3), 1, 1, {100});
     erzeugen(D(3, 3));
-    const std::vector<tWiederkPoolZeile> pool = WiederkPoolLaden(daten());
+    const std::vector<tWiederkZeile> pool =
+        WiederkListeLaden(daten(), Erfassungstabelle::DauerPool);
     ASSERT_EQ(pool.size(), 3u);
     EXPECT_TRUE(pool[0].Aufgeteilt);
     EXPECT_EQ(pool[0].Belegdatum, D(1, 3));
-    WiederkPoolLoeschen(daten(), {pool[0].BuchungsID, pool[2].BuchungsID});
+    WiederkLoeschen(daten(), Erfassungstabelle::DauerPool,
+                    {pool[0].BuchungsID, pool[2].BuchungsID});
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_DauerPool")), 2);
-    EXPECT_EQ(WiederkPoolLaden(daten()).front().Belegdatum, D(2, 3));
+    EXPECT_EQ(WiederkListeLaden(daten(), Erfassungstabelle::DauerPool).front().Belegdatum, D(2, 3));
+    // Templates go the same way, with every row.
+    const std::vector<tWiederkZeile> vorlagen =
+        WiederkListeLaden(daten(), Erfassungstabelle::Dauer);
+    ASSERT_EQ(vorlagen.size(), 1u);
+    EXPECT_EQ(vorlagen[0].Belegdatum, D(4, 3));
+    EXPECT_EQ(vorlagen[0].IntervallOption, 1);
+    WiederkLoeschen(daten(), Erfassungstabelle::Dauer, {vorlagen[0].BuchungsID});
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer")), 0);
 }
 
 } // namespace

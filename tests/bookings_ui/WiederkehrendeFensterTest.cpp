@@ -1,8 +1,8 @@
-#include "../bookings/Buchungsumgebung.h"
 #include "Buchungsbereiche.h"
+#include "Erfassungsfenster.h"
 #include "TframeErfassungsmaske.h"
 #include "TframeWiederholungen.h"
-#include "TfrmWiederkPool.h"
+#include "TfrmWiederkListe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -17,33 +17,17 @@
 
 namespace {
 
-class WiederkehrendeFenster : public Buchungsumgebung {
+class WiederkehrendeFenster : public Erfassungsfenster {
 protected:
-    std::unique_ptr<TframeErfassungsmaske> f;
-
     void SetUp() override {
-        Buchungsumgebung::SetUp();
+        Erfassungsfenster::SetUp();
         Sitzung().Optionen.WiederkErfassungenAktiv = true;
-        f = std::make_unique<TframeErfassungsmaske>(dm);
-        f->resize(1200, 600);
-        f->show();
-        QApplication::setActiveWindow(f.get());
         f->BereichOeffnen(1);
-    }
-    void TearDown() override {
-        f.reset();
-        Buchungsumgebung::TearDown();
-    }
-    QWidget* fokus() const { return QApplication::focusWidget(); }
-    void tippen(const char* text) { QTest::keyClicks(fokus(), QString::fromUtf8(text)); }
-    void taste(Qt::Key k, int mal = 1) {
-        for (int i = 0; i < mal; ++i)
-            QTest::keyClick(fokus(), k);
     }
     bool reiterSichtbar(QWidget* seite) const {
         return f->pcErfassung->isTabVisible(f->pcErfassung->indexOf(seite));
     }
-    // The rent of the cash box as a booking typed into the line, 500,00 to 6310 on the 5th.
+    // The rent of the cash box as a booking typed into the line, 50,00 to 6310 on the 5th.
     void mieteTippen() {
         QTest::keyClick(fokus(), Qt::Key_Backtab);
         tippen("5");
@@ -95,6 +79,9 @@ TEST_F(WiederkehrendeFenster, FaelligeWerdenAusDemPoolEinzelnVerbucht) {
     EXPECT_FALSE(reiterSichtbar(f->tabInfo));
     EXPECT_FALSE(f->BuchungsZeile->isEnabled());
     ASSERT_EQ(f->WiederkPool->Liste->topLevelItemCount(), 4);
+    ASSERT_EQ(f->WiederkVorgaben->Liste->topLevelItemCount(), 2);
+    EXPECT_EQ(f->WiederkVorgaben->Liste->topLevelItem(0)->text(0), QStringLiteral("05.04.2024"));
+    EXPECT_EQ(f->WiederkVorgaben->Liste->topLevelItem(0)->text(7), QStringLiteral("1 Monate"));
     EXPECT_EQ(f->WiederkPool->Liste->topLevelItem(2)->text(0), QStringLiteral("05.03.2024"));
 
     // The March occurrences, one after the other; the second is discarded with F2.
@@ -131,6 +118,15 @@ TEST_F(WiederkehrendeFenster, FaelligeWerdenAusDemPoolEinzelnVerbucht) {
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Möchten Sie wirklich die ausgewählten Dauererfassungen löschen?"));
     EXPECT_EQ(f->WiederkPool->Liste->topLevelItemCount(), 2);
+
+    // A template that is deleted repeats no more.
+    fragen.antworten.push_back(Antwort::Ja);
+    f->WiederkVorgaben->Liste->topLevelItem(1)->setSelected(true);
+    f->WiederkVorgaben->btnLoeschen->click();
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Sind Sie sicher, dass Sie die ausgewählten "
+                                                   "Erfassungen löschen möchten?"));
+    EXPECT_EQ(f->WiederkVorgaben->Liste->topLevelItemCount(), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer")), 1);
 }
 
 TEST_F(WiederkehrendeFenster, OhneDieOptionGibtEsWederBereichNochBefehl) {

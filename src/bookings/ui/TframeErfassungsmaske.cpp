@@ -18,7 +18,7 @@
 #include "TformTextschluessel.h"
 #include "TframeWiederholungen.h"
 #include "TfrmErfassungen.h"
-#include "TfrmWiederkPool.h"
+#include "TfrmWiederkListe.h"
 #include "Uhr.h"
 #include "WiederkehrendeErfassungen.h"
 
@@ -55,9 +55,11 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     pcErfassung->addTab(aufteilungAufbauen(), QStringLiteral("Aufteilung"));
     Wiederholungen = new TframeWiederholungen(Maske.Z, pcErfassung);
     pcErfassung->addTab(Wiederholungen, QStringLiteral("Wiederholungen"));
-    WiederkPool = new TfrmWiederkPool(dm, pcErfassung);
+    WiederkPool = new TfrmWiederkListe(dm, Erfassungstabelle::DauerPool, pcErfassung);
     pcErfassung->addTab(WiederkPool, QStringLiteral("Wiederk. Erfassungen (Pool)"));
-    Verbinden(WiederkPool, &TfrmWiederkPool::Verbuchen, this,
+    WiederkVorgaben = new TfrmWiederkListe(dm, Erfassungstabelle::Dauer, pcErfassung);
+    pcErfassung->addTab(WiederkVorgaben, QStringLiteral("Wiederk. Erfassungen (Vorgabe)"));
+    Verbinden(WiederkPool, &TfrmWiederkListe::Verbuchen, this,
               [this](const std::vector<qint64>& ids) {
                   poolLauf.assign(ids.begin(), ids.end());
                   naechstesVorkommen();
@@ -486,6 +488,7 @@ void TframeErfassungsmaske::wiederkAnpassen() {
     acErfassungWiederholen->setVisible(Sitzung().Optionen.WiederkErfassungenAktiv);
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabInfo), !wiederkBereich);
     pcErfassung->setTabVisible(pcErfassung->indexOf(WiederkPool), wiederkBereich);
+    pcErfassung->setTabVisible(pcErfassung->indexOf(WiederkVorgaben), wiederkBereich);
     BuchungsZeile->setEnabled(!wiederkBereich);
     if (!wiederkBereich)
         return;
@@ -497,6 +500,7 @@ void TframeErfassungsmaske::wiederkAnpassen() {
         Benutzer().fehlerMitDetails(f.text(), f.details());
     }
     WiederkPool->Aktualisieren();
+    WiederkVorgaben->Aktualisieren();
     pcErfassung->setCurrentWidget(WiederkPool);
 }
 

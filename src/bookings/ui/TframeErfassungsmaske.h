@@ -21,7 +21,7 @@ class QVBoxLayout;
 class TDataModule1;
 class TfrmErfassungen;
 class TframeWiederholungen;
-class TfrmWiederkPool;
+class TfrmWiederkListe;
 
 // The page on which bookings are typed: the booking line, its error label, the payment and
 // split tabs, the text-key list and the balances of the area. The rules live in
@@ -84,11 +84,12 @@ public:
     QAction* acKontoBearbeiten;
     QAction* acTSBearbeiten;
     QAction* acOptionenAufteilungSwitch;
-    // F8 "Erfassung wiederholen" and its tab; the pool of due occurrences in the pseudo area
-    // "Wiederk. Erfassungen". Present only while recurring bookings are switched on.
+    // F8 "Erfassung wiederholen" and its tab; the pool of due occurrences and the templates in
+    // the pseudo area "Wiederk. Erfassungen". Present only while recurring bookings are on.
     QAction* acErfassungWiederholen;
     TframeWiederholungen* Wiederholungen;
-    TfrmWiederkPool* WiederkPool;
+    TfrmWiederkListe* WiederkPool;
+    TfrmWiederkListe* WiederkVorgaben;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
