@@ -140,11 +140,13 @@ TEST_F(WiederkehrendeFenster, OhneDieOptionGibtEsWederBereichNochBefehl) {
     };
     EXPECT_TRUE(bereiche().contains(BereichWiederkErfassungen));
     EXPECT_TRUE(f->acErfassungWiederholen->isVisible());
+    EXPECT_TRUE(f->Aktionen().contains(f->acErfassungWiederholen));
 
     Sitzung().Optionen.WiederkErfassungenAktiv = false;
     f->BereichOeffnen(1);
     EXPECT_FALSE(bereiche().contains(BereichWiederkErfassungen));
     EXPECT_FALSE(f->acErfassungWiederholen->isVisible());
+    EXPECT_FALSE(f->Aktionen().contains(f->acErfassungWiederholen));
     mieteTippen();
     taste(Qt::Key_F8);
     EXPECT_FALSE(reiterSichtbar(f->Wiederholungen));

@@ -461,10 +461,12 @@ void TframeErfassungsmaske::resizeEvent(QResizeEvent* e) {
 }
 
 QList<QAction*> TframeErfassungsmaske::Aktionen() const {
-    return {acErfassungLeeren,     acErfassungKlaeren, acErfassungBemerkung,
-            acErfassungAufteilen,  acTSAnlegen,        acErfassungSpeichern,
-            acKontoBearbeiten,     acTSBearbeiten,     acOptionenAufteilungSwitch,
-            acErfassungWiederholen};
+    QList<QAction*> aktionen{acErfassungLeeren,    acErfassungKlaeren, acErfassungBemerkung,
+                             acErfassungAufteilen, acTSAnlegen,        acErfassungSpeichern,
+                             acKontoBearbeiten,    acTSBearbeiten,     acOptionenAufteilungSwitch};
+    if (Sitzung().Optionen.WiederkErfassungenAktiv)
+        aktionen << acErfassungWiederholen;
+    return aktionen;
 }
 
 void TframeErfassungsmaske::BereichOeffnen(int bereichId) {

@@ -32,7 +32,7 @@ public:
     explicit TframeErfassungsmaske(TDataModule1& dm, QWidget* eltern = nullptr);
 
     void BereichOeffnen(int bereichId);
-    // The commands of the "Erfassen" ribbon, F2 to F11.
+    // The commands of the "Erfassen" ribbon, F2 to F11; F8 only while recurring bookings are on.
     QList<QAction*> Aktionen() const;
 
     tErfassungsmaske Maske;
