@@ -121,7 +121,10 @@ struct tMaskenZustand {
     std::vector<Aufteilungszeile> Aufteilung;
     bool Klaeren = false;
     qint64 ZVAusdruckID = -1;
+    // The "Wiederholungen" tab: the booking is also kept as a template repeating every
+    // Intervall days, weeks or months (IntervallOption 1, 2, 3).
     bool WiederholungenAktiv = false;
+    int IntervallOption = 3;
     int Intervall = 0;
     std::optional<std::vector<tFaelligkeitsteil>> Faelligkeitsaufteilung;
 };

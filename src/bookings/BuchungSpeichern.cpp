@@ -12,6 +12,7 @@
 #include "Sitzung.h"
 #include "Textschluessel.h"
 #include "Uhr.h"
+#include "WiederkehrendeErfassungen.h"
 
 #include <QSet>
 #include <QStringList>
@@ -293,6 +294,10 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         if (m.ZVAusdruckID >= 0)
             daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"),
                              {buchungsId, m.ZVAusdruckID});
+        if (m.WiederholungenAktiv && m.Reiter == Erfassungsreiter::Erfassungen &&
+            ziel == Erfassungstabelle::Erfassungen)
+            VorlageAusBuchungAnlegen(daten, buchungsId, m.IntervallOption, m.Intervall, h.ZVDaten,
+                                     s.Kuerzel);
         t.bestaetigen();
         b.BuchungsID = buchungsId;
     }
@@ -352,5 +357,14 @@ bool AktuelleBuchungSpeichern(TDataModule1& dm, tBuchung& b, const tMaskenZustan
     if (!nach.Hinweis.isEmpty())
         Benutzer().information(nach.Hinweis);
     verwendungenVermerken(dm.ADOConnection_Archiv, b.TSName);
+    if (m.WiederholungenAktiv) {
+        // The booking is stored; a failing generation is told and repeated at the next start.
+        try {
+            WiederkehrendeErfassungenErzeugen(dm.ADOConnection_Daten, Heute(),
+                                              Sitzung().Firma.ErfassungsBeginn);
+        } catch (const DatenbankFehler& f) {
+            Benutzer().fehlerMitDetails(f.text(), f.details());
+        }
+    }
     return true;
 }

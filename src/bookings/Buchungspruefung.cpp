@@ -192,6 +192,17 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
         return Fehler(b, Pruefcode::Buchungszeile, 2, QStringLiteral("Ungültiges Konto!"));
     if (h.GKonto == 0)
         return Fehler(b, Pruefcode::Buchungszeile, 3, QStringLiteral("Ungültiges Gegenkonto!"));
+    // A template may name an account deleted since it was made: its occurrence stays in the pool.
+    if (maske.Reiter == Erfassungsreiter::WiederkPool) {
+        const auto bekannt = [&](qint64 k) {
+            return k == 0 || SachkontoLaden(dm.ADOConnection_Archiv, QString::number(k)) ||
+                   (IstPersonenkonto(k) && KontoVorhanden(dm.ADOConnection_Archiv, s.MNr, k));
+        };
+        if (!bekannt(h.Konto))
+            return Fehler(b, Pruefcode::Buchungszeile, 2, QStringLiteral("Ungültiges Konto!"));
+        if (!bekannt(h.GKonto))
+            return Fehler(b, Pruefcode::Buchungszeile, 3, QStringLiteral("Ungültiges Gegenkonto!"));
+    }
     if (maske.BereichID != BereichWiederkErfassungen &&
         !KontenstellungPruefen(dm, art, h.Konto, h.GKonto))
         return Fehler(b, Pruefcode::Buchungszeile, 3, QStringLiteral("Ungültige Kontenstellung!"));

@@ -39,7 +39,8 @@ const tBuchungsbereich& tErfassungsmaske::arbeitsbereich() const {
 }
 
 bool tErfassungsmaske::ZeileGesperrt() const {
-    return Z.BereichID == BereichErfassungenKlaeren && Z.KlaerBereichID < 0;
+    return (Z.BereichID == BereichErfassungenKlaeren && Z.KlaerBereichID < 0) ||
+           Z.BereichID == BereichWiederkErfassungen;
 }
 
 bool tErfassungsmaske::rechnungsbereich() const {
@@ -86,6 +87,18 @@ QDate tErfassungsmaske::LetztesBelegdatum() const {
     return erster;
 }
 
+void tErfassungsmaske::belegnummerVorschlagen(bool mitZaehler) {
+    const tSitzung& s = Sitzung();
+    Z.Spalten[Spalte::Praefix] =
+        BelegMaskeAufloesen(s.Jahr, s.Monat, 0, 0, bereich.BelegMaske, s.Firma.WirtschaftsBeginn);
+    if (mitZaehler && bereich.BelegNrVergabe != BelegNrVergabe::Alt &&
+        bereich.BelegNrVergabe != BelegNrVergabe::Keine && BereichOffen())
+        Z.Spalten[Spalte::Nummer] = BelegnummerText(
+            dm.ADOConnection_Daten, s.Jahr, s.Monat, bereich.BelegNrNeuBeginnen,
+            bereich.BelegNrVergabe, 0, Z.Spalten[Spalte::Praefix], s.Firma.WirtschaftsBeginn);
+    Z.BelegnummerVorschlag = Z.Spalten[Spalte::Nummer];
+}
+
 void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datumSetzen) {
     const tSitzung& s = Sitzung();
     const QString tabelle = Z.ErfassungsTabelle;
@@ -117,8 +130,6 @@ void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datu
     ZVGruppeSichtbar = s.Optionen.OPOS;
     BankeinzugGesperrt = false;
     Aktiv[Spalte::Praefix] = bereich.BelegMaskeAendern;
-    Z.Spalten[Spalte::Praefix] =
-        BelegMaskeAufloesen(s.Jahr, s.Monat, 0, 0, bereich.BelegMaske, s.Firma.WirtschaftsBeginn);
     if (datumSetzen) {
         const QDate letztes = LetztesBelegdatum();
         Z.Spalten[Spalte::Datum] = DatumText(letztes > Heute() ? Heute() : letztes);
@@ -131,13 +142,7 @@ void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datu
     Z.Spalten[Spalte::Betrag] = QStringLiteral("0,00");
     Z.Spalten[Spalte::Seite] =
         art() == Bereichsart::Rechnungsausgang ? QStringLiteral("E") : QStringLiteral("A");
-    if (ErfassungstabelleZumNamen(tabelle) != Erfassungstabelle::Dauer &&
-        bereich.BelegNrVergabe != BelegNrVergabe::Alt &&
-        bereich.BelegNrVergabe != BelegNrVergabe::Keine && BereichOffen())
-        Z.Spalten[Spalte::Nummer] = BelegnummerText(
-            dm.ADOConnection_Daten, s.Jahr, s.Monat, bereich.BelegNrNeuBeginnen,
-            bereich.BelegNrVergabe, 0, Z.Spalten[Spalte::Praefix], s.Firma.WirtschaftsBeginn);
-    Z.BelegnummerVorschlag = Z.Spalten[Spalte::Nummer];
+    belegnummerVorschlagen(ErfassungstabelleZumNamen(tabelle) != Erfassungstabelle::Dauer);
     for (const int c : {Spalte::Datum, Spalte::TS, Spalte::Betrag, Spalte::Seite, Spalte::Steuer,
                         Spalte::Nummer, Spalte::Text})
         Aktiv[c] = true;
@@ -480,6 +485,11 @@ bool tErfassungsmaske::Speichern() {
         }
         return false;
     }
+    // A posted occurrence has left the pool; the mask goes on with ordinary bookings.
+    if (Z.Reiter == Erfassungsreiter::WiederkPool) {
+        Z.Reiter = Erfassungsreiter::Erfassungen;
+        Z.ErfassungsTabelle = Tabellenname(Erfassungstabelle::Erfassungen);
+    }
     BuchungsmaskeLeeren(true, true, true);
     return true;
 }
@@ -624,6 +634,34 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
         !aufgeteilt || art() == Bereichsart::Wareneingang || art() == Bereichsart::Rechnungsausgang;
     KontierungPruefen();
     Cursor = Aktiv[Spalte::TS] ? Spalte::TS : Spalte::Betrag;
+    return true;
+}
+
+bool tErfassungsmaske::WiederkehrendeLaden(qint64 buchungsId) {
+    const int bereichId = int(
+        dm.ADOConnection_Daten
+            .ganzzahlWert(QStringLiteral("SELECT BuchungsBereich FROM Erfassungen_DauerPool WHERE "
+                                         "BuchungsID=? AND Hauptbuchung=1"),
+                          {buchungsId})
+            .value_or(-1));
+    bereich = BuchungsbereichLaden(dm.ADOConnection_Daten, bereichId);
+    Z.BereichID = bereich.BereichID;
+    Z.Reiter = Erfassungsreiter::WiederkPool;
+    if (!BuchungLaden(Tabellenname(Erfassungstabelle::DauerPool), buchungsId))
+        return false;
+    Z.KlaerBereichID = -1;
+    Z.BearbeitungsID = -1;
+    Z.PoolZeilenID = buchungsId;
+    Z.Spalten[Spalte::Nummer].clear();
+    belegnummerVorschlagen(true);
+    alteBelegnummer.clear();
+    tBuchung b = BuchungAusMaske(dm, Z);
+    if (!BuchungPruefenRecord(dm, b, Z) &&
+        (b.FehlerSpalte == Spalte::Konto || b.FehlerSpalte == Spalte::GKonto)) {
+        Fehler = b.FehlerString;
+        Aktiv[b.FehlerSpalte] = true;
+        Cursor = b.FehlerSpalte;
+    }
     return true;
 }
 

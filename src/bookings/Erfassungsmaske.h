@@ -63,7 +63,7 @@ public:
 
     const tBuchungsbereich& Bereich() const { return bereich; }
     bool BereichOffen() const { return bereich.BereichID > 0; }
-    // In "Erfassungen klären" the line takes input only for a loaded booking.
+    // In the pseudo areas the line takes input only for a loaded booking or occurrence.
     bool ZeileGesperrt() const;
 
     // Opens an area and empties the mask for it.
@@ -91,6 +91,10 @@ public:
 
     // Loads a stored booking for editing; false with the message shown when it cannot.
     bool BuchungLaden(const QString& tabelle, qint64 buchungsId);
+    // Loads a due recurring occurrence to be posted as a new booking of its area, with a fresh
+    // receipt number; saving it removes it from the pool. An account deleted since shows its
+    // error at once.
+    bool WiederkehrendeLaden(qint64 buchungsId);
 
     // Changes the working month or year; the receipt date keeps its day.
     void MonatWaehlen(int monat);
@@ -169,6 +173,9 @@ private:
     QDate stichtag() const;
     std::optional<QDate> belegdatum() const;
     QDate LetztesBelegdatum() const;
+    // The area's receipt prefix for the working month and, unless mitZaehler is false, its next
+    // counter, kept as the proposal.
+    void belegnummerVorschlagen(bool mitZaehler);
     bool kontoartErlaubt(int spalte, qint64 nummer);
     bool textschluesselUebernehmen(const tTextschluessel& k);
     void textErsetzen(const QString& neu);

@@ -15,6 +15,8 @@
 #include "TfrmErfassungen.h"
 #include "TfrmErfassungsliste.h"
 #include "TfrmErfassungssuche.h"
+#include "Uhr.h"
+#include "WiederkehrendeErfassungen.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -31,6 +33,18 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
     });
     r.dienstAnbieten([](TDataModule1& dm, QWidget* fenster) -> std::shared_ptr<void> {
         return NeuesKontoAnmelden(dm, fenster);
+    });
+    // Recurring bookings that fell due while the program was not running reach the pool when the
+    // window opens; a failure there is left for the next start.
+    r.dienstAnbieten([](TDataModule1& dm, QWidget*) -> std::shared_ptr<void> {
+        if (Sitzung().Optionen.WiederkErfassungenAktiv) {
+            try {
+                WiederkehrendeErfassungenErzeugen(dm.ADOConnection_Daten, Heute(),
+                                                  Sitzung().Firma.ErfassungsBeginn);
+            } catch (const DatenbankFehler&) {
+            }
+        }
+        return nullptr;
     });
     // The areas list and its menu; opening an area belongs to the bookings page.
     const auto bereiche = [](TDataModule1& dm) {

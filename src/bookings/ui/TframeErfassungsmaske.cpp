@@ -16,8 +16,11 @@
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TformTextschluessel.h"
+#include "TframeWiederholungen.h"
 #include "TfrmErfassungen.h"
+#include "TfrmWiederkListe.h"
 #include "Uhr.h"
+#include "WiederkehrendeErfassungen.h"
 
 #include <QAction>
 #include <QApplication>
@@ -50,6 +53,17 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     pcErfassung->addTab(infoAufbauen(), QStringLiteral("Info"));
     pcErfassung->addTab(zvDatenAufbauen(), QStringLiteral("ZV-Daten"));
     pcErfassung->addTab(aufteilungAufbauen(), QStringLiteral("Aufteilung"));
+    Wiederholungen = new TframeWiederholungen(Maske.Z, pcErfassung);
+    pcErfassung->addTab(Wiederholungen, QStringLiteral("Wiederholungen"));
+    WiederkPool = new TfrmWiederkListe(dm, Erfassungstabelle::DauerPool, pcErfassung);
+    pcErfassung->addTab(WiederkPool, QStringLiteral("Wiederk. Erfassungen (Pool)"));
+    WiederkVorgaben = new TfrmWiederkListe(dm, Erfassungstabelle::Dauer, pcErfassung);
+    pcErfassung->addTab(WiederkVorgaben, QStringLiteral("Wiederk. Erfassungen (Vorgabe)"));
+    Verbinden(WiederkPool, &TfrmWiederkListe::Verbuchen, this,
+              [this](const std::vector<qint64>& ids) {
+                  poolLauf.assign(ids.begin(), ids.end());
+                  naechstesVorkommen();
+              });
     teiler->addWidget(zusatzListenAufbauen());
     layout->addWidget(teiler, 1);
     aktionenAnlegen();
@@ -312,6 +326,11 @@ void TframeErfassungsmaske::aktionenAnlegen() {
     };
     aktion(acErfassungLeeren, QStringLiteral("acErfassungLeeren"), QStringLiteral("verwerfen"),
            Qt::Key_F2, [this] {
+               // Discarding an occurrence ends the posting run; it stays in the pool.
+               if (wiederkBereich) {
+                   BereichOeffnen(BereichWiederkErfassungen);
+                   return;
+               }
                Maske.BuchungsmaskeLeeren(true, true, true);
                anzeigen();
            });
@@ -345,6 +364,20 @@ void TframeErfassungsmaske::aktionenAnlegen() {
                anzeigen();
            });
     acTSAnlegen->setToolTip(QStringLiteral("Legt einen neuen Textschlüssel an"));
+    aktion(acErfassungWiederholen, QStringLiteral("acErfassungWiederholen"),
+           QStringLiteral("Erfassung wiederholen"), Qt::Key_F8, [this] {
+               if (!Sitzung().Optionen.WiederkErfassungenAktiv || !Maske.BereichOffen() ||
+                   Maske.Z.Reiter != Erfassungsreiter::Erfassungen)
+                   return;
+               Maske.Z.WiederholungenAktiv = !Maske.Z.WiederholungenAktiv;
+               if (Maske.Z.WiederholungenAktiv && Maske.Z.Intervall <= 0)
+                   Maske.Z.Intervall = 1;
+               if (Maske.Z.WiederholungenAktiv)
+                   pcErfassung->setCurrentWidget(Wiederholungen);
+               anzeigen();
+           });
+    acErfassungWiederholen->setToolTip(
+        QStringLiteral("Speichert die Erfassung zusätzlich als wiederkehrende Erfassung"));
     aktion(acErfassungSpeichern, QStringLiteral("acErfassungSpeichern"),
            QStringLiteral("speichern"), Qt::Key_F9, [this] { speichern(); });
     acErfassungSpeichern->setToolTip(QStringLiteral("Speichert die Erfassung"));
@@ -391,8 +424,9 @@ QToolBar* TframeErfassungsmaske::werkzeugleisteAufbauen() {
     paMenueErfassungsmaske = new QToolBar(this);
     paMenueErfassungsmaske->setObjectName(QStringLiteral("paMenueErfassungsmaske"));
     paMenueErfassungsmaske->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    for (QAction* a : {acErfassungLeeren, acErfassungSpeichern, acErfassungAufteilen,
-                       acErfassungKlaeren, acErfassungBemerkung, acTSAnlegen})
+    for (QAction* a :
+         {acErfassungLeeren, acErfassungSpeichern, acErfassungAufteilen, acErfassungKlaeren,
+          acErfassungBemerkung, acTSAnlegen, acErfassungWiederholen})
         paMenueErfassungsmaske->addAction(a);
     for (QWidget* knopf : paMenueErfassungsmaske->findChildren<QToolButton*>())
         knopf->setFocusPolicy(Qt::NoFocus);
@@ -427,19 +461,62 @@ void TframeErfassungsmaske::resizeEvent(QResizeEvent* e) {
 }
 
 QList<QAction*> TframeErfassungsmaske::Aktionen() const {
-    return {acErfassungLeeren,    acErfassungKlaeren, acErfassungBemerkung,
-            acErfassungAufteilen, acTSAnlegen,        acErfassungSpeichern,
-            acKontoBearbeiten,    acTSBearbeiten,     acOptionenAufteilungSwitch};
+    QList<QAction*> aktionen{acErfassungLeeren,    acErfassungKlaeren, acErfassungBemerkung,
+                             acErfassungAufteilen, acTSAnlegen,        acErfassungSpeichern,
+                             acKontoBearbeiten,    acTSBearbeiten,     acOptionenAufteilungSwitch};
+    if (Sitzung().Optionen.WiederkErfassungenAktiv)
+        aktionen << acErfassungWiederholen;
+    return aktionen;
 }
 
 void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
+    wiederkBereich = bereichId == BereichWiederkErfassungen;
+    poolLauf.clear();
+    if (Maske.Z.Reiter == Erfassungsreiter::WiederkPool) {
+        Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
+        Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+    }
     Maske.BereichOeffnen(bereichId);
     const bool zv = Maske.ZVSeiteSichtbar();
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), zv);
     pcErfassung->setCurrentWidget(tabInfo);
     Erfassungen->BereichAnzeigen(bereichId);
     monatsabschlussAnpassen();
+    wiederkAnpassen();
     anzeigen();
+}
+
+void TframeErfassungsmaske::wiederkAnpassen() {
+    acErfassungWiederholen->setVisible(Sitzung().Optionen.WiederkErfassungenAktiv);
+    pcErfassung->setTabVisible(pcErfassung->indexOf(tabInfo), !wiederkBereich);
+    pcErfassung->setTabVisible(pcErfassung->indexOf(WiederkPool), wiederkBereich);
+    pcErfassung->setTabVisible(pcErfassung->indexOf(WiederkVorgaben), wiederkBereich);
+    if (!wiederkBereich)
+        return;
+    // Occurrences that fell due since the start are there when the pool is opened.
+    try {
+        WiederkehrendeErfassungenErzeugen(dm.ADOConnection_Daten, Heute(),
+                                          Sitzung().Firma.ErfassungsBeginn);
+    } catch (const DatenbankFehler& f) {
+        Benutzer().fehlerMitDetails(f.text(), f.details());
+    }
+    WiederkPool->Aktualisieren();
+    WiederkVorgaben->Aktualisieren();
+    pcErfassung->setCurrentWidget(WiederkPool);
+}
+
+void TframeErfassungsmaske::naechstesVorkommen() {
+    WiederkPool->Aktualisieren();
+    while (!poolLauf.empty()) {
+        const qint64 id = poolLauf.front();
+        poolLauf.pop_front();
+        if (Maske.WiederkehrendeLaden(id)) {
+            pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), Maske.ZVSeiteSichtbar());
+            anzeigen();
+            return;
+        }
+    }
+    BereichOeffnen(BereichWiederkErfassungen);
 }
 
 void TframeErfassungsmaske::monatGewechselt() {
@@ -499,6 +576,8 @@ void TframeErfassungsmaske::anzeigen() {
     BuchungFehlerLabel->setText(Maske.Fehler);
     acErfassungKlaeren->setChecked(Maske.Z.Klaeren);
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabAufteilung), Maske.Z.AufteilungAktiv);
+    pcErfassung->setTabVisible(pcErfassung->indexOf(Wiederholungen), Maske.Z.WiederholungenAktiv);
+    Wiederholungen->anzeigen();
     AufteilungsListe->setEnabled(Maske.Z.AufteilungAktiv);
     kopfAnzeigen();
     SaldenAnzeige();
@@ -707,8 +786,14 @@ void TframeErfassungsmaske::speichern() {
     if (const auto it = std::find(felder.begin(), felder.end(), QApplication::focusWidget());
         it != felder.end() && !zvFeldVerlassen(*it))
         return;
-    if (Maske.Speichern())
+    const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
+    if (Maske.Speichern()) {
         Erfassungen->Aktualisieren();
+        if (vorkommen) {
+            naechstesVorkommen();
+            return;
+        }
+    }
     anzeigen();
     if (Maske.FehlerFeld == Pruefcode::Rechnungsnummer)
         edRechNr->setFocus();

@@ -3,6 +3,7 @@
 #include "Erfassungsmaske.h"
 
 #include <QWidget>
+#include <deque>
 #include <vector>
 
 class QAction;
@@ -19,6 +20,8 @@ class QToolButton;
 class QVBoxLayout;
 class TDataModule1;
 class TfrmErfassungen;
+class TframeWiederholungen;
+class TfrmWiederkListe;
 
 // The page on which bookings are typed: the booking line, its error label, the payment and
 // split tabs, the text-key list and the balances of the area. The rules live in
@@ -29,7 +32,7 @@ public:
     explicit TframeErfassungsmaske(TDataModule1& dm, QWidget* eltern = nullptr);
 
     void BereichOeffnen(int bereichId);
-    // The commands of the "Erfassen" ribbon, F2 to F11.
+    // The commands of the "Erfassen" ribbon, F2 to F11; F8 only while recurring bookings are on.
     QList<QAction*> Aktionen() const;
 
     tErfassungsmaske Maske;
@@ -81,6 +84,12 @@ public:
     QAction* acKontoBearbeiten;
     QAction* acTSBearbeiten;
     QAction* acOptionenAufteilungSwitch;
+    // F8 "Erfassung wiederholen" and its tab; the pool of due occurrences and the templates in
+    // the pseudo area "Wiederk. Erfassungen". Present only while recurring bookings are on.
+    QAction* acErfassungWiederholen;
+    TframeWiederholungen* Wiederholungen;
+    TfrmWiederkListe* WiederkPool;
+    TfrmWiederkListe* WiederkVorgaben;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -89,6 +98,9 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
+    bool wiederkBereich = false;
+    // The occurrences still to post in the running posting from the pool.
+    std::deque<qint64> poolLauf;
 
     QLayout* kopfAufbauen();
     void buchungsZeileAufbauen(QVBoxLayout* layout);
@@ -123,4 +135,8 @@ private:
     void monatsabschlussAnpassen();
     void bemerkung();
     void jahresmenue();
+    // Shows the pool in the pseudo area "Wiederk. Erfassungen", the booking line elsewhere.
+    void wiederkAnpassen();
+    // Loads the next occurrence of the posting run, or ends the run.
+    void naechstesVorkommen();
 };
