@@ -597,8 +597,11 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
                    QStringLiteral("SELECT * FROM OffenePosten WHERE BuchungsID=? AND "
                                   "coalesce(Geloescht, 0)=0 ORDER BY ID"),
                    {buchungsId});
+        // The payment page shows the counter account's data; its terms come from the item.
+        if (IstPersonenkonto(gkonto))
+            ZVAnzeigeLaden(QString::number(gkonto));
         if (op.naechste()) {
-            Z.Bankeinzug = op.wahr("Bankeinzug");
+            Z.Bankeinzug = BankeinzugGesperrt || op.wahr("Bankeinzug");
             Z.SkontoSatz = op.zahl("SkontoSatz");
             Z.Skontotage = int(op.ganzzahl("SkontoTage"));
             Z.Nettotage = int(op.ganzzahl("NettoTage"));
@@ -697,6 +700,20 @@ void tErfassungsmaske::JahrWaehlen(int jahr) {
 void tErfassungsmaske::ZVDatenEintragen(const QString& konto) {
     if (konto.trimmed().isEmpty())
         return;
+    const tKontoZVDaten zv = ZVAnzeigeLaden(konto);
+    Z.Bankeinzug = BankeinzugGesperrt || zv.Bankeinzug;
+    Z.SkontoSatz = zv.SSatz;
+    Z.Skontotage = zv.STage;
+    Z.Valutatage = 0;
+    Z.Nettotage = zv.NTage;
+    const auto d = belegdatum();
+    if (zv.NettofaelligkeitMonatsende && d)
+        Z.Nettotage = int(d->daysTo(QDate(d->year(), d->month(), d->daysInMonth())));
+    rabattNeu();
+    Z.Nettotage = std::max(Z.Nettotage, Z.Skontotage);
+}
+
+tKontoZVDaten tErfassungsmaske::ZVAnzeigeLaden(const QString& konto) {
     const tSitzung& s = Sitzung();
     const tKontoZVDaten zv = KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, konto);
     const auto oderStrich = [](const QString& t) {
@@ -713,16 +730,7 @@ void tErfassungsmaske::ZVDatenEintragen(const QString& konto) {
                          : QStringLiteral("-");
     ZVGruppeSichtbar = s.Optionen.OPOS && zv.OPOS;
     BankeinzugGesperrt = ZentralregulierungVorhanden(dm.ADOConnection_Daten, konto.toLongLong());
-    Z.Bankeinzug = BankeinzugGesperrt || zv.Bankeinzug;
-    Z.SkontoSatz = zv.SSatz;
-    Z.Skontotage = zv.STage;
-    Z.Valutatage = 0;
-    Z.Nettotage = zv.NTage;
-    const auto d = belegdatum();
-    if (zv.NettofaelligkeitMonatsende && d)
-        Z.Nettotage = int(d->daysTo(QDate(d->year(), d->month(), d->daysInMonth())));
-    rabattNeu();
-    Z.Nettotage = std::max(Z.Nettotage, Z.Skontotage);
+    return zv;
 }
 
 void tErfassungsmaske::rabattNeu() {

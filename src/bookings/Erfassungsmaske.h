@@ -9,6 +9,7 @@
 #include <vector>
 
 class TDataModule1;
+struct tKontoZVDaten;
 
 // Columns of the booking line.
 namespace Spalte {
@@ -177,6 +178,8 @@ private:
     // counter, kept as the proposal.
     void belegnummerVorschlagen(bool mitZaehler);
     bool kontoartErlaubt(int spalte, qint64 nummer);
+    // The payment page's labels, visibility and central-settlement lock for the account.
+    tKontoZVDaten ZVAnzeigeLaden(const QString& konto);
     bool textschluesselUebernehmen(const tTextschluessel& k);
     void textErsetzen(const QString& neu);
     void rabattNeu();

@@ -520,6 +520,24 @@ TEST_F(Erfassungsmaske, VerschobeneRechnungHinterlaesstKeinenOffenenPosten) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE Geloescht=1")), 1);
 }
 
+// A loaded invoice shows its supplier's payment data beside the terms stored with its item.
+TEST_F(Erfassungsmaske, GeladeneRechnungZeigtDieZahlungsdatenDesKontos) {
+    archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Bankeinzug, OPOS, "
+                                       "NettoTage, Kundennummer) VALUES (?, 90001, 0, 1, 30, "
+                                       "'K-77')"),
+                        {inst.mnr()});
+    tMaskenZustand z = maske(3, "5", 5400, 90001, "100,00", "A");
+    z.Rechnungsnummer = QStringLiteral("R8");
+    z.Nettotage = 14;
+    tBuchung b;
+    ASSERT_TRUE(BuchungPruefenMaske(dm, z, b) && AktuelleBuchungSpeichern(dm, b, z));
+    m.BereichOeffnen(1);
+    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), b.BuchungsID));
+    EXPECT_EQ(m.ZVKundennummer, QStringLiteral("K-77"));
+    EXPECT_TRUE(m.ZVGruppeSichtbar);
+    EXPECT_EQ(m.Z.Nettotage, 14);
+}
+
 // Another workstation deleted the booking while this one had it open.
 TEST_F(Erfassungsmaske, BearbeitungEinerGeloeschtenErfassungWirdAbgelehnt) {
     m.Z.Spalten[Spalte::Datum] = QStringLiteral("05.03.2024");

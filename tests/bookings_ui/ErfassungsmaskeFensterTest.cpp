@@ -169,8 +169,11 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
     EXPECT_EQ(f->edFaelligkeitsDatum->text(), QStringLiteral("31.03.2024"));
     EXPECT_EQ(f->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 116,62"));
 
-    f->pcErfassung->setCurrentWidget(f->tabZVDaten);
-    f->edRechNr->setFocus();
+    // F9 without an invoice number brings the payment page forward with the cursor in it.
+    taste(Qt::Key_F9);
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Rechnungsnummer fehlt!"));
+    EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
+    EXPECT_EQ(fokus(), f->edRechNr);
     tippen("R-4711");
     taste(Qt::Key_Return);
     EXPECT_EQ(fokus(), f->edValutaTage);

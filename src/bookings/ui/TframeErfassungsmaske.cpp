@@ -795,11 +795,17 @@ void TframeErfassungsmaske::speichern() {
         }
     }
     anzeigen();
-    if (Maske.FehlerFeld == Pruefcode::Rechnungsnummer)
-        edRechNr->setFocus();
-    else if (Maske.FehlerFeld == Pruefcode::Skontosatz ||
-             Maske.FehlerFeld == Pruefcode::Skontobetrag)
-        edSkontoSatz->setFocus();
+    // A payment-data error brings its tab forward and puts the cursor into the field.
+    const std::pair<int, QLineEdit*> zvFehler[] = {
+        {Pruefcode::Rechnungsnummer, edRechNr},  {Pruefcode::Valutatage, edValutaTage},
+        {Pruefcode::Skontotage, edSkontoTage},   {Pruefcode::Nettotage, edNettoTage},
+        {Pruefcode::Skontobetrag, edSkontoSatz}, {Pruefcode::Skontosatz, edSkontoSatz}};
+    for (const auto& [code, feld] : zvFehler)
+        if (Maske.FehlerFeld == code) {
+            pcErfassung->setCurrentWidget(tabZVDaten);
+            feld->setFocus();
+            feld->selectAll();
+        }
 }
 
 bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
