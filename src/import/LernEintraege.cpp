@@ -1,0 +1,300 @@
+#include "LernEintraege.h"
+
+#include "Buchungsbereiche.h"
+#include "DataModule.h"
+#include "Datenbank.h"
+#include "Konten.h"
+#include "Kontenbereiche.h"
+#include "Sitzung.h"
+#include "Text.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Upper case as the comparison sees it; "%" and "_" become the pattern's "*" and "?".
+QString suchform(const QString& text) {
+    QString t = GrossSchreiben(text.trimmed());
+    t.replace(u'%', u'*').replace(u'_', u'?');
+    return t;
+}
+
+bool istMuster(const QString& t) {
+    return t.contains(u'*') || t.contains(u'?');
+}
+
+quint64 anfangSchluessel(const QChar* c) {
+    return (quint64(c[0].unicode()) << 32) | (quint64(c[1].unicode()) << 16) | c[2].unicode();
+}
+
+// The literal characters a search text begins with, before any wildcard.
+qsizetype literalerAnfang(const QString& t) {
+    qsizetype i = 0;
+    while (i < t.size() && t[i] != u'*' && t[i] != u'?')
+        ++i;
+    return i;
+}
+
+bool feldPasst(const QString& feld, const QString& text, bool muster, bool ganz) {
+    if (ganz)
+        return PasstZuMuster(feld, text);
+    if (muster)
+        return PasstZuMuster(feld, u'*' + text + u'*');
+    return feld.contains(text);
+}
+
+// The bank's texts lose their double quotes, which search texts cannot hold.
+QString vergleichsform(const QString& text, bool ohneAnfuehrung) {
+    QString t = GrossSchreiben(text);
+    if (ohneAnfuehrung)
+        t.remove(u'"');
+    return t;
+}
+
+} // namespace
+
+tLernAbgleich::tLernAbgleich(std::vector<tLernRegel> regeln) : alle(std::move(regeln)) {
+    vorbereitet.reserve(alle.size());
+    for (int i = 0; i < int(alle.size()); ++i) {
+        const tLernRegel& r = alle[size_t(i)];
+        tVorbereitet v;
+        v.text1 = suchform(r.Suchtext);
+        v.muster1 = istMuster(v.text1);
+        v.text2 = suchform(r.Suchtext2);
+        v.muster2 = istMuster(v.text2);
+        vorbereitet.push_back(v);
+        if (r.Suchart == Suchart::Betrag) {
+            nachBetrag[r.Suchbetrag.cent()].push_back(i);
+            continue;
+        }
+        if (r.Suchart == Suchart::Ueberall && !r.Suchbetrag.istNull())
+            nachBetrag[r.Suchbetrag.cent()].push_back(i);
+        if (!r.SuchtextVollSuche && literalerAnfang(v.text1) >= 3)
+            nachAnfang[anfangSchluessel(v.text1.constData())].push_back(i);
+        else
+            immer.push_back(i);
+    }
+}
+
+bool tLernAbgleich::bedingung(int art, const QString& text, bool muster, bool ganz, ::Betrag betrag,
+                              const QString* felder, const tLernMerkmale& zeile) const {
+    if (art == Suchart::Betrag)
+        return zeile.Betrag == betrag;
+    if (art >= Suchart::Empfaenger && art <= Suchart::Buchungstext)
+        return !text.isEmpty() && feldPasst(felder[art - 1], text, muster, ganz);
+    if (!betrag.istNull() && zeile.Betrag == betrag)
+        return true;
+    if (text.isEmpty())
+        return false;
+    for (int f = 0; f < 4; ++f)
+        if (feldPasst(felder[f], text, muster, ganz))
+            return true;
+    return false;
+}
+
+std::vector<const tLernRegel*> tLernAbgleich::treffer(const tLernMerkmale& zeile) const {
+    const QString felder[4] = {
+        vergleichsform(zeile.Empfaenger, true), vergleichsform(zeile.Verwendung, true),
+        vergleichsform(zeile.Kontonummer, false), vergleichsform(zeile.Buchungstext, true)};
+    std::vector<int> kandidaten = immer;
+    if (const auto it = nachBetrag.find(zeile.Betrag.cent()); it != nachBetrag.end())
+        kandidaten.insert(kandidaten.end(), it->second.begin(), it->second.end());
+    if (!nachAnfang.empty())
+        for (const QString& f : felder)
+            for (qsizetype i = 0; i + 3 <= f.size(); ++i)
+                if (const auto it = nachAnfang.find(anfangSchluessel(f.constData() + i));
+                    it != nachAnfang.end())
+                    kandidaten.insert(kandidaten.end(), it->second.begin(), it->second.end());
+    std::sort(kandidaten.begin(), kandidaten.end());
+    kandidaten.erase(std::unique(kandidaten.begin(), kandidaten.end()), kandidaten.end());
+    std::vector<const tLernRegel*> ergebnis;
+    for (const int i : kandidaten) {
+        const tLernRegel& r = alle[size_t(i)];
+        const tVorbereitet& v = vorbereitet[size_t(i)];
+        if (r.BereichID >= 0 && r.BereichID != zeile.BereichID)
+            continue;
+        if (!bedingung(r.Suchart, v.text1, v.muster1, r.SuchtextVollSuche, r.Suchbetrag, felder,
+                       zeile))
+            continue;
+        if (!r.Suchtext2.trimmed().isEmpty() &&
+            !bedingung(r.Suchart2, v.text2, v.muster2, false, r.Suchbetrag2, felder, zeile))
+            continue;
+        ergebnis.push_back(&r);
+    }
+    return ergebnis;
+}
+
+std::vector<tLernRegel> LernRegelnLaden(Datenbank& archiv, const QString& mnr) {
+    std::vector<tLernRegel> regeln;
+    Abfrage q(archiv,
+              QStringLiteral("SELECT l.ID, l.ErstelltAm, l.ErstelltVon, l.BereichID, l.Suchart, "
+                             "l.Suchtext, l.Suchbetrag, l.SuchtextVollSuche, l.Suchart2, "
+                             "l.Suchtext2, l.Suchbetrag2, l.TSID, t.Konto, t.TSName, l.Konto, "
+                             "l.Buchungstext, l.Steuer FROM LernEintraege l LEFT JOIN "
+                             "Textschluessel t ON l.TSID=t.ID WHERE l.AngelegtVonMNr=? OR "
+                             "l.Oeffentlich=1 ORDER BY l.ID"),
+              {mnr});
+    while (q.naechste()) {
+        tLernRegel r;
+        r.ID = q.ganzzahl(0);
+        r.ErstelltAm = q.zeitpunkt(1);
+        r.ErstelltVon = q.text(2);
+        r.BereichID = int(q.ganzzahl(3, -1));
+        r.Suchart = int(q.ganzzahl(4));
+        r.Suchtext = q.text(5);
+        r.Suchbetrag = q.betrag(6);
+        r.SuchtextVollSuche = q.wahr(7) || r.Suchtext.contains(u'*');
+        r.Suchart2 = int(q.ganzzahl(8));
+        r.Suchtext2 = q.text(9);
+        r.Suchbetrag2 = q.betrag(10);
+        r.TSID = q.ganzzahl(11, -1);
+        r.TSKonto = q.ganzzahl(12);
+        r.TSName = q.text(13);
+        r.Konto = q.ganzzahl(14);
+        r.Buchungstext = q.text(15);
+        r.Steuer = q.text(16);
+        regeln.push_back(std::move(r));
+    }
+    return regeln;
+}
+
+namespace {
+
+struct tPoolzeilenstand {
+    qint64 ID = 0;
+    qint64 Konto = 0;
+    qint64 GKonto = 0;
+    QString Steuer;
+    QString Ursprung;
+    qint64 LernID = 0;
+    int BuchungsInfoArt = 0;
+    bool ZVDatenAusImport = false;
+    tLernMerkmale Merkmale;
+};
+
+const QString poolSpalten = QStringLiteral(
+    "ID, Konto, GKonto, Steuer, mt940_BuchungstextUrsprung, LernID, BuchungsInfoArt, "
+    "ZVDatenAusImport, BuchungsBereich, mt940_Empfaenger, mt940_Verwendung, mt940_Kontonummer, "
+    "mt940_Buchungstext, Betrag");
+
+tPoolzeilenstand poolzeileLesen(const Abfrage& q) {
+    tPoolzeilenstand z;
+    z.ID = q.ganzzahl(0);
+    z.Konto = q.ganzzahl(1);
+    z.GKonto = q.ganzzahl(2);
+    z.Steuer = q.text(3);
+    z.Ursprung = q.text(4);
+    z.LernID = q.ganzzahl(5);
+    z.BuchungsInfoArt = int(q.ganzzahl(6));
+    z.ZVDatenAusImport = q.wahr(7);
+    z.Merkmale = {int(q.ganzzahl(8)), q.text(9), q.text(10), q.text(11), q.text(12), q.betrag(13)};
+    return z;
+}
+
+bool sachkonto(qint64 konto) {
+    return KontoImKontenbereich(Sitzung().Kontenbereiche, konto, Kontenbereich::Sachkonten);
+}
+
+// Cash boxes and bank areas book a tax only between two ledger accounts.
+bool steuerErlaubt(int bereichsart, qint64 konto, qint64 gkonto) {
+    return !IstGeldbereich(bereichsart) || (sachkonto(konto) && sachkonto(gkonto));
+}
+
+} // namespace
+
+tLernEintraege LernEintraegeSuchen(TDataModule1& dm, qint64 poolId) {
+    tLernEintraege liste;
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT %1 FROM Erfassungen_Import WHERE ID=?").arg(poolSpalten),
+              {poolId});
+    if (!q.naechste())
+        return liste;
+    const tPoolzeilenstand z = poolzeileLesen(q);
+    const int art = BereichsartErmitteln(dm.ADOConnection_Daten, z.Merkmale.BereichID);
+    const tLernAbgleich abgleich(LernRegelnLaden(dm.ADOConnection_Archiv, Sitzung().MNr));
+    for (const tLernRegel* r : abgleich.treffer(z.Merkmale))
+        liste.push_back({r->ID,
+                         r->ErstelltAm,
+                         r->ErstelltVon,
+                         r->Suchtext,
+                         r->TSName,
+                         {},
+                         r->wirksamesKonto(),
+                         r->Buchungstext,
+                         steuerErlaubt(art, z.Konto, z.GKonto) ? r->Steuer : QStringLiteral("0"),
+                         r->ID == z.LernID});
+    return liste;
+}
+
+int ImportBuchungenKontieren(TDataModule1& dm, int bereichId, int monat, int jahr) {
+    Datenbank& daten = dm.ADOConnection_Daten;
+    const int art = BereichsartErmitteln(daten, bereichId);
+    const tLernAbgleich abgleich(LernRegelnLaden(dm.ADOConnection_Archiv, Sitzung().MNr));
+    std::map<qint64, bool> bankeinzug;
+    const auto einzug = [&](qint64 konto) {
+        const auto it = bankeinzug.find(konto);
+        if (it != bankeinzug.end())
+            return it->second;
+        const bool e =
+            KontoZVDatenLaden(dm.ADOConnection_Archiv, Sitzung().MNr, QString::number(konto))
+                .Bankeinzug;
+        bankeinzug.emplace(konto, e);
+        return e;
+    };
+    std::vector<tPoolzeilenstand> zeilen;
+    {
+        const QDate von(jahr, monat, 1);
+        Abfrage q(daten,
+                  QStringLiteral("SELECT %1 FROM Erfassungen_Import WHERE BuchungsBereich=? AND "
+                                 "Belegdatum BETWEEN ? AND ? ORDER BY ID")
+                      .arg(poolSpalten),
+                  {bereichId, von, von.addMonths(1).addDays(-1)});
+        while (q.naechste())
+            zeilen.push_back(poolzeileLesen(q));
+    }
+    Transaktion t(daten);
+    Abfrage schreiben(daten, QStringLiteral("UPDATE Erfassungen_Import SET TSName=?, GKonto=?, "
+                                            "Buchungstext=?, Steuer=?, LernID=?, "
+                                            "AnzahlLerneintraege=?, Bankeinzug=coalesce(?, "
+                                            "Bankeinzug) WHERE ID=?"));
+    int geschrieben = 0;
+    for (const tPoolzeilenstand& z : zeilen) {
+        if (z.BuchungsInfoArt != 0 && z.GKonto != 0)
+            continue;
+        const std::vector<const tLernRegel*> treffer = abgleich.treffer(z.Merkmale);
+        const auto eigener = std::find_if(treffer.begin(), treffer.end(),
+                                          [&](const tLernRegel* r) { return r->ID == z.LernID; });
+        const tLernRegel* regel = nullptr;
+        if (z.LernID >= 0 && eigener != treffer.end())
+            regel = *eigener;
+        else if (treffer.size() == 1)
+            regel = treffer.front();
+        else if (treffer.empty() && !(z.BuchungsInfoArt != 2 && z.LernID > 0))
+            continue;
+        const qint64 gkonto = regel ? regel->wirksamesKonto() : 0;
+        const QString text = regel ? regel->Buchungstext : QString();
+        const QString steuer = regel ? regel->Steuer : QString();
+        QString neueSteuer = z.Steuer;
+        if (!steuerErlaubt(art, z.Konto, gkonto))
+            neueSteuer = QStringLiteral("0");
+        else if (!steuer.trimmed().isEmpty())
+            neueSteuer = steuer;
+        Wert neuerEinzug;
+        if (!z.ZVDatenAusImport && !sachkonto(gkonto))
+            neuerEinzug = gkonto != 0 && einzug(gkonto);
+        schreiben.zuruecksetzen();
+        schreiben.binden(1, regel ? regel->TSName : QString())
+            .binden(2, gkonto)
+            .binden(3, text.trimmed().isEmpty() ? z.Ursprung : text)
+            .binden(4, neueSteuer)
+            .binden(5, regel ? regel->ID : 0)
+            .binden(6, int(treffer.size()))
+            .binden(7, neuerEinzug)
+            .binden(8, z.ID);
+        schreiben.ausfuehren();
+        ++geschrieben;
+    }
+    t.bestaetigen();
+    return geschrieben;
+}
