@@ -28,12 +28,21 @@ quint64 anfangSchluessel(const QChar* c) {
     return (quint64(c[0].unicode()) << 32) | (quint64(c[1].unicode()) << 16) | c[2].unicode();
 }
 
-// The literal characters a search text begins with, before any wildcard.
-qsizetype literalerAnfang(const QString& t) {
-    qsizetype i = 0;
-    while (i < t.size() && t[i] != u'*' && t[i] != u'?')
-        ++i;
-    return i;
+// The three-character pieces a field must contain for the text to match it: those of the
+// text's literal runs between wildcards.
+std::vector<quint64> pflichtteile(const QString& t) {
+    std::vector<quint64> teile;
+    qsizetype anfang = 0;
+    for (qsizetype i = 0; i <= t.size(); ++i) {
+        if (i < t.size() && t[i] != u'*' && t[i] != u'?')
+            continue;
+        for (qsizetype j = anfang; j + 3 <= i; ++j)
+            teile.push_back(anfangSchluessel(t.constData() + j));
+        anfang = i + 1;
+    }
+    std::sort(teile.begin(), teile.end());
+    teile.erase(std::unique(teile.begin(), teile.end()), teile.end());
+    return teile;
 }
 
 bool feldPasst(const QString& feld, const QString& text, bool muster, bool ganz) {
@@ -56,24 +65,38 @@ QString vergleichsform(const QString& text, bool ohneAnfuehrung) {
 
 tLernAbgleich::tLernAbgleich(std::vector<tLernRegel> regeln) : alle(std::move(regeln)) {
     vorbereitet.reserve(alle.size());
-    for (int i = 0; i < int(alle.size()); ++i) {
-        const tLernRegel& r = alle[size_t(i)];
+    std::vector<std::vector<quint64>> teile(alle.size());
+    std::unordered_map<quint64, int> haeufigkeit;
+    for (size_t i = 0; i < alle.size(); ++i) {
+        const tLernRegel& r = alle[i];
         tVorbereitet v;
         v.text1 = suchform(r.Suchtext);
         v.muster1 = istMuster(v.text1);
         v.text2 = suchform(r.Suchtext2);
         v.muster2 = istMuster(v.text2);
         vorbereitet.push_back(v);
-        if (r.Suchart == Suchart::Betrag) {
+        if (r.Suchart != Suchart::Betrag)
+            teile[i] = pflichtteile(v.text1);
+        for (const quint64 t : teile[i])
+            ++haeufigkeit[t];
+    }
+    // Each entry is found through its rarest piece, so entries that share a beginning
+    // ("RECHNUNG ...") do not all become candidates of every row.
+    for (int i = 0; i < int(alle.size()); ++i) {
+        const tLernRegel& r = alle[size_t(i)];
+        if (r.Suchart == Suchart::Betrag || !r.Suchbetrag.istNull())
             nachBetrag[r.Suchbetrag.cent()].push_back(i);
+        if (r.Suchart == Suchart::Betrag)
+            continue;
+        const std::vector<quint64>& t = teile[size_t(i)];
+        if (t.empty()) {
+            immer.push_back(i);
             continue;
         }
-        if (r.Suchart == Suchart::Ueberall && !r.Suchbetrag.istNull())
-            nachBetrag[r.Suchbetrag.cent()].push_back(i);
-        if (!r.SuchtextVollSuche && literalerAnfang(v.text1) >= 3)
-            nachAnfang[anfangSchluessel(v.text1.constData())].push_back(i);
-        else
-            immer.push_back(i);
+        const quint64 seltenstes = *std::min_element(t.begin(), t.end(), [&](quint64 a, quint64 b) {
+            return haeufigkeit[a] < haeufigkeit[b];
+        });
+        nachTeil[seltenstes].push_back(i);
     }
 }
 
@@ -100,11 +123,11 @@ std::vector<const tLernRegel*> tLernAbgleich::treffer(const tLernMerkmale& zeile
     std::vector<int> kandidaten = immer;
     if (const auto it = nachBetrag.find(zeile.Betrag.cent()); it != nachBetrag.end())
         kandidaten.insert(kandidaten.end(), it->second.begin(), it->second.end());
-    if (!nachAnfang.empty())
+    if (!nachTeil.empty())
         for (const QString& f : felder)
             for (qsizetype i = 0; i + 3 <= f.size(); ++i)
-                if (const auto it = nachAnfang.find(anfangSchluessel(f.constData() + i));
-                    it != nachAnfang.end())
+                if (const auto it = nachTeil.find(anfangSchluessel(f.constData() + i));
+                    it != nachTeil.end())
                     kandidaten.insert(kandidaten.end(), it->second.begin(), it->second.end());
     std::sort(kandidaten.begin(), kandidaten.end());
     kandidaten.erase(std::unique(kandidaten.begin(), kandidaten.end()), kandidaten.end());

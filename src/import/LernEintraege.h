@@ -82,9 +82,9 @@ private:
     };
     std::vector<tLernRegel> alle;
     std::vector<tVorbereitet> vorbereitet;
-    // Entries found through the first three characters of their search text, through their
+    // Entries found through three characters their search text contains, through their
     // amount, and those tested on every row.
-    std::unordered_map<quint64, std::vector<int>> nachAnfang;
+    std::unordered_map<quint64, std::vector<int>> nachTeil;
     std::unordered_map<qint64, std::vector<int>> nachBetrag;
     std::vector<int> immer;
 
