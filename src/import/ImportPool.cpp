@@ -150,3 +150,35 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
     t.bestaetigen();
     return int(zeilen.size());
 }
+
+std::vector<tPoolListenzeile> PoolListeLaden(Datenbank& daten, int bereichId, int monat, int jahr) {
+    std::vector<tPoolListenzeile> liste;
+    const QDate von(jahr, monat, 1);
+    Abfrage q(daten,
+              QStringLiteral("SELECT ID, Belegdatum, mt940_Empfaenger, mt940_Verwendung, Betrag, "
+                             "Buchungsseite, GKonto, TSName, Buchungstext, mt940_Saldo, "
+                             "AnzahlLerneintraege, StopMarkierung FROM Erfassungen_Import WHERE "
+                             "BuchungsBereich=? AND Hauptbuchung=1 AND Belegdatum BETWEEN ? AND ? "
+                             "ORDER BY Belegdatum, ID"),
+              {bereichId, von, von.addMonths(1).addDays(-1)});
+    while (q.naechste())
+        liste.push_back({q.ganzzahl(0), q.datum(1), q.text(2), q.text(3), q.betrag(4), q.text(5),
+                         q.ganzzahl(6), q.text(7), q.text(8), q.betrag(9), int(q.ganzzahl(10)),
+                         q.wahr(11)});
+    return liste;
+}
+
+void PoolzeilenLoeschen(Datenbank& daten, const std::vector<qint64>& ids) {
+    Transaktion t(daten);
+    for (const qint64 id : ids)
+        daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import WHERE BuchungsID=(SELECT "
+                                        "BuchungsID FROM Erfassungen_Import WHERE ID=?1) OR "
+                                        "ID=?1"),
+                         {id});
+    t.bestaetigen();
+}
+
+void HalteMarkierungSetzen(Datenbank& daten, qint64 id, bool halten) {
+    daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET StopMarkierung=? WHERE ID=?"),
+                     {halten, id});
+}

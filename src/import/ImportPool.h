@@ -64,3 +64,27 @@ void AlternativeVerbindungSpeichern(Datenbank& daten, int bereichId, const tKont
 // Throws DatenbankFehler, and then nothing is stored.
 std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
                                        const tImportZiel& ziel, const tImportDatei& datei);
+
+// One row of the pool list.
+struct tPoolListenzeile {
+    qint64 ID = 0;
+    QDate Belegdatum;
+    QString Empfaenger;
+    QString Verwendung;
+    ::Betrag Betrag;
+    QString Buchungsseite;
+    qint64 GKonto = 0;
+    QString TSName;
+    QString Buchungstext;
+    ::Betrag Saldo;
+    int AnzahlLerneintraege = 0;
+    bool StopMarkierung = false;
+};
+
+// The area's pool rows of the month in the pool's order (date, then file order).
+std::vector<tPoolListenzeile> PoolListeLaden(Datenbank& daten, int bereichId, int monat, int jahr);
+
+// Removes the rows (and the lines belonging to them) in one transaction.
+void PoolzeilenLoeschen(Datenbank& daten, const std::vector<qint64>& ids);
+// Sets or clears the hold mark of a row.
+void HalteMarkierungSetzen(Datenbank& daten, qint64 id, bool halten);

@@ -5,6 +5,7 @@
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "ImportPool.h"
 #include "Rueckfragen.h"
 #include "Salden.h"
 #include "Sitzung.h"
@@ -13,37 +14,23 @@ namespace {
 
 const QString poolTabelle = QStringLiteral("Erfassungen_Import");
 
-QDate monatsanfang(int monat, int jahr) {
-    return QDate(jahr, monat, 1);
-}
-
 } // namespace
 
 std::vector<qint64> PoolzeilenDesMonats(TDataModule1& dm, int bereichId, int monat, int jahr) {
     std::vector<qint64> ids;
-    const QDate von = monatsanfang(monat, jahr);
-    Abfrage q(dm.ADOConnection_Daten,
-              QStringLiteral("SELECT ID FROM Erfassungen_Import WHERE BuchungsBereich=? AND "
-                             "Hauptbuchung=1 AND Belegdatum BETWEEN ? AND ? ORDER BY "
-                             "Belegdatum, ID"),
-              {bereichId, von, von.addMonths(1).addDays(-1)});
-    while (q.naechste())
-        ids.push_back(q.ganzzahl(0));
+    for (const tPoolListenzeile& z : PoolListeLaden(dm.ADOConnection_Daten, bereichId, monat, jahr))
+        ids.push_back(z.ID);
     return ids;
 }
 
 std::optional<Betrag> PoolAnfangssaldo(TDataModule1& dm, int bereichId, int monat, int jahr) {
-    const std::vector<qint64> ids = PoolzeilenDesMonats(dm, bereichId, monat, jahr);
-    if (ids.empty())
+    const std::vector<tPoolListenzeile> liste =
+        PoolListeLaden(dm.ADOConnection_Daten, bereichId, monat, jahr);
+    if (liste.empty() || liste.front().Saldo.istNull())
         return std::nullopt;
-    Abfrage q(dm.ADOConnection_Daten,
-              QStringLiteral("SELECT mt940_Saldo, Betrag, Buchungsseite FROM Erfassungen_Import "
-                             "WHERE ID=?"),
-              {ids.front()});
-    if (!q.naechste() || q.betrag(0).istNull())
-        return std::nullopt;
-    const Betrag betrag = q.betrag(1);
-    return q.text(2).toUpper() == u"E" ? q.betrag(0) - betrag : q.betrag(0) + betrag;
+    const tPoolListenzeile& erste = liste.front();
+    return erste.Buchungsseite.toUpper() == u"E" ? erste.Saldo - erste.Betrag
+                                                 : erste.Saldo + erste.Betrag;
 }
 
 bool AnfangsSaldoPruefen(TDataModule1& dm, int bereichId) {
