@@ -5,8 +5,10 @@
 #include "Datenbank.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
+#include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Text.h"
+#include "Uhr.h"
 
 #include <algorithm>
 #include <map>
@@ -180,6 +182,68 @@ std::vector<tLernRegel> LernRegelnLaden(Datenbank& archiv, const QString& mnr) {
         regeln.push_back(std::move(r));
     }
     return regeln;
+}
+
+bool LernEintragVorhanden(Datenbank& archiv, const QString& mnr, int bereichId,
+                          const QString& suchtext, int suchart, ::Betrag suchbetrag) {
+    for (const tLernRegel& r : LernRegelnLaden(archiv, mnr)) {
+        if (r.BereichID != bereichId || (r.Suchart != suchart && r.Suchart != Suchart::Ueberall))
+            continue;
+        if (suchart == Suchart::Betrag ? r.Suchbetrag == suchbetrag
+                                       : TexteGleich(r.Suchtext, suchtext.trimmed()))
+            return true;
+    }
+    return false;
+}
+
+bool LernEintragSchreiben(Datenbank& archiv, tLernRegel& r, bool oeffentlich, bool meldungZeigen) {
+    const tSitzung& s = Sitzung();
+    if (r.ID < 0 &&
+        LernEintragVorhanden(archiv, s.MNr, r.BereichID, r.Suchtext, r.Suchart, r.Suchbetrag)) {
+        if (meldungZeigen)
+            Benutzer().information(
+                QStringLiteral("Ein Lerneintrag für den Suchtext ist bereits vorhanden!"));
+        return false;
+    }
+    const auto text = [](int art, const QString& t, ::Betrag b) {
+        return art == Suchart::Betrag ? BetragText(b) : t.trimmed();
+    };
+    const auto betrag = [](int art, ::Betrag b) {
+        return art == Suchart::Betrag ? b : ::Betrag();
+    };
+    r.Suchtext = text(r.Suchart, r.Suchtext, r.Suchbetrag);
+    r.Suchbetrag = betrag(r.Suchart, r.Suchbetrag);
+    if (!r.Suchtext2.trimmed().isEmpty() || !r.Suchbetrag2.istNull()) {
+        r.Suchtext2 = text(r.Suchart2, r.Suchtext2, r.Suchbetrag2);
+        r.Suchbetrag2 = betrag(r.Suchart2, r.Suchbetrag2);
+    }
+    r.SuchtextVollSuche = r.Suchtext.contains(u'*');
+    r.ErstelltAm = Jetzt();
+    r.ErstelltVon = s.BenutzerName;
+    const std::initializer_list<Wert> werte = {
+        s.MNr,       r.ErstelltAm, r.ErstelltVon, r.Suchart,           r.Suchtext, r.Suchbetrag,
+        r.Suchart2,  r.Suchtext2,  r.Suchbetrag2, r.SuchtextVollSuche, r.Konto,    r.Buchungstext,
+        oeffentlich, r.Steuer,     r.TSID,        r.BereichID};
+    if (r.ID < 0) {
+        archiv.ausfuehren(QStringLiteral("INSERT INTO LernEintraege (AngelegtVonMNr, ErstelltAm, "
+                                         "ErstelltVon, Suchart, Suchtext, Suchbetrag, Suchart2, "
+                                         "Suchtext2, Suchbetrag2, SuchtextVollSuche, Konto, "
+                                         "Buchungstext, Oeffentlich, Steuer, TSID, BereichID) "
+                                         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                          werte);
+        r.ID = archiv.letzteId();
+        return true;
+    }
+    Abfrage q(archiv,
+              QStringLiteral("UPDATE LernEintraege SET AngelegtVonMNr=?, ErstelltAm=?, "
+                             "ErstelltVon=?, Suchart=?, Suchtext=?, Suchbetrag=?, Suchart2=?, "
+                             "Suchtext2=?, Suchbetrag2=?, SuchtextVollSuche=?, Konto=?, "
+                             "Buchungstext=?, Oeffentlich=?, Steuer=?, TSID=?, BereichID=? WHERE "
+                             "ID=?"),
+              werte);
+    q.binden(17, r.ID);
+    q.ausfuehren();
+    return true;
 }
 
 namespace {

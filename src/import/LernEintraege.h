@@ -27,7 +27,8 @@ inline constexpr int Betrag = 5;
 
 // One stored entry (table LernEintraege) with its text key's account and name.
 struct tLernRegel {
-    qint64 ID = 0;
+    // -1 for an entry not stored yet.
+    qint64 ID = -1;
     QDateTime ErstelltAm;
     QString ErstelltVon;
     // -1 for every area.
@@ -94,6 +95,17 @@ private:
 
 // The entries the business sees: its own and the public ones.
 std::vector<tLernRegel> LernRegelnLaden(Datenbank& archiv, const QString& mnr);
+
+// Whether the business sees an entry for this area with the same first search text (compared
+// without case) or, for the amount field, the same amount, of the same field or "überall".
+bool LernEintragVorhanden(Datenbank& archiv, const QString& mnr, int bereichId,
+                          const QString& suchtext, int suchart, ::Betrag suchbetrag);
+
+// Stores the entry (a new one when its ID is -1, then its ID is set) for the current business
+// and user; an amount search stores the amount as its text ("49,90"). A new entry whose search
+// already exists is refused, with "Ein Lerneintrag für den Suchtext ist bereits vorhanden!"
+// when meldungZeigen.
+bool LernEintragSchreiben(Datenbank& archiv, tLernRegel& r, bool oeffentlich, bool meldungZeigen);
 
 // The match list of the entry mask and the pool for one row.
 struct tLernEintrag {

@@ -147,4 +147,31 @@ TEST_F(Kontierung, TrefferlisteFuerDieMaske) {
     EXPECT_EQ(liste[1].Konto, 6300);
 }
 
+TEST_F(Kontierung, LernEintragSchreibenUndDoppeltAblehnen) {
+    tLernRegel r;
+    r.Suchart = Suchart::Betrag;
+    r.Suchbetrag = Betrag::ausCent(4990);
+    r.Konto = 6300;
+    ASSERT_TRUE(LernEintragSchreiben(archiv(), r, false, true));
+    EXPECT_GT(r.ID, 0);
+    EXPECT_EQ(r.Suchtext, QStringLiteral("49,90"));
+    tLernRegel name;
+    name.Suchart = Suchart::Empfaenger;
+    name.Suchtext = QStringLiteral(" Vermieter AG ");
+    ASSERT_TRUE(LernEintragSchreiben(archiv(), name, false, true));
+    EXPECT_EQ(name.Suchtext, QStringLiteral("Vermieter AG"));
+    // The same search again, in other case or as an amount entry again, is refused.
+    for (tLernRegel doppelt : {name, r}) {
+        doppelt.ID = -1;
+        doppelt.Suchtext = doppelt.Suchtext.toUpper();
+        EXPECT_FALSE(LernEintragSchreiben(archiv(), doppelt, false, true));
+        EXPECT_EQ(fragen.letzterText(),
+                  QStringLiteral("Ein Lerneintrag für den Suchtext ist bereits vorhanden!"));
+    }
+    const std::vector<tLernRegel> regeln = LernRegelnLaden(archiv(), inst.mnr());
+    ASSERT_EQ(regeln.size(), 2u);
+    EXPECT_EQ(regeln[0].Suchbetrag, Betrag::ausCent(4990));
+    EXPECT_EQ(regeln[1].ErstelltAm, Jetzt());
+}
+
 } // namespace

@@ -112,6 +112,11 @@ TEST_F(ImportFenster, PoolSeiteKontiertUndVerbucht) {
     EXPECT_EQ(seite.Liste->rowCount(), 1);
     EXPECT_EQ(seite.BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
     EXPECT_EQ(seite.laPool->text(), QStringLiteral("Import-Pool (1)"));
+    // A learning entry from the row: the next assignment books it on 6300.
+    seite.Liste->selectRow(0);
+    fragen.eingaben.push_back(QStringLiteral("6300"));
+    QTest::mouseClick(seite.btnLernEintrag, Qt::LeftButton);
+    EXPECT_EQ(seite.Liste->item(0, 5)->text(), QStringLiteral("6300"));
     seite.Liste->selectRow(0);
     fragen.antworten.push_back(Antwort::Ja);
     QTest::mouseClick(seite.btnLoeschen, Qt::LeftButton);

@@ -10,6 +10,7 @@
 #include "LernEintraege.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "Textschluessel.h"
 #include "TformImportAuswahl.h"
 
 #include <QComboBox>
@@ -35,6 +36,7 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
     btnVerbuchungEinzelschritt = new QPushButton(QStringLiteral("Verbuchung Einzelschritt"));
     btnLoeschen = new QPushButton(QStringLiteral("löschen"));
     btnHalten = new QPushButton(QStringLiteral("Halte-Markierung setzen"));
+    btnLernEintrag = new QPushButton(QStringLiteral("Lerneintrag anlegen"));
     Liste = new QTableWidget(0, Anzahl);
     Liste->setObjectName(QStringLiteral("ImportPoolListe"));
     Liste->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Empfänger"),
@@ -55,7 +57,7 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
     kopf->addStretch();
     auto* knoepfe = new QHBoxLayout;
     for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnHalten, btnLoeschen})
+                           btnLernEintrag, btnHalten, btnLoeschen})
         knoepfe->addWidget(k);
     knoepfe->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +74,8 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
               [this] { VerbuchungStarten(false); });
     Verbinden(btnLoeschen, &QPushButton::clicked, this, &TfrmErfassungenImport::Loeschen);
     Verbinden(btnHalten, &QPushButton::clicked, this, &TfrmErfassungenImport::HaltenUmschalten);
+    Verbinden(btnLernEintrag, &QPushButton::clicked, this,
+              &TfrmErfassungenImport::LernEintragAnlegen);
 }
 
 void TfrmErfassungenImport::showEvent(QShowEvent* e) {
@@ -106,7 +110,7 @@ void TfrmErfassungenImport::ImportBuchungenNeuLaden(bool kontieren) {
     Liste->setRowCount(0);
     const bool aktiv = bereich >= 0 && !s.NurLesen;
     for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnHalten, btnLoeschen})
+                           btnLernEintrag, btnHalten, btnLoeschen})
         k->setEnabled(aktiv);
     if (bereich < 0) {
         laPool->clear();
@@ -201,4 +205,42 @@ void TfrmErfassungenImport::HaltenUmschalten() {
     const bool gehalten = Liste->item(zeile, Datum)->data(Qt::UserRole + 1).toBool();
     HalteMarkierungSetzen(dm.ADOConnection_Daten, ids.front(), !gehalten);
     ImportBuchungenNeuLaden(false);
+}
+
+// A learning entry for the selected row's payee: the account or text key the user names.
+void TfrmErfassungenImport::LernEintragAnlegen() {
+    const QList<QModelIndex> zeilen = Liste->selectionModel()->selectedRows();
+    if (zeilen.isEmpty())
+        return;
+    tLernRegel r;
+    r.Suchart = Suchart::Empfaenger;
+    r.Suchtext = Liste->item(zeilen.front().row(), Spalte::Empfaenger)->text().trimmed();
+    if (r.Suchtext.isEmpty()) {
+        Benutzer().fehler(QStringLiteral("Geben Sie bitte einen Suchtext bzw. Suchbetrag ein!"));
+        return;
+    }
+    if (r.Suchtext.contains(u'"')) {
+        Benutzer().fehler(QStringLiteral("Das Zeichen (\") ist im Suchtext nicht erlaubt!"));
+        return;
+    }
+    const std::optional<QString> eingabe = Benutzer().eingabe(
+        QStringLiteral("Lerneintrag"),
+        QStringLiteral("Konto bzw. Textschlüssel für \"%1\":").arg(r.Suchtext), QString(), false);
+    if (!eingabe || eingabe->trimmed().isEmpty())
+        return;
+    bool zahl = false;
+    r.Konto = eingabe->trimmed().toLongLong(&zahl);
+    if (!zahl) {
+        const std::optional<tTextschluessel> ts =
+            TextschluesselHolen(dm.ADOConnection_Archiv, Sitzung().MNr, eingabe->trimmed());
+        if (!ts) {
+            Benutzer().fehler(
+                QStringLiteral("Konto bzw. Textschlüssel konnte nicht gefunden werden!"));
+            return;
+        }
+        r.Konto = 0;
+        r.TSID = ts->ID;
+    }
+    if (LernEintragSchreiben(dm.ADOConnection_Archiv, r, false, true))
+        ImportBuchungenNeuLaden(true);
 }

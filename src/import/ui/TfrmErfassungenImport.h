@@ -27,6 +27,7 @@ public:
     QPushButton* btnVerbuchungEinzelschritt;
     QPushButton* btnLoeschen;
     QPushButton* btnHalten;
+    QPushButton* btnLernEintrag;
     QTableWidget* Liste;
     // The reason the last posting run stopped at its row.
     QLabel* BuchungFehlerLabel;
@@ -43,4 +44,5 @@ private:
     void Datenimport();
     void Loeschen();
     void HaltenUmschalten();
+    void LernEintragAnlegen();
 };
