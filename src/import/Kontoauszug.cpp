@@ -13,11 +13,18 @@ void bereichErweitern(QDate& klein, QDate& gross, const QDate& d) {
         gross = d;
 }
 
+// Statements before any :25: belong to one connection without an account.
+bool ohneKonto(const tKontoKennung& k) {
+    return k.Kontonummer.isEmpty() && k.IBAN.isEmpty();
+}
+
+bool dieselbeVerbindung(const tKontoKennung& a, const tKontoKennung& b) {
+    return BankverbindungenGleich(a, b) || (ohneKonto(a) && ohneKonto(b));
+}
+
 tImportTestErgebnisEintrag& eintragFuer(tImportTestErgebnisListe& liste, const tKontoKennung& k) {
     for (tImportTestErgebnisEintrag& e : liste)
-        if (BankverbindungenGleich(e.Konto, k) ||
-            (e.Konto.Kontonummer.isEmpty() && e.Konto.IBAN.isEmpty() && k.Kontonummer.isEmpty() &&
-             k.IBAN.isEmpty()))
+        if (dieselbeVerbindung(e.Konto, k))
             return e;
     liste.push_back({k, {}});
     return liste.back();
@@ -81,7 +88,7 @@ std::vector<tPoolzeile> PoolzeilenBilden(const tMt940Ergebnis& datei, const tKon
     std::vector<tPoolzeile> zeilen;
     std::optional<Betrag> saldo;
     for (const tImportSatz& s : datei.Auszuege) {
-        if (!BankverbindungenGleich(s.Konto, konto))
+        if (!dieselbeVerbindung(s.Konto, konto))
             continue;
         if (s.Anfangssaldo)
             saldo = s.Anfangssaldo->Betrag;

@@ -60,7 +60,8 @@ struct tPoolzeile {
     ::Betrag Saldo;
 };
 
-// The rows of the month for the connection, in file order. The running balance starts at each
+// The rows of the month for the connection (statements before any :25: for a connection
+// without account), in file order. The running balance starts at each
 // statement's opening balance and moves with every transaction of the connection, also those
 // of other months that are not written. A statement whose closing balance differs from the
 // computed one gives a warning.

@@ -165,6 +165,18 @@ TEST(Kontoauszug, SaldoLaeuftUeberDenMonatswechselMitNurDieZeilenDesMonats) {
                                            "weicht vom berechneten Saldo (1.075,00) ab."));
 }
 
+TEST(Kontoauszug, UmsaetzeVorDemKontoBildenEineEigeneVerbindung) {
+    const tMt940Ergebnis e = Mt940Lesen(":61:2403010301C5,00NTRFNONREF\n:20:X\n:25:1/2\n"
+                                        ":61:2403010301C7,00NTRFNONREF\n");
+    const tImportTestErgebnisListe liste = ImportTestErgebnisBilden(e, 3, 2024);
+    ASSERT_EQ(liste.size(), 2u);
+    QStringList warnungen;
+    const std::vector<tPoolzeile> zeilen =
+        PoolzeilenBilden(e, liste[0].Konto, 3, 2024, Erfassungstext::KeinText, warnungen);
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_EQ(zeilen[0].Betrag, Betrag::ausCent(500));
+}
+
 TEST(Kontoauszug, ErfassungstextNachWahl) {
     const tMt940Ergebnis e = Mt940Lesen(":20:X\n:25:1/2\n:61:2403010301C1,00NTRFNONREF\n"
                                         ":86:166?00GUTSCHRIFT?20RE 4711?21KD 12\n?32MUSTER GMBH \n"
