@@ -209,6 +209,8 @@ QString umsatzLesen(const QString& text, tEinzelUmsatz& u) {
     const std::optional<Betrag> betrag = betragLesen(t.mid(pos), laenge);
     if (!betrag)
         return QStringLiteral("Betrag ungültig");
+    if (!BetragImRahmen(*betrag))
+        return BetragZuGrossText();
     u.Betrag = *betrag;
     pos += laenge;
     u.Buchungsschluessel = text.mid(pos, 4);
