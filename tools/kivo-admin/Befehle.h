@@ -16,6 +16,7 @@ int DemoBefehl(const QStringList& a);
 int TestdatenBefehl(const QStringList& a);
 int StammdatenbankBefehl(const QStringList& a);
 int SaldenBefehl(const QStringList& a);
+int Mt940Befehl(const QStringList& a);
 
 // A date argument typed as TT.MM.JJJJ; throws Einrichtungsfehler when it is none.
 QDate DatumArgument(const QString& text);

@@ -62,6 +62,13 @@ constexpr tBefehl Befehle[] = {
      "Recht \"Geldkontensalden anzeigen\"; es zählen die Erfassungsbereiche des\n"
      "Benutzers, Privat- und Personalkonten nach seinen Rechten.",
      4, 5, SaldenBefehl},
+    {"mt940", "VERZEICHNIS BEREICH MNR BENUTZER ERFASSUNGSBEREICH MONAT DATEI",
+     "Liest die Umsätze des MONATS (MM.JJJJ) aus der MT940-Datei DATEI für die\n"
+     "Bankverbindung des Bankbereichs ERFASSUNGSBEREICH (Name oder Nummer) in\n"
+     "den Import-Pool, ohne sie zu verbuchen, und gibt Anzahl und Summe aus.\n"
+     "Eine schon für den Monat importierte Datei wird gemeldet. Braucht das\n"
+     "Recht auf den Erfassungsbereich.",
+     7, 7, Mt940Befehl},
 };
 
 const char* const Einleitung = R"(Aufruf: kivo-admin BEFEHL ARGUMENTE

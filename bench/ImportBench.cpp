@@ -1,0 +1,177 @@
+// The import of bank statements on a fresh business of its own: reading and storing 10,000
+// transactions, assigning 10,000 pool rows from 2,000 learning entries, posting 1,000 rows.
+
+#include "Anmeldung.h"
+#include "DataModule.h"
+#include "Einrichtung.h"
+#include "ImportPool.h"
+#include "ImportVerbuchung.h"
+#include "JaSager.h"
+#include "LernEintraege.h"
+#include "Optionen.h"
+#include "Pfade.h"
+#include "Sitzung.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+namespace {
+
+const QString bereich = QStringLiteral("Bench");
+const QString mnr = QStringLiteral("40000");
+
+// A statement of March 2024 for the bank 37040044 / 532013000: n transactions of 500 payees,
+// each with a purpose naming an invoice.
+QByteArray auszug(int n, int versatz) {
+    QByteArray text = ":20:BENCH\r\n:25:37040044/0532013000\r\n:28C:00001/001\r\n"
+                      ":60F:C240229EUR100000,00\r\n";
+    for (int i = 0; i < n; ++i) {
+        const int tag = 1 + i % 28;
+        const QByteArray datum =
+            QByteArray::number(240300 + tag) + QByteArray::number(300 + tag).rightJustified(4, '0');
+        const QByteArray betrag = QByteArray::number((versatz + i) / 100 + 1) + ',' +
+                                  QByteArray::number((versatz + i) % 100).rightJustified(2, '0');
+        text += ":61:" + datum + (i % 3 ? "D" : "C") + betrag + "NTRFNONREF\r\n";
+        text += ":86:105?00LASTSCHRIFT?20EREF+" + QByteArray::number(i) + "?21SVWZ+RECHNUNG " +
+                QByteArray::number(i % 2000) +
+                "?30COBADEFFXXX?31DE02120300000000202051\r\n?32FIRMA " +
+                QByteArray::number(i % 500).rightJustified(4, '0') + " GMBH\r\n";
+    }
+    return text + ":62F:C240331EUR0,00\r\n";
+}
+
+struct Umgebung {
+    QTemporaryDir ordner;
+    QString verzeichnis = ordner.filePath(QStringLiteral("kivo"));
+    TDataModule1 dm{verzeichnis};
+    JaSager ja;
+    RueckfragenAnmeldung anmeldung{ja};
+
+    Umgebung() {
+        DatenverzeichnisAnlegen(QStringLiteral(KIVO_BUILD_DIR), verzeichnis);
+        BereichAnlegen(verzeichnis, bereich);
+        BetriebAnlegen(
+            verzeichnis, bereich,
+            {mnr, QStringLiteral("Bench-Apotheke"), QStringLiteral("Inhaber"), QDate(2024, 1, 1)});
+        const qint64 id = BenutzerAnlegen(verzeichnis, bereich,
+                                          {QStringLiteral("Bench"), QStringLiteral("BE"),
+                                           QStringLiteral("bench"), Benutzerart::Administrator});
+        tSitzung& s = Sitzung();
+        s.Datenverzeichnis = verzeichnis;
+        dm.ADOConnection_BereichVerbinden(BereichDateiname(verzeichnis, bereich), true);
+        dm.ADOConnection_DatenVerbinden(DatenDateiname(verzeichnis, bereich, mnr), true);
+        for (const tBenutzerEintrag& b : BenutzerErmitteln(dm.ADOConnection_Bereich, mnr))
+            if (b.ID == id)
+                AnmeldungAbschliessen(dm, bereich, mnr, b);
+        s.Monat = 3;
+        s.Jahr = 2024;
+        OptionenLaden(dm, s.Optionen);
+        Datenbank& daten = dm.ADOConnection_Daten;
+        Datenbank& archiv = dm.ADOConnection_Archiv;
+        daten.ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Bereichsart, "
+                                        "Konto, Bezeichnung, Aktiv, Aktiviert, BelegNrVergabe, "
+                                        "BelegNrNeuBeginnen, BelegMaske) VALUES (2, 2, 1800, "
+                                        "'Bank', 1, 1, 1, 4, 'B_mm_')"));
+        for (const qint64 konto : {1800, 4400, 6300})
+            archiv.ausfuehren(QStringLiteral("INSERT INTO Sachkonten (Konto, Bezeichnung, Steuer, "
+                                             "Steuerbereich) VALUES (?, 'K', '0', 'kb')"),
+                              {konto});
+        archiv.ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, "
+                                         "Bankleitzahl, Kontonummer) VALUES (1, ?, 1800, "
+                                         "'37040044', '532013000')"),
+                          {mnr});
+        // 2,000 learning entries: 500 payees, 1,000 invoices of the purpose, 500 amounts.
+        Transaktion t(archiv);
+        for (int i = 0; i < 2000; ++i) {
+            const int art = i < 500    ? Suchart::Empfaenger
+                            : i < 1500 ? Suchart::Verwendung
+                                       : Suchart::Betrag;
+            const QString text = art == Suchart::Empfaenger
+                                     ? QStringLiteral("FIRMA %1").arg(i, 4, 10, QLatin1Char('0'))
+                                 : art == Suchart::Verwendung
+                                     ? QStringLiteral("RECHNUNG %1 ").arg(i)
+                                     : QString::number(i);
+            archiv.ausfuehren(QStringLiteral("INSERT INTO LernEintraege (AngelegtVonMNr, "
+                                             "BereichID, Suchart, Suchtext, Suchbetrag, Konto, "
+                                             "Steuer, TSID) VALUES (?, -1, ?, ?, ?, ?, '0', -1)"),
+                              {mnr, art, text, Betrag::ausCent(art == Suchart::Betrag ? i : 0),
+                               i % 2 ? 4400 : 6300});
+        }
+        t.bestaetigen();
+    }
+    static Umgebung& get() {
+        static Umgebung u;
+        return u;
+    }
+
+    std::optional<int> importieren(const QByteArray& datei, const QString& name) {
+        const tMt940Ergebnis gelesen = Mt940Lesen(datei);
+        QStringList warnungen;
+        return ImportPoolSchreiben(
+            dm.ADOConnection_Daten,
+            PoolzeilenBilden(gelesen, {QStringLiteral("37040044"), QStringLiteral("532013000"), {}},
+                             3, 2024, Erfassungstext::Empfaenger, warnungen),
+            {2, 1800, 3, 2024}, {name, QDateTime(QDate(2024, 4, 1), QTime(8, 0)), datei.size()});
+    }
+    void poolLeeren() {
+        dm.ADOConnection_Daten.skript(
+            QStringLiteral("DELETE FROM Erfassungen_Import; DELETE FROM ImportierteDateien;"));
+    }
+};
+
+void Mt940Lesen10000(benchmark::State& state) {
+    const QByteArray datei = auszug(10000, 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Mt940Lesen(datei));
+}
+BENCHMARK(Mt940Lesen10000)->Unit(benchmark::kMillisecond);
+
+void ImportLesenUndSpeichern10000(benchmark::State& state) {
+    Umgebung& u = Umgebung::get();
+    const QByteArray datei = auszug(10000, 0);
+    for (auto _ : state) {
+        if (u.importieren(datei, QStringLiteral("maerz.sta")) != 10000)
+            state.SkipWithError("Import fehlgeschlagen");
+        state.PauseTiming();
+        u.poolLeeren();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ImportLesenUndSpeichern10000)->Unit(benchmark::kMillisecond);
+
+void Kontieren10000Mit2000Lerneintraegen(benchmark::State& state) {
+    Umgebung& u = Umgebung::get();
+    u.poolLeeren();
+    u.importieren(auszug(10000, 0), QStringLiteral("maerz.sta"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ImportBuchungenKontieren(u.dm, 2, 3, 2024));
+    u.poolLeeren();
+}
+BENCHMARK(Kontieren10000Mit2000Lerneintraegen)->Unit(benchmark::kMillisecond);
+
+void Verbuchen1000(benchmark::State& state) {
+    Umgebung& u = Umgebung::get();
+    int lauf = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        u.poolLeeren();
+        u.importieren(auszug(1000, 100000 * ++lauf), QStringLiteral("teil.sta"));
+        u.dm.ADOConnection_Daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET "
+                                                           "GKonto=6300"));
+        state.ResumeTiming();
+        if (VerbuchungStarten(u.dm, 2, true, true).Gebucht != 1000)
+            state.SkipWithError("Verbuchung unvollständig");
+    }
+}
+BENCHMARK(Verbuchen1000)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,50 @@
+#include "ImportLeser.h"
+
+#include "Datenbank.h"
+
+#include <QFile>
+
+std::vector<tImportFormat> ImportFormateLaden(Datenbank& stamm, int bereichsart) {
+    std::vector<tImportFormat> formate;
+    Abfrage q(stamm,
+              QStringLiteral("SELECT ID, Schnittstelle, Bereichsart, Beschreibung, "
+                             "SpaltenTrenner, ErsteZeile, UeberschriftZeile, Dateiname, "
+                             "SollHabenSpalte, MT940Format, DatevSelfFormat, DatevCSVFormat FROM "
+                             "Schnittstellen WHERE Bereichsart=? OR Bereichsart=0 ORDER BY ID"),
+              {bereichsart});
+    while (q.naechste())
+        formate.push_back({int(q.ganzzahl(0)), q.text(1), int(q.ganzzahl(2)), q.text(3), q.text(4),
+                           int(q.ganzzahl(5)), int(q.ganzzahl(6)), q.text(7), int(q.ganzzahl(8)),
+                           q.wahr(9), q.wahr(10), q.wahr(11)});
+    return formate;
+}
+
+bool tMt940Leser::lesen(const QString& pfad) {
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly))
+        return false;
+    inhalt = Mt940Lesen(datei.readAll());
+    return true;
+}
+
+QStringList tMt940Leser::lesefehler() const {
+    QStringList fehler;
+    for (const tLeseFehler& f : inhalt.Fehler)
+        fehler << QStringLiteral("Zeile %1: %2").arg(f.Zeile).arg(f.Grund);
+    return fehler;
+}
+
+tImportTestErgebnisListe tMt940Leser::testergebnis(int monat, int jahr) const {
+    return ImportTestErgebnisBilden(inhalt, monat, jahr);
+}
+
+std::vector<tPoolzeile> tMt940Leser::poolzeilen(const tKontoKennung& konto, int monat, int jahr,
+                                                Erfassungstext wahl, QStringList& warnungen) const {
+    return PoolzeilenBilden(inhalt, konto, monat, jahr, wahl, warnungen);
+}
+
+std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format) {
+    if (format.MT940Format)
+        return std::make_unique<tMt940Leser>();
+    return nullptr;
+}

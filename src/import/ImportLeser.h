@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Kontoauszug.h"
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class Datenbank;
+
+// An import interface: one row of Schnittstellen in the reference database.
+struct tImportFormat {
+    int ID = 0;
+    QString Schnittstelle;
+    // The area kind it serves; 0 for every kind.
+    int Bereichsart = 0;
+    QString Beschreibung;
+    QString SpaltenTrenner;
+    int ErsteZeile = 0;
+    int UeberschriftZeile = 0;
+    // The file mask of the open dialog ("*.sta").
+    QString Dateiname;
+    int SollHabenSpalte = 0;
+    bool MT940Format = false;
+    bool DatevSelfFormat = false;
+    bool DatevCSVFormat = false;
+};
+
+// The interfaces for an area kind and those for every kind, by ID.
+std::vector<tImportFormat> ImportFormateLaden(Datenbank& stamm, int bereichsart);
+
+// What the import dialog needs of a reader: read the file once, count per bank connection for
+// the month (the test run), give the pool rows of the chosen connection. The MT940 reader is
+// one; the column and DATEV readers plug in beside it.
+class tImportLeser {
+public:
+    virtual ~tImportLeser() = default;
+
+    // False when the file cannot be read at all.
+    virtual bool lesen(const QString& pfad) = 0;
+    // The parts of the file that could not be read, "Zeile 12: Betrag ungültig".
+    virtual QStringList lesefehler() const = 0;
+    virtual tImportTestErgebnisListe testergebnis(int monat, int jahr) const = 0;
+    // The rows of the month for the connection; warnungen gets what the user should check.
+    virtual std::vector<tPoolzeile> poolzeilen(const tKontoKennung& konto, int monat, int jahr,
+                                               Erfassungstext wahl,
+                                               QStringList& warnungen) const = 0;
+};
+
+// The reader of MT940 statement files.
+class tMt940Leser final : public tImportLeser {
+public:
+    bool lesen(const QString& pfad) override;
+    QStringList lesefehler() const override;
+    tImportTestErgebnisListe testergebnis(int monat, int jahr) const override;
+    std::vector<tPoolzeile> poolzeilen(const tKontoKennung& konto, int monat, int jahr,
+                                       Erfassungstext wahl, QStringList& warnungen) const override;
+
+private:
+    tMt940Ergebnis inhalt;
+};
+
+// The reader of the interface; nullptr for a kind this program cannot read yet.
+std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format);

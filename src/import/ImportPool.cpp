@@ -1,0 +1,184 @@
+#include "ImportPool.h"
+
+#include "Bankverbindungen.h"
+#include "Buchungsbereiche.h"
+#include "Buchungspruefung.h"
+#include "DataModule.h"
+#include "Datenbank.h"
+#include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "Uhr.h"
+
+#include <QFileInfo>
+#include <QLocale>
+
+tImportDatei ImportDateiBeschreiben(const QString& pfad) {
+    const QFileInfo info(pfad);
+    tImportDatei d;
+    d.Name = info.fileName();
+    // Sub-second parts would make every comparison with the stored time fail.
+    QDateTime zeit = info.lastModified();
+    if (zeit.isValid())
+        zeit = zeit.addMSecs(-zeit.time().msec());
+    d.Datum = zeit;
+    d.Groesse = info.exists() ? info.size() : 0;
+    return d;
+}
+
+std::optional<QDateTime> ImportDateiInfoBekommen(Datenbank& daten, const tImportDatei& datei,
+                                                 int monat, int jahr) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT ImportDatum FROM ImportierteDateien WHERE DateiName=? AND "
+                             "DateiDatum IS ? AND DateiGroesse=? AND Monat=? AND Jahr=? "
+                             "ORDER BY ImportDatum DESC"),
+              {datei.Name, datei.Datum, datei.Groesse, monat, jahr});
+    if (!q.naechste())
+        return std::nullopt;
+    return q.zeitpunkt(0);
+}
+
+QString ImportDateiInfoText(const std::optional<QDateTime>& zuletzt) {
+    if (!zuletzt)
+        return QStringLiteral("nein");
+    return QStringLiteral("ja, am ") + zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm:ss"));
+}
+
+tBereichsverbindungen BereichsverbindungenLaden(TDataModule1& dm, int bereichId) {
+    tBereichsverbindungen v;
+    const tSitzung& s = Sitzung();
+    const tBuchungsbereich bereich = BuchungsbereichLaden(dm.ADOConnection_Daten, bereichId);
+    tBankverbindung haupt;
+    if (bereich.BereichID >= 0)
+        BankverbindungLaden(dm.ADOConnection_Archiv, s.Kontenbereiche, s.MNr, bereich.Konto, haupt);
+    v.Haupt = {haupt.Bankleitzahl, haupt.Kontonummer, haupt.IBAN};
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT AlternativeBankleitzahl, AlternativeKontonummer, "
+                             "AlternativeIBAN FROM Buchungsbereiche WHERE BereichID=?"),
+              {bereichId});
+    if (q.naechste())
+        v.Alternative = {q.text(0).trimmed(), q.text(1).trimmed(), q.text(2).trimmed()};
+    return v;
+}
+
+int VerbindungWaehlen(const tImportTestErgebnisListe& liste, const tBereichsverbindungen& v) {
+    int gewaehlt = -1;
+    for (int i = 0; i < int(liste.size()); ++i)
+        if (v.passt(liste[size_t(i)].Konto))
+            gewaehlt = i;
+    return gewaehlt;
+}
+
+tImportEinstellungen EinstellungenLaden(Datenbank& daten, int bereichId) {
+    tImportEinstellungen e;
+    Abfrage q(daten,
+              QStringLiteral("SELECT snSchnittstelle, snErfassungstext, snDateiVerzeichnis FROM "
+                             "Buchungsbereiche WHERE BereichID=?"),
+              {bereichId});
+    if (q.naechste())
+        e = {int(q.ganzzahl(0)), int(q.ganzzahl(1)), q.text(2)};
+    return e;
+}
+
+void EinstellungenSpeichern(Datenbank& daten, int bereichId, const tImportEinstellungen& e) {
+    daten.ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET snSchnittstelle=?, "
+                                    "snErfassungstext=?, snDateiVerzeichnis=? WHERE BereichID=?"),
+                     {e.Schnittstelle, e.Erfassungstext, e.Verzeichnis, bereichId});
+}
+
+void AlternativeVerbindungSpeichern(Datenbank& daten, int bereichId, const tKontoKennung& k) {
+    daten.ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET AlternativeBankleitzahl=?, "
+                                    "AlternativeKontonummer=?, AlternativeIBAN=? WHERE "
+                                    "BereichID=?"),
+                     {k.Bankleitzahl, k.Kontonummer, k.IBAN, bereichId});
+}
+
+std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
+                                       const tImportZiel& ziel, const tImportDatei& datei) {
+    if (MonatAbgeschlossen(daten, ziel.Monat, ziel.Jahr)) {
+        Benutzer().fehler(MonatAbgeschlossenText(ziel.Monat, ziel.Jahr));
+        return std::nullopt;
+    }
+    const QDateTime jetzt = Jetzt();
+    Transaktion t(daten);
+    Abfrage einfuegen(
+        daten,
+        QStringLiteral(
+            "INSERT INTO Erfassungen_Import (BuchungsBereich, Hauptbuchung, Konto, GKonto, "
+            "Belegdatum, Betrag, Buchungsseite, Buchungstext, mt940_BuchungstextUrsprung, "
+            "Belegnummer, Steuer, ErstelltAm, mt940_Auszug, mt940_Blatt, mt940_Bankleitzahl, "
+            "mt940_Kontonummer, mt940_Buchungstext, mt940_Empfaenger, mt940_Verwendung, "
+            "mt940_Saldo, BelegnummerVergeben, BelegnummerErhoehen, BelegnummerNichtVergeben, "
+            "LernID, AnzahlLerneintraege, BuchungsInfoArt, ZVDatenAusImport, Bankeinzug, "
+            "StopMarkierung) VALUES (?1, 1, ?2, 0, ?3, ?4, ?5, ?6, ?6, '', '0', ?7, ?8, ?9, ?10, "
+            "?11, ?12, ?13, ?14, ?15, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    qint64 erste = -1;
+    for (const tPoolzeile& z : zeilen) {
+        einfuegen.zuruecksetzen();
+        einfuegen.binden(1, ziel.BereichID)
+            .binden(2, ziel.Konto)
+            .binden(3, z.Belegdatum)
+            .binden(4, z.Betrag)
+            .binden(5, z.Buchungsseite)
+            .binden(6, z.Buchungstext)
+            .binden(7, jetzt)
+            .binden(8, z.Auszug)
+            .binden(9, z.Blatt)
+            .binden(10, z.Bankleitzahl)
+            .binden(11, z.Kontonummer)
+            .binden(12, z.BankBuchungstext)
+            .binden(13, z.Empfaenger)
+            .binden(14, z.Verwendung)
+            .binden(15, z.Saldo);
+        einfuegen.ausfuehren();
+        if (erste < 0)
+            erste = daten.letzteId();
+    }
+    // Inside this write transaction no other workstation inserts: the new rows are the IDs from
+    // the first on.
+    if (erste >= 0)
+        daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET BuchungsID=ID WHERE ID>=?"),
+                         {erste});
+    const int geaendert = daten.ausfuehren(
+        QStringLiteral("UPDATE ImportierteDateien SET ImportDatum=? WHERE DateiName=? AND "
+                       "DateiDatum IS ? AND DateiGroesse=? AND Monat=? AND Jahr=?"),
+        {jetzt, datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr});
+    if (geaendert == 0)
+        daten.ausfuehren(QStringLiteral("INSERT INTO ImportierteDateien (DateiName, DateiDatum, "
+                                        "DateiGroesse, Monat, Jahr, ImportDatum) VALUES (?, ?, "
+                                        "?, ?, ?, ?)"),
+                         {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
+    t.bestaetigen();
+    return int(zeilen.size());
+}
+
+std::vector<tPoolListenzeile> PoolListeLaden(Datenbank& daten, int bereichId, int monat, int jahr) {
+    std::vector<tPoolListenzeile> liste;
+    const QDate von(jahr, monat, 1);
+    Abfrage q(daten,
+              QStringLiteral("SELECT ID, Belegdatum, mt940_Empfaenger, mt940_Verwendung, Betrag, "
+                             "Buchungsseite, GKonto, TSName, Buchungstext, mt940_Saldo, "
+                             "AnzahlLerneintraege, StopMarkierung FROM Erfassungen_Import WHERE "
+                             "BuchungsBereich=? AND Hauptbuchung=1 AND Belegdatum BETWEEN ? AND ? "
+                             "ORDER BY Belegdatum, ID"),
+              {bereichId, von, von.addMonths(1).addDays(-1)});
+    while (q.naechste())
+        liste.push_back({q.ganzzahl(0), q.datum(1), q.text(2), q.text(3), q.betrag(4), q.text(5),
+                         q.ganzzahl(6), q.text(7), q.text(8), q.betrag(9), int(q.ganzzahl(10)),
+                         q.wahr(11)});
+    return liste;
+}
+
+void PoolzeilenLoeschen(Datenbank& daten, const std::vector<qint64>& ids) {
+    Transaktion t(daten);
+    for (const qint64 id : ids)
+        daten.ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import WHERE BuchungsID=(SELECT "
+                                        "BuchungsID FROM Erfassungen_Import WHERE ID=?1) OR "
+                                        "ID=?1"),
+                         {id});
+    t.bestaetigen();
+}
+
+void HalteMarkierungSetzen(Datenbank& daten, qint64 id, bool halten) {
+    daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET StopMarkierung=? WHERE ID=?"),
+                     {halten, id});
+}

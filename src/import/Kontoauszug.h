@@ -1,0 +1,70 @@
+#pragma once
+
+#include "Mt940.h"
+
+#include <QStringList>
+#include <vector>
+
+// What the statements of a file give for one month: the counts per bank connection (the
+// dialog's test run) and the pool rows of the chosen connection. Pure functions of the
+// statements read.
+
+struct tImportTestErgebnis2 {
+    int AnzahlUnpassendSaetzeMonat = 0;
+    int AnzahlFehlerhafteKontenMonat = 0;
+    int AnzahlNeuePKontenMonat = 0;
+    int AnzahlNeueSKontenMonat = 0;
+    int AnzahlSaetzeGesamt = 0;
+    int AnzahlSaetzeMonat = 0;
+    int AnzahlBelegnummern = 0;
+    QDate kleinesDatumGesamt;
+    QDate grossesDatumGesamt;
+    QDate kleinesDatumMonat;
+    QDate grossesDatumMonat;
+    // Credits minus debits of the month.
+    Betrag SummeMonat;
+};
+
+// One bank connection of the file.
+struct tImportTestErgebnisEintrag {
+    tKontoKennung Konto;
+    tImportTestErgebnis2 Info;
+};
+using tImportTestErgebnisListe = std::vector<tImportTestErgebnisEintrag>;
+
+// The connections in the order the file first names them, with their transactions counted in
+// all and in the month (by entry date). Transactions before any :25: count for a connection
+// without bank code and account number.
+tImportTestErgebnisListe ImportTestErgebnisBilden(const tMt940Ergebnis& datei, int monat, int jahr);
+
+// The booking-text choices of the dialog, in its order.
+enum class Erfassungstext { Empfaenger, Verwendung, Buchungstext, EmpfaengerVerwendung, KeinText };
+
+// The booking text of a transaction by the choice, at most 255 characters.
+QString ErfassungstextBilden(const tEinzelUmsatz& u, Erfassungstext wahl);
+
+// One transaction as the pool stores it.
+struct tPoolzeile {
+    QDate Belegdatum;
+    ::Betrag Betrag;
+    QString Buchungsseite;
+    QString Buchungstext;
+    int Auszug = 0;
+    int Blatt = 0;
+    QString Bankleitzahl;
+    QString Kontonummer;
+    QString BankBuchungstext;
+    QString Empfaenger;
+    QString Verwendung;
+    // The account's balance after this transaction; 0 when the file gives no opening balance.
+    ::Betrag Saldo;
+};
+
+// The rows of the month for the connection (statements before any :25: for a connection
+// without account), in file order. The running balance starts at each
+// statement's opening balance and moves with every transaction of the connection, also those
+// of other months that are not written. A statement whose closing balance differs from the
+// computed one gives a warning.
+std::vector<tPoolzeile> PoolzeilenBilden(const tMt940Ergebnis& datei, const tKontoKennung& konto,
+                                         int monat, int jahr, Erfassungstext wahl,
+                                         QStringList& warnungen);

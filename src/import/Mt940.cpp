@@ -1,0 +1,424 @@
+#include "Mt940.h"
+
+#include "IBAN.h"
+#include "Kodierung.h"
+
+#include <QStringList>
+
+bool tEinzelUmsatz::Gutschrift() const {
+    // A reversal of a credit (RC) is a debit entry, a reversal of a debit (RD) a credit entry.
+    return Buchungsseite == u"C" || Buchungsseite == u"RD";
+}
+
+Betrag tEinzelUmsatz::Wirkung() const {
+    return Gutschrift() ? Betrag : -Betrag;
+}
+
+QString tEinzelUmsatz::Seite() const {
+    return Gutschrift() ? QStringLiteral("E") : QStringLiteral("A");
+}
+
+QString tKontoKennung::Text() const {
+    if (!Bankleitzahl.isEmpty() || !Kontonummer.isEmpty())
+        return Bankleitzahl + QStringLiteral(" / ") + Kontonummer;
+    return IBAN;
+}
+
+namespace {
+
+QString ohneFuehrendeNullen(const QString& text) {
+    QString t = text.trimmed();
+    t.remove(u' ');
+    qsizetype i = 0;
+    while (i < t.size() - 1 && t[i] == u'0')
+        ++i;
+    return t.mid(i);
+}
+
+bool istIban(const QString& text) {
+    return text.size() >= 15 && text.size() <= 34 && text[0].isLetter() && text[1].isLetter() &&
+           text[2].isDigit() && text[3].isDigit() &&
+           std::all_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+} // namespace
+
+bool BankverbindungenGleich(const tKontoKennung& a, const tKontoKennung& b) {
+    if (!a.IBAN.isEmpty() && !b.IBAN.isEmpty() &&
+        ElektronischeForm(a.IBAN) == ElektronischeForm(b.IBAN))
+        return true;
+    const QString ka = ohneFuehrendeNullen(a.Kontonummer);
+    return !ka.isEmpty() && ka == ohneFuehrendeNullen(b.Kontonummer) &&
+           ohneFuehrendeNullen(a.Bankleitzahl) == ohneFuehrendeNullen(b.Bankleitzahl);
+}
+
+tKontoKennung KontoKennungLesen(const QString& eingabe) {
+    tKontoKennung k;
+    const QString text = eingabe.trimmed();
+    // "BIC/IBAN" or a bare IBAN.
+    const QString rechts = text.contains(u'/') ? text.section(u'/', -1) : text;
+    const QString iban = ElektronischeForm(rechts);
+    if (istIban(iban)) {
+        k.IBAN = iban;
+        if (iban.startsWith(u"DE") && iban.size() == 22) {
+            k.Bankleitzahl = iban.mid(4, 8);
+            k.Kontonummer = iban.mid(12);
+        }
+        return k;
+    }
+    qsizetype trenner = 0;
+    while (trenner < text.size() && text[trenner].isDigit())
+        ++trenner;
+    if (trenner == text.size()) {
+        k.Kontonummer = text;
+        return k;
+    }
+    k.Bankleitzahl = text.left(trenner);
+    QString konto = text.mid(trenner + 1).trimmed();
+    // Some banks add the currency to the account number ("0001234567EUR").
+    qsizetype ende = konto.size();
+    while (ende > 0 && konto[ende - 1].isLetter())
+        --ende;
+    if (ende > 0 && konto.size() - ende == 3)
+        konto.truncate(ende);
+    k.Kontonummer = konto;
+    return k;
+}
+
+namespace {
+
+// Digits with an optional decimal comma and at most two decimals; the length read is stored.
+std::optional<Betrag> betragLesen(QStringView text, qsizetype& laenge) {
+    qsizetype i = 0;
+    qint64 euro = 0;
+    int ziffern = 0;
+    while (i < text.size() && text[i].isDigit() && ziffern < 15) {
+        euro = euro * 10 + text[i].digitValue();
+        ++ziffern;
+        ++i;
+    }
+    qint64 cent = 0;
+    int dezimalen = 0;
+    if (i < text.size() && (text[i] == u',' || text[i] == u'.')) {
+        ++i;
+        while (i < text.size() && text[i].isDigit()) {
+            if (++dezimalen > 2)
+                return std::nullopt;
+            cent = cent * 10 + text[i].digitValue();
+            ++i;
+        }
+    } else {
+        return std::nullopt;
+    }
+    if (ziffern == 0)
+        return std::nullopt;
+    if (dezimalen == 1)
+        cent *= 10;
+    laenge = i;
+    return Betrag::ausCent(euro * 100 + cent);
+}
+
+bool ziffern(QStringView text, qsizetype von, qsizetype anzahl) {
+    if (von + anzahl > text.size())
+        return false;
+    for (qsizetype i = von; i < von + anzahl; ++i)
+        if (!text[i].isDigit())
+            return false;
+    return true;
+}
+
+int zahl(QStringView text, qsizetype von, qsizetype anzahl) {
+    return text.mid(von, anzahl).toInt();
+}
+
+// YYMMDD; invalid when the digits form no date.
+QDate datumLesen(QStringView text, qsizetype von) {
+    if (!ziffern(text, von, 6))
+        return {};
+    return QDate(2000 + zahl(text, von, 2), zahl(text, von + 2, 2), zahl(text, von + 4, 2));
+}
+
+// ":61:" (and ":86:") is "tag and colon"; false for lines that continue a field.
+QString tagLesen(const QString& zeile) {
+    if (zeile.size() < 4 || zeile[0] != u':')
+        return {};
+    const qsizetype ende = zeile.indexOf(u':', 1);
+    if (ende < 3 || ende > 4 || !zeile[1].isDigit() || !zeile[2].isDigit())
+        return {};
+    if (ende == 4 && !zeile[3].isLetter())
+        return {};
+    return zeile.mid(1, ende - 1).toUpper();
+}
+
+// The SWIFT envelope around a message ("{1:...", "-}") and the message end ("-").
+bool umschlagzeile(const QString& zeile) {
+    return zeile.startsWith(u'{') || zeile == u"-" || zeile.startsWith(u"-}");
+}
+
+std::optional<tAuszugsSaldo> saldoLesen(const QString& text) {
+    if (text.isEmpty() || (text[0].toUpper() != u'C' && text[0].toUpper() != u'D'))
+        return std::nullopt;
+    tAuszugsSaldo s;
+    s.Datum = datumLesen(text, 1);
+    if (!s.Datum.isValid() || text.size() < 10)
+        return std::nullopt;
+    s.Waehrung = text.mid(7, 3);
+    qsizetype laenge = 0;
+    const std::optional<Betrag> b = betragLesen(QStringView(text).mid(10), laenge);
+    if (!b || !text.mid(10 + laenge).trimmed().isEmpty())
+        return std::nullopt;
+    s.Betrag = text[0].toUpper() == u'D' ? -*b : *b;
+    return s;
+}
+
+// The main line of :61: (value date, entry date, mark, amount, type, references); the reason
+// when it cannot be read.
+QString umsatzLesen(const QString& text, tEinzelUmsatz& u) {
+    const QStringView t(text);
+    u.ValutaDatum = datumLesen(t, 0);
+    if (!u.ValutaDatum.isValid())
+        return QStringLiteral("Valutadatum ungültig");
+    qsizetype pos = 6;
+    u.BuchungsDatum = u.ValutaDatum;
+    if (ziffern(t, pos, 4)) {
+        const int monat = zahl(t, pos, 2);
+        int jahr = u.ValutaDatum.year();
+        if (u.ValutaDatum.month() == 12 && monat == 1)
+            ++jahr;
+        else if (u.ValutaDatum.month() == 1 && monat == 12)
+            --jahr;
+        u.BuchungsDatum = QDate(jahr, monat, zahl(t, pos + 2, 2));
+        if (!u.BuchungsDatum.isValid())
+            return QStringLiteral("Buchungsdatum ungültig");
+        pos += 4;
+    }
+    const QString rest = text.mid(pos).toUpper();
+    if (rest.startsWith(u"RC") || rest.startsWith(u"RD")) {
+        u.Buchungsseite = rest.left(2);
+        pos += 2;
+    } else if (rest.startsWith(u'C') || rest.startsWith(u'D')) {
+        u.Buchungsseite = rest.left(1);
+        ++pos;
+    } else {
+        return QStringLiteral("Soll/Haben-Kennung fehlt");
+    }
+    // The optional third letter of the currency code.
+    if (pos < t.size() && t[pos].isLetter())
+        ++pos;
+    qsizetype laenge = 0;
+    const std::optional<Betrag> betrag = betragLesen(t.mid(pos), laenge);
+    if (!betrag)
+        return QStringLiteral("Betrag ungültig");
+    if (!BetragImRahmen(*betrag))
+        return BetragZuGrossText();
+    u.Betrag = *betrag;
+    pos += laenge;
+    u.Buchungsschluessel = text.mid(pos, 4);
+    if (u.Buchungsschluessel.size() < 4 || !u.Buchungsschluessel[0].isLetter())
+        return QStringLiteral("Buchungsschlüssel fehlt");
+    const QString referenzen = text.mid(pos + 4);
+    const qsizetype bank = referenzen.indexOf(QStringLiteral("//"));
+    u.Kundenreferenz = (bank < 0 ? referenzen : referenzen.left(bank)).trimmed();
+    if (bank >= 0)
+        u.Bankreferenz = referenzen.mid(bank + 2).trimmed();
+    return {};
+}
+
+// :86:: structured when three digits and a separator that is no letter, digit or blank begin
+// it; a free text goes whole into the first purpose line.
+void umsatztextLesen(const QStringList& zeilen, tEinzelUmsatz& u) {
+    const QString& erste = zeilen.front();
+    const bool strukturiert = erste.size() >= 4 && ziffern(erste, 0, 3) &&
+                              !erste[3].isLetterOrNumber() && !erste[3].isSpace();
+    if (!strukturiert) {
+        QStringList teile;
+        for (const QString& z : zeilen)
+            if (!z.trimmed().isEmpty())
+                teile << z.trimmed();
+        if (!teile.isEmpty())
+            u.Mehrzweckfelder.push_back({QStringLiteral("20"), teile.join(u' ')});
+        return;
+    }
+    u.Geschaeftsvorfall = erste.left(3);
+    const QChar trenner = erste[3];
+    QString text = erste.mid(4);
+    for (qsizetype i = 1; i < qsizetype(zeilen.size()); ++i)
+        text += zeilen[i].isEmpty() ? QStringLiteral(" ") : zeilen[i];
+    for (const QString& teil : text.split(trenner)) {
+        if (teil.isEmpty())
+            continue;
+        u.Mehrzweckfelder.push_back({teil.left(2), teil.mid(2)});
+    }
+}
+
+class Leser {
+public:
+    tMt940Ergebnis ergebnis;
+
+    void zeile(const QString& z, int nummer) {
+        const QString tag = tagLesen(z);
+        if (!tag.isEmpty()) {
+            feldAbschliessen();
+            feldTag = tag;
+            feldZeile = nummer;
+            feldZeilen = {z.mid(tag.size() + 2)};
+        } else if (umschlagzeile(z)) {
+            feldAbschliessen();
+        } else if (!feldTag.isEmpty()) {
+            feldZeilen << z;
+        }
+    }
+
+    void ende() {
+        feldAbschliessen();
+        if (satz)
+            ergebnis.Auszuege.push_back(std::move(*satz));
+        satz.reset();
+    }
+
+private:
+    std::optional<tImportSatz> satz;
+    // The current transaction: none, read (its :86: follows) or refused (its :86: is dropped).
+    enum class Umsatz { Keiner, Gelesen, Fehlerhaft } umsatz = Umsatz::Keiner;
+    QString feldTag;
+    int feldZeile = 0;
+    QStringList feldZeilen;
+
+    tImportSatz& aktuellerSatz() {
+        if (!satz) {
+            satz.emplace();
+            satz->Zeile = feldZeile;
+        }
+        return *satz;
+    }
+
+    void fehler(const QString& grund) { ergebnis.Fehler.push_back({feldZeile, grund}); }
+
+    void feldAbschliessen() {
+        if (feldTag.isEmpty())
+            return;
+        const QString tag = feldTag;
+        feldTag.clear();
+        const QString text = feldZeilen.front().trimmed();
+        if (tag == u"20") {
+            if (satz)
+                ergebnis.Auszuege.push_back(std::move(*satz));
+            satz.reset();
+            aktuellerSatz().Referenz = text;
+            umsatz = Umsatz::Keiner;
+        } else if (tag == u"25") {
+            aktuellerSatz().Konto = KontoKennungLesen(text);
+        } else if (tag == u"28C" || tag == u"28") {
+            aktuellerSatz().Auszugsnummer = text.section(u'/', 0, 0).trimmed();
+            aktuellerSatz().Blattnummer = text.section(u'/', 1, 1).trimmed();
+        } else if (tag == u"60F" || tag == u"60M" || tag == u"62F" || tag == u"62M") {
+            const std::optional<tAuszugsSaldo> s = saldoLesen(text);
+            if (!s)
+                fehler(QStringLiteral("Saldo ungültig"));
+            else if (tag.startsWith(u"60"))
+                aktuellerSatz().Anfangssaldo = s;
+            else
+                aktuellerSatz().Endsaldo = s;
+        } else if (tag == u"61") {
+            tEinzelUmsatz u;
+            u.Zeile = feldZeile;
+            const QString grund = umsatzLesen(text, u);
+            if (!grund.isEmpty()) {
+                fehler(grund);
+                umsatz = Umsatz::Fehlerhaft;
+                return;
+            }
+            QStringList zusatz;
+            for (qsizetype i = 1; i < feldZeilen.size(); ++i)
+                zusatz << feldZeilen[i].trimmed();
+            u.Zusatz = zusatz.join(u' ').trimmed();
+            aktuellerSatz().EinzelUmsaetze.push_back(std::move(u));
+            umsatz = Umsatz::Gelesen;
+        } else if (tag == u"86") {
+            if (umsatz == Umsatz::Gelesen)
+                umsatztextLesen(feldZeilen, aktuellerSatz().EinzelUmsaetze.back());
+            else if (umsatz == Umsatz::Keiner)
+                fehler(QStringLiteral("Umsatztext ohne Umsatz"));
+            umsatz = Umsatz::Keiner;
+        }
+    }
+};
+
+} // namespace
+
+tMt940Ergebnis Mt940Lesen(const QByteArray& datei) {
+    const QString text = ImportTextDekodieren(datei);
+    Leser leser;
+    int nummer = 0;
+    QStringView rest(text);
+    // The line break of the last line opens no empty line.
+    if (rest.endsWith(u'\n'))
+        rest.chop(1);
+    for (QStringView z : rest.split(u'\n')) {
+        ++nummer;
+        if (z.endsWith(u'\r'))
+            z.chop(1);
+        leser.zeile(z.toString(), nummer);
+    }
+    leser.ende();
+    return std::move(leser.ergebnis);
+}
+
+QString MehrzweckfeldHolen(const tEinzelUmsatz& u, const QString& fs) {
+    for (auto it = u.Mehrzweckfelder.rbegin(); it != u.Mehrzweckfelder.rend(); ++it)
+        if (it->FS == fs)
+            return it->sText;
+    return {};
+}
+
+QString Empfaenger(const tEinzelUmsatz& u) {
+    return (MehrzweckfeldHolen(u, QStringLiteral("32")) +
+            MehrzweckfeldHolen(u, QStringLiteral("33")))
+        .trimmed();
+}
+
+std::vector<QString> Verwendungszeilen(const tEinzelUmsatz& u) {
+    std::vector<QString> zeilen;
+    for (int fs : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 60, 61, 62, 63}) {
+        const QString t = MehrzweckfeldHolen(u, QString::number(fs));
+        if (!t.isEmpty())
+            zeilen.push_back(t);
+    }
+    return zeilen;
+}
+
+std::vector<std::pair<QString, QString>> SepaFelder(const tEinzelUmsatz& u) {
+    QString text;
+    for (const QString& z : Verwendungszeilen(u))
+        text += z;
+    // The keywords of the German banks' SEPA purpose; a field boundary may fall anywhere, so a
+    // keyword counts wherever it stands.
+    static const QStringList schluessel{
+        QStringLiteral("EREF+"), QStringLiteral("KREF+"), QStringLiteral("MREF+"),
+        QStringLiteral("CRED+"), QStringLiteral("DEBT+"), QStringLiteral("SVWZ+"),
+        QStringLiteral("ABWA+"), QStringLiteral("ABWE+"), QStringLiteral("COAM+"),
+        QStringLiteral("OAMT+"), QStringLiteral("PURP+")};
+    std::vector<std::pair<QString, QString>> felder;
+    std::vector<qsizetype> anfaenge;
+    for (qsizetype i = 0; i + 5 <= text.size(); ++i)
+        if (text[i + 4] == u'+' && schluessel.contains(text.mid(i, 5)))
+            anfaenge.push_back(i);
+    if (anfaenge.empty() || anfaenge.front() != 0)
+        return {};
+    for (size_t n = 0; n < anfaenge.size(); ++n) {
+        const qsizetype von = anfaenge[n];
+        const qsizetype bis = n + 1 < anfaenge.size() ? anfaenge[n + 1] : text.size();
+        felder.emplace_back(text.mid(von, 4), text.mid(von + 5, bis - von - 5).trimmed());
+    }
+    return felder;
+}
+
+QString Verwendungszweck(const tEinzelUmsatz& u) {
+    for (const auto& [schluessel, wert] : SepaFelder(u))
+        if (schluessel == u"SVWZ")
+            return wert;
+    QStringList zeilen;
+    for (const QString& z : Verwendungszeilen(u))
+        zeilen << z;
+    return zeilen.join(u' ');
+}

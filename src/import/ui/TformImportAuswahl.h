@@ -1,0 +1,74 @@
+#pragma once
+
+#include "ImportLeser.h"
+#include "ImportPool.h"
+
+#include <QDialog>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QListWidgetItem;
+class QPlainTextEdit;
+class QPushButton;
+class QTreeWidget;
+class TDataModule1;
+
+// "Datenimport...": an interface and a file for one area and month. The interface's reader
+// counts the file's transactions per bank connection (the test run); the chosen connection's
+// rows of the month go into the import pool. The column and DATEV interfaces plug in through
+// their readers (ImportLeserFuer).
+class TformImportAuswahl : public QDialog {
+    Q_OBJECT
+public:
+    explicit TformImportAuswahl(TDataModule1& dm, QWidget* eltern = nullptr);
+
+    // Opens the dialog modally for the area and month; true when an import ran.
+    static bool DatenImportieren(TDataModule1& dm, int Monat, int Jahr, int Bereichsart,
+                                 int Buchungsbereich, qint64 Konto, QWidget* eltern = nullptr);
+    // Prepares the dialog; false with the message shown when the area has no interface.
+    bool Vorbereiten(int Monat, int Jahr, int Bereichsart, int Buchungsbereich, qint64 Konto);
+
+    QComboBox* cbBankFormate;
+    QPlainTextEdit* memSchnittstellenInfo;
+    QLineEdit* edDatei;
+    QPushButton* btnFileSelect;
+    QLabel* laErfassungstext;
+    QComboBox* cbErfassungstext;
+    QListWidget* clbBanken;
+    QCheckBox* chkMerken;
+    QPlainTextEdit* memInfo;
+    QTreeWidget* lvZusammenfassung;
+    QPushButton* btnImport;
+    QPushButton* btnAbbrechen;
+
+    bool OKiDO = false;
+
+private:
+    TDataModule1& dm;
+    int merkMonat = 0;
+    int merkJahr = 0;
+    int merkBuchungsbereich = -1;
+    int merkBereichsart = 0;
+    qint64 merkKonto = 0;
+    QString merkErfassungsbereichsname;
+    tImportEinstellungen einstellungen;
+    tBereichsverbindungen verbindungen;
+    std::vector<tImportFormat> ImportFormate;
+    std::unique_ptr<tImportLeser> leser;
+    tImportTestErgebnisListe ImportTestErgebnis;
+    int ImportKontoAuswahl = -1;
+    bool merkBereitsImportiert = false;
+
+    const tImportFormat* gewaehltesFormat() const;
+    void cbBankFormateSelect();
+    void btnFileSelectClick();
+    bool ImportTest();
+    void clbBankenClick(QListWidgetItem* eintrag);
+    void ZusammenfassungZeigen();
+    void btnImportClick();
+    void EinstellungenSpeichern();
+};

@@ -1,0 +1,203 @@
+#include "Mt940.h"
+#include "Golddatei.h"
+#include "Kodierung.h"
+#include "Kontoauszug.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString ordner(const QString& fall) {
+    return QStringLiteral(KIVO_QUELL_DIR "/tests/import/daten/mt940/") + fall;
+}
+
+QByteArray dateiLesen(const QString& pfad) {
+    QFile f(pfad);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pfad.toStdString();
+    return f.readAll();
+}
+
+QString datum(const QDate& d) {
+    return d.isValid() ? d.toString(Qt::ISODate) : QStringLiteral("-");
+}
+
+// One field per line, so a difference points at the field.
+QByteArray auszugText(const tMt940Ergebnis& e) {
+    QString s;
+    const auto feld = [&s](const char* name, const QString& wert) {
+        s += QLatin1String(name) + (wert.isEmpty() ? QString() : u' ' + wert) + u'\n';
+    };
+    for (const tImportSatz& a : e.Auszuege) {
+        feld("auszug", QString::number(a.Zeile));
+        feld("referenz", a.Referenz);
+        feld("bankleitzahl", a.Konto.Bankleitzahl);
+        feld("kontonummer", a.Konto.Kontonummer);
+        feld("iban", a.Konto.IBAN);
+        feld("auszugsnummer", a.Auszugsnummer);
+        feld("blattnummer", a.Blattnummer);
+        for (const auto& [name, saldo] :
+             {std::pair{"anfangssaldo", a.Anfangssaldo}, std::pair{"endsaldo", a.Endsaldo}})
+            feld(name, saldo ? datum(saldo->Datum) + u' ' + saldo->Waehrung + u' ' +
+                                   BetragText(saldo->Betrag)
+                             : QStringLiteral("-"));
+        for (const tEinzelUmsatz& u : a.EinzelUmsaetze) {
+            feld("  umsatz", QString::number(u.Zeile));
+            feld("  valuta", datum(u.ValutaDatum));
+            feld("  buchungsdatum", datum(u.BuchungsDatum));
+            feld("  kennung", u.Buchungsseite + u' ' + u.Seite());
+            feld("  betrag", BetragText(u.Betrag));
+            feld("  schluessel", u.Buchungsschluessel);
+            feld("  kundenreferenz", u.Kundenreferenz);
+            feld("  bankreferenz", u.Bankreferenz);
+            feld("  zusatz", u.Zusatz);
+            feld("  geschaeftsvorfall", u.Geschaeftsvorfall);
+            for (const tMehrzweckfeld& m : u.Mehrzweckfelder)
+                feld("  feld", m.FS + u' ' + m.sText);
+            feld("  empfaenger", Empfaenger(u));
+            for (const auto& [schluessel, wert] : SepaFelder(u))
+                feld("  sepa", schluessel + u' ' + wert);
+            feld("  verwendungszweck", Verwendungszweck(u));
+        }
+    }
+    for (const tLeseFehler& f : e.Fehler)
+        feld("fehler", QString::number(f.Zeile) + u' ' + f.Grund);
+    return s.toUtf8();
+}
+
+class Mt940Golddatei : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(Mt940Golddatei, LiestWieErwartet) {
+    const QString fall = QString::fromLatin1(GetParam());
+    const tMt940Ergebnis e = Mt940Lesen(dateiLesen(ordner(fall) + QStringLiteral("/auszug.sta")));
+    EXPECT_TRUE(WieErwartet(auszugText(e), ordner(fall) + QStringLiteral("/erwartet.txt")));
+}
+
+// grundfall: the statement of a month; crlf_iban: CR LF, an IBAN, no entry date, a fee type
+// code, a long reference with a continuation line, :28C: 1/1, a reversal; sepa_cp1252: SEPA
+// fields cut across ?20-?23 and ?60, a name in ?32/?33, Windows-1252 umlauts; freitext: a free
+// :86:, another separator, a zero amount that carries a text, the year before; fehler:
+// unreadable transactions with line and reason, :61: before :25:, the year around New Year.
+INSTANTIATE_TEST_SUITE_P(Faelle, Mt940Golddatei,
+                         ::testing::Values("grundfall", "crlf_iban", "sepa_cp1252", "freitext",
+                                           "fehler"));
+
+TEST(Kodierung, Utf8BleibtCp1252WirdUmgesetzt) {
+    EXPECT_EQ(ImportTextDekodieren(QByteArray("M\xc3\xbcller \xe2\x82\xac")),
+              QStringLiteral("Müller €"));
+    EXPECT_EQ(ImportTextDekodieren(QByteArray("M\xfcller \x80 Stra\xdf"
+                                              "e")),
+              QStringLiteral("Müller € Straße"));
+    EXPECT_EQ(ImportTextDekodieren(QByteArray("\xef\xbb\xbf:20:X")), QStringLiteral(":20:X"));
+    // 0x81 is undefined in Windows-1252.
+    EXPECT_EQ(ImportTextDekodieren(QByteArray("a\x81") + 'b'), QStringLiteral("a\uFFFDb"));
+}
+
+TEST(Bankverbindung, GleichNachNullenUndIban) {
+    const auto k = [](const char* blz, const char* kto, const char* iban = "") {
+        return tKontoKennung{QString::fromLatin1(blz), QString::fromLatin1(kto),
+                             QString::fromLatin1(iban)};
+    };
+    const struct {
+        tKontoKennung a, b;
+        bool gleich;
+    } faelle[] = {
+        {k("12345678", "0001234567"), k("12345678", "1234567"), true},
+        {k("12345678", "1234567"), k("12345678", "0001234567"), true},
+        {k("12345678", "1234567"), k("87654321", "1234567"), false},
+        {k("12345678", ""), k("12345678", ""), false},
+        {KontoKennungLesen(QStringLiteral("DE89370400440532013000")), k("37040044", "532013000"),
+         true},
+        {KontoKennungLesen(QStringLiteral("12345678/0001234567EUR")), k("12345678", "1234567"),
+         true},
+        {k("", "", "DE89 3704 0044 0532 0130 00"), k("", "", "DE89370400440532013000"), true},
+        {k("", "", "DE89370400440532013000"), k("", "", "DE02120300000000202051"), false},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(BankverbindungenGleich(f.a, f.b), f.gleich)
+            << f.a.Text().toStdString() << " / " << f.b.Text().toStdString();
+}
+
+// Two statements of one account across the turn of the month and a statement of another
+// account between them.
+const char* const zweiMonate = ":20:A\n:25:37040044/0532013000\n:28C:00011/001\n"
+                               ":60F:C240227EUR1000,00\n"
+                               ":61:2402280228C100,00NTRFNONREF\n:86:166?00GUTSCHRIFT?32FEB\n"
+                               ":61:2403010301D30,00NTRFNONREF\n:86:105?00LASTSCHRIFT?32MRZ\n"
+                               ":62F:C240301EUR1070,00\n"
+                               ":20:ANDERES\n:25:37040044/999\n:60F:C240227EUR5,00\n"
+                               ":61:2403010301C1,00NTRFNONREF\n:62F:C240301EUR6,00\n"
+                               ":20:B\n:25:37040044/532013000\n:28C:00012/001\n"
+                               ":60F:C240301EUR1070,00\n"
+                               ":61:2403040304C5,00NTRFNONREF\n:86:166?00GUTSCHRIFT?32MRZ2\n"
+                               ":62F:C240304EUR1080,00\n";
+
+TEST(Kontoauszug, TestlaufZaehltJeVerbindungUndMonat) {
+    const tImportTestErgebnisListe liste =
+        ImportTestErgebnisBilden(Mt940Lesen(zweiMonate), 3, 2024);
+    ASSERT_EQ(liste.size(), 2u);
+    EXPECT_EQ(liste[0].Konto.Kontonummer, QStringLiteral("0532013000"));
+    EXPECT_EQ(liste[0].Info.AnzahlSaetzeGesamt, 3);
+    EXPECT_EQ(liste[0].Info.AnzahlSaetzeMonat, 2);
+    EXPECT_EQ(liste[0].Info.kleinesDatumGesamt, QDate(2024, 2, 28));
+    EXPECT_EQ(liste[0].Info.kleinesDatumMonat, QDate(2024, 3, 1));
+    EXPECT_EQ(liste[0].Info.grossesDatumMonat, QDate(2024, 3, 4));
+    EXPECT_EQ(liste[0].Info.SummeMonat, Betrag::ausCent(-2500));
+    EXPECT_EQ(liste[1].Info.AnzahlSaetzeMonat, 1);
+}
+
+TEST(Kontoauszug, SaldoLaeuftUeberDenMonatswechselMitNurDieZeilenDesMonats) {
+    QStringList warnungen;
+    const std::vector<tPoolzeile> zeilen = PoolzeilenBilden(
+        Mt940Lesen(zweiMonate), {QStringLiteral("37040044"), QStringLiteral("532013000"), {}}, 3,
+        2024, Erfassungstext::Empfaenger, warnungen);
+    ASSERT_EQ(zeilen.size(), 2u);
+    EXPECT_EQ(zeilen[0].Buchungstext, QStringLiteral("MRZ"));
+    EXPECT_EQ(zeilen[0].Buchungsseite, QStringLiteral("A"));
+    // 1000 + 100 (February, not written) - 30.
+    EXPECT_EQ(zeilen[0].Saldo, Betrag::ausCent(107000));
+    EXPECT_EQ(zeilen[0].Auszug, 11);
+    EXPECT_EQ(zeilen[1].Saldo, Betrag::ausCent(107500));
+    EXPECT_EQ(zeilen[1].Auszug, 12);
+    // The second statement's closing balance says 1080,00.
+    ASSERT_EQ(warnungen.size(), 1);
+    EXPECT_EQ(warnungen[0], QStringLiteral("Auszug 00012: Der Endsaldo laut Datei (1.080,00) "
+                                           "weicht vom berechneten Saldo (1.075,00) ab."));
+}
+
+TEST(Kontoauszug, UmsaetzeVorDemKontoBildenEineEigeneVerbindung) {
+    const tMt940Ergebnis e = Mt940Lesen(":61:2403010301C5,00NTRFNONREF\n:20:X\n:25:1/2\n"
+                                        ":61:2403010301C7,00NTRFNONREF\n");
+    const tImportTestErgebnisListe liste = ImportTestErgebnisBilden(e, 3, 2024);
+    ASSERT_EQ(liste.size(), 2u);
+    QStringList warnungen;
+    const std::vector<tPoolzeile> zeilen =
+        PoolzeilenBilden(e, liste[0].Konto, 3, 2024, Erfassungstext::KeinText, warnungen);
+    ASSERT_EQ(zeilen.size(), 1u);
+    EXPECT_EQ(zeilen[0].Betrag, Betrag::ausCent(500));
+}
+
+TEST(Kontoauszug, ErfassungstextNachWahl) {
+    const tMt940Ergebnis e = Mt940Lesen(":20:X\n:25:1/2\n:61:2403010301C1,00NTRFNONREF\n"
+                                        ":86:166?00GUTSCHRIFT?20RE 4711?21KD 12\n?32MUSTER GMBH \n"
+                                        ":61:2403010301C1,00NTRFNONREF\n:86:166?00NUR BANK\n");
+    const tEinzelUmsatz& u = e.Auszuege[0].EinzelUmsaetze[0];
+    const tEinzelUmsatz& leer = e.Auszuege[0].EinzelUmsaetze[1];
+    const struct {
+        const tEinzelUmsatz& umsatz;
+        Erfassungstext wahl;
+        const char* text;
+    } faelle[] = {
+        {u, Erfassungstext::Empfaenger, "MUSTER GMBH"},
+        {leer, Erfassungstext::Empfaenger, "NUR BANK"},
+        {u, Erfassungstext::Verwendung, "RE 4711 KD 12"},
+        {leer, Erfassungstext::Verwendung, "NUR BANK"},
+        {u, Erfassungstext::Buchungstext, "GUTSCHRIFT"},
+        {u, Erfassungstext::EmpfaengerVerwendung, "MUSTER GMBH RE 4711 KD 12"},
+        {u, Erfassungstext::KeinText, ""},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(ErfassungstextBilden(f.umsatz, f.wahl), QString::fromUtf8(f.text)) << int(f.wahl);
+}
+
+} // namespace

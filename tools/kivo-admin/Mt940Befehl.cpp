@@ -1,0 +1,107 @@
+// kivo-admin mt940: a bank statement file of a month into the import pool of a bank area.
+
+#include "Befehle.h"
+#include "Buchungsbereiche.h"
+#include "DataModule.h"
+#include "Datenbank.h"
+#include "Einrichtungsfehler.h"
+#include "ImportLeser.h"
+#include "ImportPool.h"
+#include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "Stapelsitzung.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+// MM.JJJJ
+std::pair<int, int> monatArgument(const QString& text) {
+    static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch m = muster.match(text.trimmed());
+    const int monat = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (monat < 1 || monat > 12)
+        throw Einrichtungsfehler(
+            QStringLiteral("\"%1\" ist kein gültiger Monat (MM.JJJJ).").arg(text));
+    return {monat, m.captured(2).toInt()};
+}
+
+// The bank area by its ID or its name.
+tBuchungsbereich bankbereich(Datenbank& daten, const QString& text) {
+    bool zahl = false;
+    const int id = text.toInt(&zahl);
+    const std::optional<qint64> gefunden = daten.ganzzahlWert(
+        QStringLiteral("SELECT BereichID FROM Buchungsbereiche WHERE BereichID=? OR "
+                       "Bezeichnung=? ORDER BY BereichID<>? LIMIT 1"),
+        {zahl ? id : -1, text, zahl ? id : -1});
+    const tBuchungsbereich b = BuchungsbereichLaden(daten, int(gefunden.value_or(-1)));
+    if (b.BereichID < 0)
+        throw Einrichtungsfehler(
+            QStringLiteral("Den Erfassungsbereich \"%1\" gibt es nicht.").arg(text));
+    if (b.Bereichsart != Bereichsart::Bank)
+        throw Einrichtungsfehler(
+            QStringLiteral("Der Erfassungsbereich \"%1\" ist kein Bankbereich.").arg(text));
+    return b;
+}
+
+} // namespace
+
+int Mt940Befehl(const QStringList& a) {
+    const auto [monat, jahr] = monatArgument(a[5]);
+    const QString pfad = a[6];
+    Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
+    if (!sitzung.angemeldet())
+        return 1;
+    TDataModule1& dm = sitzung.dm;
+    const tBuchungsbereich bereich = bankbereich(dm.ADOConnection_Daten, a[4]);
+    if (!sitzung.darf({Rechte::Buchungsbereich(bereich.BereichID)}))
+        return 1;
+    if (Sitzung().NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return 1;
+    }
+    tMt940Leser leser;
+    if (!QFileInfo(pfad).isFile() || !leser.lesen(pfad)) {
+        Benutzer().fehler(
+            QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
+        return 1;
+    }
+    for (const QString& f : leser.lesefehler())
+        Benutzer().warnung(f);
+    const tImportTestErgebnisListe liste = leser.testergebnis(monat, jahr);
+    const int wahl = VerbindungWaehlen(liste, BereichsverbindungenLaden(dm, bereich.BereichID));
+    if (wahl < 0 || liste[size_t(wahl)].Info.AnzahlSaetzeMonat == 0) {
+        Benutzer().fehler(wahl < 0
+                              ? QStringLiteral("In der Importdatei wurden keine Bankdaten für die "
+                                               "hinterlegte Bankverbindung gefunden.")
+                              : QStringLiteral("In der Importdatei befinden sich keine Umsätze der "
+                                               "Bankverbindung für %1.%2.")
+                                    .arg(monat, 2, 10, QLatin1Char('0'))
+                                    .arg(jahr));
+        return 1;
+    }
+    const tImportEinstellungen einstellungen =
+        EinstellungenLaden(dm.ADOConnection_Daten, bereich.BereichID);
+    QStringList warnungen;
+    const std::vector<tPoolzeile> zeilen =
+        leser.poolzeilen(liste[size_t(wahl)].Konto, monat, jahr,
+                         Erfassungstext(std::clamp(einstellungen.Erfassungstext, 0, 4)), warnungen);
+    for (const QString& w : warnungen)
+        Benutzer().warnung(w);
+    const tImportDatei datei = ImportDateiBeschreiben(pfad);
+    if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr))
+        Benutzer().warnung(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (%1).")
+                               .arg(ImportDateiInfoText(zuletzt)));
+    const tImportZiel ziel{bereich.BereichID, bereich.Konto, monat, jahr};
+    if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen, ziel, datei))
+        return 1;
+    Betrag summe;
+    for (const tPoolzeile& z : zeilen)
+        summe += z.Buchungsseite == u"E" ? z.Betrag : -z.Betrag;
+    QTextStream(stdout) << zeilen.size() << " Umsätze importiert, Summe " << BetragText(summe)
+                        << '\n';
+    return 0;
+}
