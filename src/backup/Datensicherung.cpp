@@ -104,6 +104,31 @@ QString AutoSicherungsVerzeichnis(const QString& d, const QString& bereich,
     return auto_.isEmpty() ? SicherungsDateiname(d, bereich) : auto_;
 }
 
+bool AutoSicherungBeimAbmelden(TDataModule1& dm) {
+    const tSitzung& s = Sitzung();
+    if (!s.Optionen.AutoSicherungBeimBeenden || s.Bereich.isEmpty())
+        return true;
+    if (s.Optionen.AutoSicherungVorherNachfragen) {
+        const Antwort a = Benutzer().frage(Meldungsart::Bestaetigung,
+                                           QStringLiteral("Möchten Sie vor dem Beenden des "
+                                                          "Programms noch eine Datensicherung "
+                                                          "erstellen?"),
+                                           Knoepfe::JaNeinAbbrechen);
+        if (a == Antwort::Abbrechen)
+            return false;
+        if (a != Antwort::Ja)
+            return true;
+    }
+    // A failed backup is reported by the engine; leaving goes on.
+    SicherungErstellen(dm,
+                       MitTrenner(AutoSicherungsVerzeichnis(dm.datenverzeichnis(), s.Bereich,
+                                                            s.Optionen.DaSiVerzeichnisAuto)) +
+                           QStringLiteral("AutoSicherung_") + s.Bereich + u'_' +
+                           WochentagKurz(Heute()) + QStringLiteral(".dasi"),
+                       true, false);
+    return true;
+}
+
 void SicherungVermerken(Datenbank& log, const QString& datei, const QString& bereich,
                         const QDateTime& zeitpunkt) {
     Transaktion t(log);

@@ -40,6 +40,11 @@ QString AutoSicherungsVerzeichnis(const QString& d, const QString& bereich,
 bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool Ueberschreiben,
                         bool Erfolgsmeldung);
 
+// The automatic backup when the user leaves (program end, user change): with the option on, the
+// rolling file AutoSicherung_B_<weekday>.dasi of today's weekday, asked first when the option
+// says so. False when the user cancelled the question and the window stays.
+bool AutoSicherungBeimAbmelden(TDataModule1& dm);
+
 // The row of the file in LetzteSicherungen: found by path or inserted, with time and Bereich.
 void SicherungVermerken(Datenbank& log, const QString& datei, const QString& bereich,
                         const QDateTime& zeitpunkt);

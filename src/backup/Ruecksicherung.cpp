@@ -52,6 +52,17 @@ bool entfernen(const QString& verzeichnis) {
     return !QFileInfo::exists(verzeichnis) || QDir(verzeichnis).removeRecursively();
 }
 
+// Beside the folder a restore replaces: the previous content until the restore is done, the
+// restored content until it takes the folder's place. Both end in "_TEMP", so the login never
+// lists them.
+QString alterOrdner(const QString& x) {
+    return x + QStringLiteral("_TEMP");
+}
+
+QString neuerOrdner(const QString& x) {
+    return x + QStringLiteral("_NEU_TEMP");
+}
+
 // The folder of the restored part as the archive spells it (names compare in upper case).
 QString gespeicherterOrdner(const QStringList& mitglieder, const QString& teil) {
     const QString praefix = teil.toUpper() + u'/';
@@ -109,6 +120,7 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
         FehlerStr = NochImZugriff;
         return false;
     }
+    UnterbrocheneRuecksicherungBereinigen(d, s.Bereich, s.MNr);
     // A folder of its own, shared with no other operation.
     VerzeichnisErstellen(TempDateiname(d, QString()));
     QTemporaryDir t(TempDateiname(d, QStringLiteral("ruecksicherung-XXXXXX")));
@@ -158,27 +170,49 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
         *sicherheitskopie = kopie;
 
     dm.DatenbankenTrennen();
+    // The restored folder is complete beside the present one before the two change places, so
+    // a failed copy leaves the present folder untouched and a program killed in between leaves
+    // one of the two whole.
     const QString x = KomplettRuecksicherung ? BereichsVerzeichnis(d, s.Bereich)
                                              : BetriebsVerzeichnis(d, s.Bereich, s.MNr);
-    const QString xTemp = x + QStringLiteral("_TEMP");
-    if (!entfernen(xTemp) || (QFileInfo::exists(x) && !QDir().rename(x, xTemp))) {
+    const QString neu = neuerOrdner(x);
+    const QString alt = alterOrdner(x);
+    const QString kopierfehler =
+        KomplettRuecksicherung
+            ? QStringLiteral("Das Betriebsbereichsverzeichnis konnte nicht zurückgeladen werden!")
+            : QStringLiteral("Das Betriebsverzeichnis konnte nicht zurückgeladen werden!");
+    if (!entfernen(neu) || !verzeichnisKopieren(quelle, neu)) {
+        entfernen(neu);
+        FehlerStr = kopierfehler;
+        return false;
+    }
+    if (!entfernen(alt) || (QFileInfo::exists(x) && !QDir().rename(x, alt))) {
+        entfernen(neu);
         FehlerStr = NochImZugriff;
         return false;
     }
-    if (!verzeichnisKopieren(quelle, x) || !QFileInfo(x).isDir()) {
-        FehlerStr = KomplettRuecksicherung
-                        ? QStringLiteral("Das Betriebsbereichsverzeichnis konnte nicht "
-                                         "zurückgeladen werden!")
-                        : QStringLiteral("Das Betriebsverzeichnis konnte nicht zurückgeladen "
-                                         "werden!");
-        entfernen(x);
-        if (QFileInfo::exists(xTemp))
-            QDir().rename(xTemp, x);
+    if (!QDir().rename(neu, x)) {
+        QDir().rename(alt, x);
+        entfernen(neu);
+        FehlerStr = kopierfehler;
         return false;
     }
-    entfernen(xTemp);
+    entfernen(alt);
     FehlerStr.clear();
     return true;
+}
+
+void UnterbrocheneRuecksicherungBereinigen(const QString& d, const QString& bereich,
+                                           const QString& mnr) {
+    for (const QString& x :
+         {BereichsVerzeichnis(d, bereich), BetriebsVerzeichnis(d, bereich, mnr)}) {
+        const QString alt = alterOrdner(x);
+        if (!QFileInfo::exists(x) && QFileInfo::exists(alt))
+            QDir().rename(alt, x);
+        else
+            entfernen(alt);
+        entfernen(neuerOrdner(x));
+    }
 }
 
 bool RuecksicherungStarten(TDataModule1& dm, const QString& datei, bool komplett) {

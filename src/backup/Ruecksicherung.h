@@ -33,6 +33,12 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
                                bool KomplettRuecksicherung, QString& FehlerStr,
                                QString* sicherheitskopie = nullptr);
 
+// Finishes what a restore killed in the middle left: when the Bereich's or the business's
+// folder is missing, its previous content takes its place again; leftovers of a finished or
+// failed swap are removed. Needs the Bereich alone; the restore calls it first.
+void UnterbrocheneRuecksicherungBereinigen(const QString& d, const QString& bereich,
+                                           const QString& mnr);
+
 // The restore page's command for the chosen file: rights, the file, the release of a backup older
 // than 30 days, the question, the restore and its messages. True after a successful restore; the
 // program then ends.

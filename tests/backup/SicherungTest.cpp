@@ -1,4 +1,5 @@
 #include "Archiv.h"
+#include "Bereichssperre.h"
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Dateisperre.h"
@@ -15,7 +16,10 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 namespace {
@@ -352,6 +356,79 @@ TEST_F(Sicherung, AlterAusDerSicherungNichtAusDemDateidatum) {
     EXPECT_TRUE(RuecksicherungStarten(dm, alt, false));
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.")));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Sicherung, AutomatischeSicherungBeimAbmeldenJeWochentag) {
+    tOptionen& o = Sitzung().Optionen;
+    o.DaSiVerzeichnisAuto = ablage.datei("auto");
+    const QString mittwoch = ablage.datei("auto/AutoSicherung_Test_Mi.dasi");
+    o.AutoSicherungBeimBeenden = false;
+    EXPECT_TRUE(AutoSicherungBeimAbmelden(dm));
+    EXPECT_FALSE(QFile::exists(mittwoch));
+
+    o.AutoSicherungBeimBeenden = true;
+    o.AutoSicherungVorherNachfragen = true;
+    const struct {
+        Antwort antwort;
+        bool weiter, datei;
+    } faelle[] = {{Antwort::Abbrechen, false, false},
+                  {Antwort::Nein, true, false},
+                  {Antwort::Ja, true, true}};
+    for (const auto& f : faelle) {
+        fragen.antworten = {f.antwort};
+        EXPECT_EQ(AutoSicherungBeimAbmelden(dm), f.weiter);
+        EXPECT_EQ(QFile::exists(mittwoch), f.datei);
+    }
+    EXPECT_EQ(fragen.meldungen.front().text,
+              QStringLiteral("Möchten Sie vor dem Beenden des Programms noch eine Datensicherung "
+                             "erstellen?"));
+    o.AutoSicherungVorherNachfragen = false;
+    UhrFestsetzen(QDateTime(QDate(2024, 3, 27), QTime(18, 0)));
+    EXPECT_TRUE(AutoSicherungBeimAbmelden(dm));
+    EXPECT_EQ(SicherungszeitpunktLesen(mittwoch), QDateTime(QDate(2024, 3, 27), QTime(18, 0)));
+}
+
+} // namespace
+
+namespace {
+
+// A backup or restore killed at any moment leaves the Bereich usable, holding either the state
+// before it or the backup's, and the previous backup file whole.
+TEST_F(Sicherung, AbgeschosseneSicherungUndRuecksicherungLassenBrauchbareDaten) {
+    erfassung(QStringLiteral("alt"));
+    const QString datei = sichern();
+    erfassung(QStringLiteral("neu"));
+    dm.DatenbankenTrennen();
+    BereichFreigeben();
+    QRandomGenerator zufall(4711);
+    for (int i = 0; i < 8; ++i) {
+        const QString befehl =
+            i % 2 ? QStringLiteral("sicherung") : QStringLiteral("ruecksicherung");
+        QProcess p;
+        p.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
+                {befehl, d(), inst.bereich(), inst.benutzer(), datei});
+        p.write("geheim\n");
+        p.closeWriteChannel();
+        ASSERT_TRUE(p.waitForStarted());
+        QThread::msleep(zufall.bounded(20, 2000));
+        p.kill();
+        p.waitForFinished();
+        SCOPED_TRACE(befehl.toStdString() + " " + std::to_string(i));
+        UnterbrocheneRuecksicherungBereinigen(d(), inst.bereich(), inst.mnr());
+        const QStringList t = texte();
+        EXPECT_TRUE(t == QStringList({"alt"}) || t == QStringList({"alt", "neu"}))
+            << t.join(u',').toStdString();
+        Datenbank db;
+        db.oeffnen(DatenDateiname(d(), inst.bereich(), inst.mnr()), false);
+        Abfrage pruefung(db, QStringLiteral("PRAGMA integrity_check"));
+        ASSERT_TRUE(pruefung.naechste());
+        EXPECT_EQ(pruefung.text(0), QStringLiteral("ok"));
+        EXPECT_TRUE(ArchivInhaltLesen(datei).Ergebnis.ok());
+    }
 }
 
 } // namespace
