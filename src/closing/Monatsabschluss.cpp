@@ -11,6 +11,8 @@
 #include "Sitzung.h"
 #include "Uhr.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 struct tKasse {
@@ -189,6 +191,19 @@ bool MonatAbschliessen(TDataModule1& dm, const QDate& monat, const std::function
                        QStringLiteral("Der Monatsabschluss wurde erfolgreich durchgeführt!"),
                        false);
     return !Datenexportieren(dm, erster).isEmpty();
+}
+
+bool EMailAdresseGueltig(const QString& adresse) {
+    static const QRegularExpression muster(QStringLiteral("^.+@.+\\..+$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    return adresse.isEmpty() || muster.match(adresse).hasMatch();
+}
+
+void FirmenEMailSpeichern(Datenbank& daten, const QString& adresse) {
+    if (adresse.isEmpty())
+        return;
+    daten.ausfuehren(QStringLiteral("UPDATE Firmendaten SET eMail=?"), {adresse});
+    Sitzung().Firma.eMail = adresse;
 }
 
 QString Datenexportieren(TDataModule1& dm, const QDate& monat) {

@@ -46,6 +46,14 @@ QString AbschlussSicherungsDatei(const QString& d, const QString& bereich,
 bool MonatAbschliessen(TDataModule1& dm, const QDate& monat,
                        const std::function<bool()>& frage = {});
 
+// Whether the address may stand in the closing question: empty, or something, "@", something,
+// a dot and something more.
+bool EMailAdresseGueltig(const QString& adresse);
+
+// Stores the address the closing question confirmed in the company data (table and login state);
+// an empty one leaves both as they are.
+void FirmenEMailSpeichern(Datenbank& daten, const QString& adresse);
+
 // Builds the monthly data file of a closed month, with the message of the window on failure.
 // The path of the file, or empty.
 QString Datenexportieren(TDataModule1& dm, const QDate& monat);

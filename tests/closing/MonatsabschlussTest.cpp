@@ -237,3 +237,18 @@ TEST_F(Abschluss, ScheiternLaesstKeineMonatsdateiZurueck) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Abschlussfrage, EMailAdressen) {
+    const struct {
+        const char* adresse;
+        bool gueltig;
+    } faelle[] = {{"", true},      {"a@b.c", true}, {"info@apotheke.de", true},
+                  {"a@b", false},  {"@b.c", false}, {"a@.c", false},
+                  {"a@b.", false}, {"ab.c", false}};
+    for (const auto& f : faelle)
+        EXPECT_EQ(EMailAdresseGueltig(QString::fromUtf8(f.adresse)), f.gueltig) << f.adresse;
+}
+
+} // namespace
