@@ -122,6 +122,12 @@ struct ZipSchliessen {
 };
 using ZipArchiv = std::unique_ptr<zip_t, ZipSchliessen>;
 
+// Archives and extracted files hold business data: never readable by other users of the machine.
+void nurFuerBerechtigte(const QString& datei) {
+    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+}
+
 QString normiert(const QString& name) {
     return QString(name).replace(u'\\', u'/');
 }
@@ -220,6 +226,8 @@ bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint6
         }
     });
     zip_fclose(datei);
+    if (geschrieben)
+        nurFuerBerechtigte(ziel);
     if (!geschrieben && ergebnis.ok())
         ergebnis = fehlschlag(ArchivFehler::Schreiben,
                               QStringLiteral("Die Datei %1 kann nicht geschrieben werden")
@@ -321,6 +329,7 @@ tArchivErgebnis ArchivErstellen(const QString& datei, const std::vector<tArchivE
                                                                      : ArchivFehler::Schreiben,
                           QStringLiteral("Das Archiv kann nicht geschrieben werden: ") +
                               ziel.errorString());
+    nurFuerBerechtigte(datei);
     return {};
 }
 

@@ -86,6 +86,9 @@ TEST_F(Archiv, HinUndZurueckMitKommentarUndUnterordnern) {
     EXPECT_EQ(dateienUnter(dir.datei("z")), QStringList({"B/1000/daten.mdb", "B/bereich.mdb"}));
     for (const tArchivEintrag& x : eintraege)
         EXPECT_EQ(lesen(dir.datei("z/") + x.Name), lesen(x.Datei));
+    // Business data: nothing for other users of the machine.
+    for (const QString& f : {datei, dir.datei("z/B/bereich.mdb")})
+        EXPECT_FALSE(QFile::permissions(f) & (QFileDevice::ReadOther | QFileDevice::WriteOther));
 }
 
 TEST_F(Archiv, AuswahlEntpacktNurDieGewaehltenMitglieder) {
