@@ -36,3 +36,38 @@ printf 'kivo-admin salden, ganzer Prozess: Median %s s (Prozessorzeit %s s), hö
     "$(awk '{ print $1 }' "$messung" | median)" "$(awk '{ print $2 + $3 }' "$messung" | median)" \
     "$(awk '$4 > m { m = $4 } END { printf "%.0f", m / 1024 }' "$messung")"
 rm -f "$messung"
+
+# Backup, restore and month closing of the whole business as a script runs them, each 5 times,
+# on a copy of the data directory: the restore and the closing change it.
+kopie="$verzeichnis-sicherung"
+rm -rf "$kopie"
+cp -a "$verzeichnis" "$kopie"
+ablage=$(mktemp -d)
+messen() {
+    name="$1"
+    shift
+    messung=$(mktemp)
+    for _ in 1 2 3 4 5; do
+        [ -z "$vorher" ] || sh -c "$vorher"
+        echo bench | /usr/bin/time -a -o "$messung" -f '%e %U %S %M' "$admin" "$@" > /dev/null
+    done
+    printf '%s, ganzer Prozess: Median %s s (Prozessorzeit %s s), höchstens %s MB\n' "$name" \
+        "$(awk '{ print $1 }' "$messung" | median)" \
+        "$(awk '{ print $2 + $3 }' "$messung" | median)" \
+        "$(awk '$4 > m { m = $4 } END { printf "%.0f", m / 1024 }' "$messung")"
+    rm -f "$messung"
+}
+vorher=""
+messen "kivo-admin sicherung" sicherung "$kopie" Bench Bench "$ablage/bench.dasi"
+messen "kivo-admin ruecksicherung" ruecksicherung "$kopie" Bench Bench "$ablage/bench.dasi"
+# The month before the current one, with every earlier month closed; each run closes it anew.
+monat=$(date -d "$(date +%Y-%m-01) -1 month" +%m.%Y)
+m=$(echo "$monat" | cut -d. -f1 | sed 's/^0//')
+j=$(echo "$monat" | cut -d. -f2)
+vormonat=$(date -d "$j-$m-01 -1 month" +%Y-%m)
+datei="$kopie/daten/Bench/30000/daten.mdb"
+sqlite3 "$datei" "DELETE FROM Abschluss; INSERT INTO Abschluss (Monat, Jahr) VALUES
+    ($(echo "$vormonat" | cut -d- -f2 | sed 's/^0//'), $(echo "$vormonat" | cut -d- -f1))"
+vorher="sqlite3 '$datei' 'DELETE FROM Abschluss WHERE Monat=$m AND Jahr=$j'"
+messen "kivo-admin monatsabschluss $monat" monatsabschluss "$kopie" Bench 30000 Bench "$monat"
+rm -rf "$ablage" "$kopie"

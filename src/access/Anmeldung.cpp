@@ -1,6 +1,7 @@
 #include "Anmeldung.h"
 
 #include "Aufteilungskonten.h"
+#include "Bereichssperre.h"
 #include "DataModule.h"
 #include "Firmendaten.h"
 #include "Kontenbereiche.h"
@@ -141,6 +142,12 @@ bool PasswortKorrekt(Datenbank& bereich, qint64 benutzerId, const QString& passw
 bool AnmeldungAbschliessen(TDataModule1& dm, const QString& bereich, const QString& mnr,
                            const tBenutzerEintrag& benutzer) {
     const QString d = dm.datenverzeichnis();
+    // A restore on another workstation holds the Bereich alone while it replaces its files.
+    if (!BereichBelegen(d, bereich)) {
+        Benutzer().fehler(QStringLiteral("Der Betriebsbereich wird gerade zurückgeladen. Bitte "
+                                         "versuchen Sie es später erneut."));
+        return false;
+    }
     try {
         dm.ADOConnection_DatenVerbinden(DatenDateiname(d, bereich, mnr), false);
         const tFirma firma = FirmendatenLaden(dm.ADOConnection_Daten, mnr);

@@ -29,6 +29,10 @@ QString BereichDateiname(const QString& d, const QString& bereich) {
     return BereichsVerzeichnis(d, bereich) + QStringLiteral("/bereich.mdb");
 }
 
+QString BereichsSperrDateiname(const QString& d, const QString& bereich) {
+    return unter(d, QStringLiteral("daten/.") + bereich + QStringLiteral(".sperre"));
+}
+
 QString ArchivDateiname(const QString& d, const QString& bereich, int kontenplan) {
     return BereichsVerzeichnis(d, bereich) + QStringLiteral("/archiv_%1.mdb").arg(kontenplan);
 }

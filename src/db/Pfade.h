@@ -11,6 +11,8 @@ QString LogDateiname(const QString& d);
 QString DefinitionsDateiname(const QString& d, const QString& datenbankart);
 QString BereichsVerzeichnis(const QString& d, const QString& bereich);
 QString BereichDateiname(const QString& d, const QString& bereich);
+// The lock file of a Bereich, beside its folder: a restore renames the folder, never the lock.
+QString BereichsSperrDateiname(const QString& d, const QString& bereich);
 QString ArchivDateiname(const QString& d, const QString& bereich, int kontenplan);
 QString AltArchivDateiname(const QString& d, const QString& bereich);
 QString BetriebsVerzeichnis(const QString& d, const QString& bereich, const QString& mnr);

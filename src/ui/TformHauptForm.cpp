@@ -699,6 +699,9 @@ bool TformHauptForm::schliessenErlaubt() {
     for (const tSeitenEintrag& e : seitenregister.eintraege())
         if (QWidget* s = seite(e.Aktion); s && e.SchliessenErlaubt && !e.SchliessenErlaubt(s))
             return false;
+    for (const tAbmeldeschritt& schritt : seitenregister.abmeldeschritte())
+        if (!schritt(dm))
+            return false;
     return true;
 }
 

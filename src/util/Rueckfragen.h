@@ -28,6 +28,9 @@ public:
 
     // Progress of a long operation; maximum 0 ends the display.
     virtual void fortschritt(int wert, int maximum, const QString& text) = 0;
+    // Whether the user asked to stop the long operation whose progress is shown; the operation
+    // asks between its steps and then leaves everything as it was.
+    virtual bool abgebrochen() { return false; }
 
     // A file to open or save, or a folder, chosen by the user; nullopt when the user cancels.
     // vorgabe is the folder or file offered first; filter names the file kinds as

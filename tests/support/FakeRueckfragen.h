@@ -32,6 +32,9 @@ public:
     std::optional<QString> eingabe(const QString& titel, const QString& text,
                                    const QString& vorgabe, bool verdeckt) override;
     void fortschritt(int, int, const QString&) override {}
+    // Answers every question for cancellation of a long operation from then on.
+    bool abbrechen = false;
+    bool abgebrochen() override { return abbrechen; }
     std::optional<QString> dateiWaehlen(Dateiauswahl art, const QString& titel,
                                         const QString& vorgabe, const QString& filter) override;
     void fehlerMitDetails(const QString& text, const QString& details) override;

@@ -116,8 +116,10 @@ TEST_F(HauptForm, NachDerAnmeldung) {
     EXPECT_EQ(f->cxPageControl1->currentWidget(), f->cxTabSheet_NoSelect);
     EXPECT_FALSE(f->dxRibbon1->isTabVisible(f->dxRibbon1->indexOf(f->tabErfassen)));
     // The master data provide the booking areas, so the Erfassen group comes first.
-    EXPECT_EQ(gruppen(*f), (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
-                                        QStringLiteral("Auswertungen")}));
+    EXPECT_EQ(gruppen(*f),
+              (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
+                           QStringLiteral("Auswertungen"), QStringLiteral("Datensicherung"),
+                           QStringLiteral("Monatsabschluss")}));
     EXPECT_EQ(s.Monat, 3);
     EXPECT_EQ(s.Jahr, 2024);
     EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
@@ -126,8 +128,10 @@ TEST_F(HauptForm, NachDerAnmeldung) {
 TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
     testseite("acAuswKontoblatt", "Kontoblatt", Navigationsgruppe::Auswertungen);
     auto f = oeffnen();
-    EXPECT_EQ(gruppen(*f), (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
-                                        QStringLiteral("Auswertungen")}));
+    EXPECT_EQ(gruppen(*f),
+              (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
+                           QStringLiteral("Auswertungen"), QStringLiteral("Datensicherung"),
+                           QStringLiteral("Monatsabschluss")}));
     EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(0)->text(),
               QStringLiteral("Kontoblatt"));
 

@@ -17,6 +17,9 @@ int TestdatenBefehl(const QStringList& a);
 int StammdatenbankBefehl(const QStringList& a);
 int SaldenBefehl(const QStringList& a);
 int Mt940Befehl(const QStringList& a);
+int SicherungBefehl(const QStringList& a);
+int RuecksicherungBefehl(const QStringList& a);
+int MonatsabschlussBefehl(const QStringList& a);
 
 // A date argument typed as TT.MM.JJJJ; throws Einrichtungsfehler when it is none.
 QDate DatumArgument(const QString& text);

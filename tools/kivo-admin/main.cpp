@@ -69,6 +69,24 @@ constexpr tBefehl Befehle[] = {
      "Eine schon für den Monat importierte Datei wird gemeldet. Braucht das\n"
      "Recht auf den Erfassungsbereich.",
      7, 7, Mt940Befehl},
+    {"sicherung", "VERZEICHNIS BEREICH BENUTZER ZIELDATEI",
+     "Schreibt eine Datensicherung des ganzen Bereichs nach ZIELDATEI (eine\n"
+     "vorhandene Datei wird ersetzt). Braucht das Recht \"Datensicherung\n"
+     "rückladen\" im ersten Betrieb des Bereichs, an dem sich BENUTZER\n"
+     "anmelden kann.",
+     4, 4, SicherungBefehl},
+    {"ruecksicherung", "VERZEICHNIS BEREICH BENUTZER DATEI",
+     "Lädt den ganzen Bereich aus der Datensicherung DATEI zurück, nachdem\n"
+     "eine Sicherheitskopie des jetzigen Stands geschrieben ist (ihr Pfad wird\n"
+     "ausgegeben). Verweigert, solange ein Programm im Bereich arbeitet.\n"
+     "Rechte wie bei \"sicherung\".",
+     4, 4, RuecksicherungBefehl},
+    {"monatsabschluss", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
+     "Schließt den MONAT (MM.JJJJ, der nächste abzuschließende Monat) des\n"
+     "Betriebs ab: Sicherung, Kassenprüfung, Saldenvortrag und Monatsdatei.\n"
+     "Eine Rückfrage des Abschlusses beendet ihn mit ihrer Meldung. Braucht\n"
+     "das Recht \"Monatstransfer\".",
+     5, 5, MonatsabschlussBefehl},
 };
 
 const char* const Einleitung = R"(Aufruf: kivo-admin BEFEHL ARGUMENTE

@@ -39,6 +39,10 @@ void Seitenregister::dienstAnbieten(tFensterdienst dienst) {
     fensterdienste.push_back(std::move(dienst));
 }
 
+void Seitenregister::abmeldungBegleiten(tAbmeldeschritt schritt) {
+    abmeldung.push_back(std::move(schritt));
+}
+
 std::vector<const tSeitenEintrag*> Seitenregister::gruppe(Navigationsgruppe g) const {
     std::vector<const tSeitenEintrag*> items;
     for (const tSeitenEintrag& e : liste)

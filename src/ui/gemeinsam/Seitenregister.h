@@ -109,15 +109,21 @@ struct tErfassenAnbieter {
 // booking engine asks through; the result is released with the window.
 using tFensterdienst = std::function<std::shared_ptr<void>(TDataModule1& dm, QWidget* fenster)>;
 
+// A step of leaving the login (program end or user change), after the pages agreed; false keeps
+// the window as it is (the user cancelled).
+using tAbmeldeschritt = std::function<bool(TDataModule1& dm)>;
+
 class Seitenregister {
 public:
     void eintragen(tSeitenEintrag eintrag);
     void erfassenAnbieten(tErfassenAnbieter anbieter);
     void dienstAnbieten(tFensterdienst dienst);
+    void abmeldungBegleiten(tAbmeldeschritt schritt);
 
     const std::vector<tSeitenEintrag>& eintraege() const { return liste; }
     const std::optional<tErfassenAnbieter>& erfassen() const { return anbieter; }
     const std::vector<tFensterdienst>& dienste() const { return fensterdienste; }
+    const std::vector<tAbmeldeschritt>& abmeldeschritte() const { return abmeldung; }
 
     // The items of a group in the navigation's order: the known items as the window lists
     // them, later additions at the end.
@@ -127,6 +133,7 @@ private:
     std::vector<tSeitenEintrag> liste;
     std::optional<tErfassenAnbieter> anbieter;
     std::vector<tFensterdienst> fensterdienste;
+    std::vector<tAbmeldeschritt> abmeldung;
 };
 
 // The group's caption ("Stammdaten", ... "Monatsabschluss").

@@ -1,0 +1,392 @@
+#include "Archiv.h"
+
+#include "Dateien.h"
+#include "Rueckfragen.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <cerrno>
+#include <memory>
+#include <sys/stat.h>
+#include <zip.h>
+
+namespace {
+
+QString engineText(zip_error_t* fehler) {
+    return QString::fromLocal8Bit(zip_error_strerror(fehler));
+}
+
+tArchivErgebnis fehlschlag(ArchivFehler art, const QString& text) {
+    return {art, text};
+}
+
+// libzip writes through this source into a Qt device, so the archive lands wherever the caller
+// writes (a save file, a failing test device) and a full disk is seen where it happens.
+struct Schreibziel {
+    QIODevice* geraet;
+    zip_error_t fehler;
+    bool laufwerkVoll = false;
+};
+
+bool laufwerkVoll(QIODevice& geraet) {
+    if (errno == ENOSPC)
+        return true;
+    auto* datei = qobject_cast<QFileDevice*>(&geraet);
+    return datei && datei->error() == QFileDevice::ResourceError;
+}
+
+zip_int64_t schreibquelle(void* zustand, void* daten, zip_uint64_t laenge, zip_source_cmd_t cmd) {
+    auto* z = static_cast<Schreibziel*>(zustand);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return ZIP_SOURCE_SUPPORTS_WRITABLE;
+    case ZIP_SOURCE_STAT:
+        // A new archive: nothing to read from the target.
+        zip_error_set(&z->fehler, ZIP_ER_READ, ENOENT);
+        return -1;
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&z->fehler, daten, laenge);
+    case ZIP_SOURCE_FREE:
+    case ZIP_SOURCE_BEGIN_WRITE:
+    case ZIP_SOURCE_COMMIT_WRITE:
+    case ZIP_SOURCE_ROLLBACK_WRITE:
+    case ZIP_SOURCE_REMOVE:
+        return 0;
+    case ZIP_SOURCE_WRITE: {
+        errno = 0;
+        const qint64 n = z->geraet->write(static_cast<const char*>(daten), qint64(laenge));
+        if (n != qint64(laenge)) {
+            z->laufwerkVoll = laufwerkVoll(*z->geraet);
+            zip_error_set(&z->fehler, ZIP_ER_WRITE, z->laufwerkVoll ? ENOSPC : EIO);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_SEEK_WRITE: {
+        auto* args = ZIP_SOURCE_GET_ARGS(zip_source_args_seek_t, daten, laenge, &z->fehler);
+        if (!args)
+            return -1;
+        qint64 basis = 0;
+        if (args->whence == SEEK_CUR)
+            basis = z->geraet->pos();
+        else if (args->whence == SEEK_END)
+            basis = z->geraet->size();
+        if (!z->geraet->seek(basis + args->offset)) {
+            zip_error_set(&z->fehler, ZIP_ER_SEEK, EIO);
+            return -1;
+        }
+        return 0;
+    }
+    case ZIP_SOURCE_TELL_WRITE:
+        return z->geraet->pos();
+    default:
+        zip_error_set(&z->fehler, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+// Progress of packing: libzip reports the share done; the member shown is the one that share of
+// the total size falls into.
+struct Packfortschritt {
+    QString text;
+    std::vector<std::pair<qint64, QString>> grenzen;
+    qint64 gesamt = 0;
+    int zuletzt = -1;
+};
+
+void packfortschrittMelden(zip_t*, double anteil, void* zustand) {
+    auto* f = static_cast<Packfortschritt*>(zustand);
+    const int prozent = int(anteil * 100.0);
+    if (prozent == f->zuletzt)
+        return;
+    f->zuletzt = prozent;
+    const qint64 bytes = qint64(anteil * double(f->gesamt));
+    QString name;
+    for (const auto& [grenze, mitglied] : f->grenzen) {
+        name = mitglied;
+        if (bytes < grenze)
+            break;
+    }
+    Benutzer().fortschritt(prozent, 100, f->text.isEmpty() ? name : f->text + u'\r' + name);
+}
+
+int abbruchPruefen(zip_t*, void*) {
+    return Benutzer().abgebrochen() ? 1 : 0;
+}
+
+struct ZipSchliessen {
+    void operator()(zip_t* za) const { zip_discard(za); }
+};
+using ZipArchiv = std::unique_ptr<zip_t, ZipSchliessen>;
+
+// Archives and extracted files hold business data: never readable by other users of the machine.
+void nurFuerBerechtigte(const QString& datei) {
+    QFile::setPermissions(datei, QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                     QFileDevice::ReadGroup | QFileDevice::WriteGroup);
+}
+
+QString normiert(const QString& name) {
+    return QString(name).replace(u'\\', u'/');
+}
+
+bool istVerknuepfung(zip_t* za, zip_uint64_t index) {
+    zip_uint8_t system = 0;
+    zip_uint32_t attribute = 0;
+    if (zip_file_get_external_attributes(za, index, 0, &system, &attribute) != 0)
+        return false;
+    return system == ZIP_OPSYS_UNIX && ((attribute >> 16) & S_IFMT) == S_IFLNK;
+}
+
+ArchivFehler leseFehlerArt(int code) {
+    switch (code) {
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+        return ArchivFehler::Passwort;
+    case ZIP_ER_READ:
+    case ZIP_ER_OPEN:
+    case ZIP_ER_NOENT:
+        return ArchivFehler::Lesen;
+    default:
+        return ArchivFehler::Beschaedigt;
+    }
+}
+
+QString leseFehlerText(ArchivFehler art) {
+    switch (art) {
+    case ArchivFehler::Passwort:
+        return QStringLiteral("Das Archiv lässt sich mit dem Passwort nicht öffnen");
+    case ArchivFehler::Lesen:
+        return QStringLiteral("Das Archiv kann nicht gelesen werden");
+    default:
+        return QStringLiteral("Das Archiv ist beschädigt");
+    }
+}
+
+struct Geoeffnet {
+    ZipArchiv za;
+    tArchivErgebnis ergebnis;
+};
+
+Geoeffnet oeffnen(const QString& datei) {
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &code);
+    if (!za) {
+        zip_error_t fehler;
+        zip_error_init_with_code(&fehler, code);
+        const ArchivFehler art = leseFehlerArt(code);
+        Geoeffnet g{nullptr, fehlschlag(art, leseFehlerText(art) + QStringLiteral(": ") +
+                                                 engineText(&fehler))};
+        zip_error_fini(&fehler);
+        return g;
+    }
+    zip_set_default_password(za, ArchivPasswort().toUtf8().constData());
+    return {ZipArchiv(za), {}};
+}
+
+tArchivErgebnis zipFehler(zip_error_t* fehler) {
+    const ArchivFehler art = leseFehlerArt(zip_error_code_zip(fehler));
+    return fehlschlag(art, leseFehlerText(art) + QStringLiteral(": ") + engineText(fehler));
+}
+
+bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint64& gelesen,
+                       qint64 gesamt, const QString& text, tArchivErgebnis& ergebnis) {
+    zip_file_t* datei = zip_fopen_index(za, index, 0);
+    if (!datei) {
+        ergebnis = zipFehler(zip_get_error(za));
+        return false;
+    }
+    const bool geschrieben = DateiSchreiben(ziel, [&](QIODevice& aus) {
+        QByteArray puffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            if (Benutzer().abgebrochen()) {
+                ergebnis = fehlschlag(ArchivFehler::Abgebrochen,
+                                      QStringLiteral("Das Entpacken wurde abgebrochen"));
+                return false;
+            }
+            const zip_int64_t n = zip_fread(datei, puffer.data(), zip_uint64_t(puffer.size()));
+            if (n < 0) {
+                ergebnis = zipFehler(zip_file_get_error(datei));
+                return false;
+            }
+            if (n == 0)
+                return true;
+            if (aus.write(puffer.constData(), n) != n) {
+                ergebnis = fehlschlag(laufwerkVoll(aus) ? ArchivFehler::LaufwerkVoll
+                                                        : ArchivFehler::Schreiben,
+                                      QStringLiteral("Die Datei %1 kann nicht geschrieben werden")
+                                          .arg(QDir::toNativeSeparators(ziel)));
+                return false;
+            }
+            gelesen += n;
+            if (gesamt > 0)
+                Benutzer().fortschritt(int(gelesen * 100 / gesamt), 100, text);
+        }
+    });
+    zip_fclose(datei);
+    if (geschrieben)
+        nurFuerBerechtigte(ziel);
+    if (!geschrieben && ergebnis.ok())
+        ergebnis = fehlschlag(ArchivFehler::Schreiben,
+                              QStringLiteral("Die Datei %1 kann nicht geschrieben werden")
+                                  .arg(QDir::toNativeSeparators(ziel)));
+    return geschrieben;
+}
+
+} // namespace
+
+QString ArchivPasswort() {
+    return QStringLiteral("quarzel8152");
+}
+
+tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintrag>& eintraege,
+                                const QString& kommentar, const QString& fortschrittText) {
+    Schreibziel schreibziel{&ziel, {}};
+    zip_error_init(&schreibziel.fehler);
+    zip_error_t fehler;
+    zip_error_init(&fehler);
+    zip_source_t* quelle = zip_source_function_create(schreibquelle, &schreibziel, &fehler);
+    zip_t* roh =
+        quelle ? zip_open_from_source(quelle, ZIP_CREATE | ZIP_TRUNCATE, &fehler) : nullptr;
+    if (!roh) {
+        if (quelle)
+            zip_source_free(quelle);
+        const tArchivErgebnis e = fehlschlag(
+            ArchivFehler::Schreiben,
+            QStringLiteral("Das Archiv kann nicht angelegt werden: ") + engineText(&fehler));
+        zip_error_fini(&fehler);
+        return e;
+    }
+    zip_error_fini(&fehler);
+    ZipArchiv za(roh);
+    const QByteArray passwort = ArchivPasswort().toUtf8();
+    Packfortschritt fortschritt{fortschrittText, {}, 0, -1};
+    for (const tArchivEintrag& e : eintraege) {
+        const qint64 groesse = DateiGroesse(e.Datei);
+        zip_source_t* datei =
+            groesse < 0 ? nullptr
+                        : zip_source_file(za.get(), QFile::encodeName(e.Datei).constData(), 0, -1);
+        const zip_int64_t index = datei ? zip_file_add(za.get(), e.Name.toUtf8().constData(), datei,
+                                                       ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
+                                        : -1;
+        if (index < 0) {
+            if (datei)
+                zip_source_free(datei);
+            return fehlschlag(ArchivFehler::Lesen,
+                              QStringLiteral("Die Datei %1 kann nicht gelesen werden")
+                                  .arg(QDir::toNativeSeparators(e.Datei)));
+        }
+        zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, 9);
+        zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
+                                passwort.constData());
+        fortschritt.gesamt += groesse;
+        fortschritt.grenzen.emplace_back(fortschritt.gesamt, QFileInfo(e.Name).fileName());
+    }
+    const QByteArray bemerkung = kommentar.toUtf8();
+    if (!bemerkung.isEmpty())
+        zip_set_archive_comment(za.get(), bemerkung.constData(), zip_uint16_t(bemerkung.size()));
+    zip_register_progress_callback_with_state(za.get(), 0.01, packfortschrittMelden, nullptr,
+                                              &fortschritt);
+    zip_register_cancel_callback_with_state(za.get(), abbruchPruefen, nullptr, nullptr);
+    if (zip_close(za.get()) == 0) {
+        za.release();
+        return {};
+    }
+    zip_error_t* grund = zip_get_error(za.get());
+    if (zip_error_code_zip(grund) == ZIP_ER_CANCELLED)
+        return fehlschlag(ArchivFehler::Abgebrochen,
+                          QStringLiteral("Das Packen wurde abgebrochen"));
+    if (schreibziel.laufwerkVoll)
+        return fehlschlag(ArchivFehler::LaufwerkVoll, QStringLiteral("Das Laufwerk ist voll"));
+    const ArchivFehler art = zip_error_code_zip(grund) == ZIP_ER_WRITE  ? ArchivFehler::Schreiben
+                             : zip_error_code_zip(grund) == ZIP_ER_READ ? ArchivFehler::Lesen
+                                                                        : ArchivFehler::Schreiben;
+    return fehlschlag(art, QStringLiteral("Das Archiv kann nicht geschrieben werden: ") +
+                               engineText(grund));
+}
+
+tArchivErgebnis ArchivErstellen(const QString& datei, const std::vector<tArchivEintrag>& eintraege,
+                                const QString& kommentar, const QString& fortschrittText) {
+    if (!VerzeichnisErstellen(QFileInfo(datei).absolutePath()))
+        return fehlschlag(ArchivFehler::Schreiben,
+                          QStringLiteral("Das Verzeichnis von %1 kann nicht angelegt werden")
+                              .arg(QDir::toNativeSeparators(datei)));
+    QSaveFile ziel(datei);
+    if (!ziel.open(QIODevice::WriteOnly))
+        return fehlschlag(
+            ArchivFehler::Schreiben,
+            QStringLiteral("%1 kann nicht angelegt werden: ").arg(QDir::toNativeSeparators(datei)) +
+                ziel.errorString());
+    const tArchivErgebnis ergebnis = ArchivSchreiben(ziel, eintraege, kommentar, fortschrittText);
+    if (!ergebnis.ok()) {
+        ziel.cancelWriting();
+        return ergebnis;
+    }
+    if (!ziel.commit())
+        return fehlschlag(ziel.error() == QFileDevice::ResourceError ? ArchivFehler::LaufwerkVoll
+                                                                     : ArchivFehler::Schreiben,
+                          QStringLiteral("Das Archiv kann nicht geschrieben werden: ") +
+                              ziel.errorString());
+    nurFuerBerechtigte(datei);
+    return {};
+}
+
+tArchivInhalt ArchivInhaltLesen(const QString& datei) {
+    tArchivInhalt inhalt;
+    Geoeffnet g = oeffnen(datei);
+    if (!g.za) {
+        inhalt.Ergebnis = g.ergebnis;
+        return inhalt;
+    }
+    const zip_int64_t anzahl = zip_get_num_entries(g.za.get(), 0);
+    for (zip_int64_t i = 0; i < anzahl; ++i)
+        inhalt.Namen << normiert(QString::fromUtf8(zip_get_name(g.za.get(), zip_uint64_t(i), 0)));
+    int laenge = 0;
+    const char* kommentar = zip_get_archive_comment(g.za.get(), &laenge, 0);
+    if (kommentar)
+        inhalt.Kommentar = QString::fromUtf8(kommentar, laenge);
+    return inhalt;
+}
+
+bool ArchivMitgliedSicher(const QString& name) {
+    const QString n = normiert(name);
+    static const QRegularExpression laufwerk(QStringLiteral("^[A-Za-z]:"));
+    if (n.isEmpty() || n.startsWith(u'/') || laufwerk.match(n).hasMatch())
+        return false;
+    const QStringList teile = n.split(u'/');
+    return !teile.contains(QStringLiteral(".."));
+}
+
+tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis,
+                                const std::function<bool(const QString&)>& auswahl,
+                                const QString& fortschrittText) {
+    Geoeffnet g = oeffnen(datei);
+    if (!g.za)
+        return g.ergebnis;
+    zip_t* za = g.za.get();
+    const zip_int64_t anzahl = zip_get_num_entries(za, 0);
+    std::vector<std::pair<zip_uint64_t, QString>> mitglieder;
+    qint64 gesamt = 0;
+    for (zip_int64_t i = 0; i < anzahl; ++i) {
+        const QString name = normiert(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
+        if (!ArchivMitgliedSicher(name) || istVerknuepfung(za, zip_uint64_t(i)))
+            return fehlschlag(ArchivFehler::UngueltigerName,
+                              QStringLiteral("Das Archiv enthält einen unzulässigen Eintrag: ") +
+                                  name);
+        if (name.endsWith(u'/') || (auswahl && !auswahl(name)))
+            continue;
+        zip_stat_t st;
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
+            gesamt += qint64(st.size);
+        mitglieder.emplace_back(zip_uint64_t(i), name);
+    }
+    const QString basis = MitTrenner(QDir::cleanPath(verzeichnis));
+    qint64 gelesen = 0;
+    tArchivErgebnis ergebnis;
+    for (const auto& [index, name] : mitglieder)
+        if (!mitgliedSchreiben(za, index, basis + name, gelesen, gesamt, fortschrittText, ergebnis))
+            return ergebnis;
+    return ergebnis;
+}

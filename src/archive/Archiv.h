@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class QIODevice;
+
+// ZIP archives of the program (backups, monthly files, import packages): every member deflated
+// at level 9 and encrypted with WinZip AES-256. Failures come back as values with a German text;
+// nothing here asks the user anything, progress and cancellation go through Benutzer().
+
+// The password of every archive the program writes: the fixed password of its database files.
+QString ArchivPasswort();
+
+enum class ArchivFehler {
+    Keiner,
+    Schreiben,
+    LaufwerkVoll,
+    Abgebrochen,
+    Lesen,
+    Beschaedigt,
+    Passwort,
+    UngueltigerName,
+};
+
+struct tArchivErgebnis {
+    ArchivFehler Fehler = ArchivFehler::Keiner;
+    // For the user; the engine's own text follows after a colon.
+    QString Text;
+    bool ok() const { return Fehler == ArchivFehler::Keiner; }
+};
+
+// One member: its name inside the archive ("/" separated, no leading "/") and the file whose
+// content it gets.
+struct tArchivEintrag {
+    QString Name;
+    QString Datei;
+};
+
+// Writes the archive to the device, which must be open for writing and seekable. The comment is
+// stored unencrypted. Progress shows fortschrittText and the member being packed.
+tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintrag>& eintraege,
+                                const QString& kommentar, const QString& fortschrittText = {});
+
+// The same into a file: written beside it under a temporary name and renamed over it only when
+// complete, so a failure leaves the previous file as it was and no partial one.
+tArchivErgebnis ArchivErstellen(const QString& datei, const std::vector<tArchivEintrag>& eintraege,
+                                const QString& kommentar, const QString& fortschrittText = {});
+
+struct tArchivInhalt {
+    tArchivErgebnis Ergebnis;
+    // Member names as stored, "\" turned into "/".
+    QStringList Namen;
+    QString Kommentar;
+};
+
+// The member names and the comment, after the archive's consistency was checked.
+tArchivInhalt ArchivInhaltLesen(const QString& datei);
+
+// Whether a member may be written below a target folder: not empty, not absolute, no drive, no
+// ".." part ("\" counts as a separator).
+bool ArchivMitgliedSicher(const QString& name);
+
+// Extracts the members that auswahl accepts (all without it) below the folder, each file written
+// whole or not at all. A member with an unsafe name or a link refuses the archive before
+// anything is written.
+tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis,
+                                const std::function<bool(const QString&)>& auswahl = {},
+                                const QString& fortschrittText = {});

@@ -1,0 +1,203 @@
+#include "Datensicherung.h"
+
+#include "Benutzerrechte.h"
+#include "DataModule.h"
+#include "Dateien.h"
+#include "Datenbank.h"
+#include "Datum.h"
+#include "Pfade.h"
+#include "Rueckfragen.h"
+#include "Schnappschuss.h"
+#include "Sitzung.h"
+#include "Uhr.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+
+namespace {
+
+const QString KommentarPraefix = QStringLiteral("KIVO-Online-Sicherung ");
+
+std::vector<tArchivEintrag> mitglieder(const QString& d, const QString& bereich) {
+    const QDir daten(QFileInfo(BereichsVerzeichnis(d, bereich)).absolutePath());
+    std::vector<tArchivEintrag> liste;
+    QDirIterator it(BereichsVerzeichnis(d, bereich),
+                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        // The snapshot of a database already holds the rows of its journal.
+        if (!IstDatenbankJournal(datei))
+            liste.push_back({daten.relativeFilePath(datei), datei});
+    }
+    std::sort(liste.begin(), liste.end(),
+              [](const tArchivEintrag& a, const tArchivEintrag& b) { return a.Name < b.Name; });
+    return liste;
+}
+
+} // namespace
+
+QString ZeitpunktText(const QDateTime& zeit) {
+    return DatumText(zeit.date()) + u' ' + zeit.time().toString(QStringLiteral("hh:mm:ss"));
+}
+
+QStringList SicherungsMitglieder(const QString& d, const QString& bereich) {
+    QStringList namen;
+    for (const tArchivEintrag& e : mitglieder(d, bereich))
+        namen << e.Name;
+    return namen;
+}
+
+void GeheimnisseLeeren(Datenbank& kopie) {
+    if (kopie.tabelleVorhanden(QStringLiteral("OptionenKommunikation")))
+        kopie.ausfuehren(QStringLiteral("UPDATE OptionenKommunikation SET FTPProxyPasswort=NULL"));
+}
+
+tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
+                               const QDateTime& zeitpunkt) {
+    if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
+        return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
+    // A folder of its own: two backups at once never share their snapshots.
+    VerzeichnisErstellen(TempDateiname(d, QString()));
+    QTemporaryDir arbeit(TempDateiname(d, QStringLiteral("sicherung-XXXXXX")));
+    if (!arbeit.isValid())
+        return {ArchivFehler::Schreiben,
+                QStringLiteral("Das temporäre Verzeichnis kann nicht angelegt werden")};
+    std::vector<tArchivEintrag> eintraege = mitglieder(d, bereich);
+    int nummer = 0;
+    for (tArchivEintrag& e : eintraege) {
+        if (!IstDatenbankdatei(e.Datei))
+            continue;
+        const QString kopie = arbeit.filePath(QString::number(++nummer));
+        try {
+            DatenbankSchnappschuss(e.Datei, kopie);
+            Datenbank db;
+            db.oeffnen(kopie, false);
+            GeheimnisseLeeren(db);
+            db.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        } catch (const DatenbankFehler& f) {
+            return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
+        }
+        e.Datei = kopie;
+    }
+    return ArchivErstellen(datei, eintraege, KommentarPraefix + zeitpunkt.toString(Qt::ISODate),
+                           QStringLiteral("Sicherung wird gestartet"));
+}
+
+QDateTime SicherungszeitpunktLesen(const QString& datei) {
+    const tArchivInhalt inhalt = ArchivInhaltLesen(datei);
+    if (inhalt.Ergebnis.ok() && inhalt.Kommentar.startsWith(KommentarPraefix)) {
+        const QDateTime zeit =
+            QDateTime::fromString(inhalt.Kommentar.mid(KommentarPraefix.size()), Qt::ISODate);
+        if (zeit.isValid())
+            return zeit;
+    }
+    return DateiDatum(datei);
+}
+
+QString AutoSicherungsVerzeichnis(const QString& d, const QString& bereich,
+                                  const QString& dasiVerzeichnisAuto) {
+    const QString auto_ = dasiVerzeichnisAuto.trimmed();
+    return auto_.isEmpty() ? SicherungsDateiname(d, bereich) : auto_;
+}
+
+bool AutoSicherungBeimAbmelden(TDataModule1& dm) {
+    const tSitzung& s = Sitzung();
+    if (!s.Optionen.AutoSicherungBeimBeenden || s.Bereich.isEmpty())
+        return true;
+    if (s.Optionen.AutoSicherungVorherNachfragen) {
+        const Antwort a = Benutzer().frage(Meldungsart::Bestaetigung,
+                                           QStringLiteral("Möchten Sie vor dem Beenden des "
+                                                          "Programms noch eine Datensicherung "
+                                                          "erstellen?"),
+                                           Knoepfe::JaNeinAbbrechen);
+        if (a == Antwort::Abbrechen)
+            return false;
+        if (a != Antwort::Ja)
+            return true;
+    }
+    // A failed backup is reported by the engine; leaving goes on.
+    SicherungErstellen(dm,
+                       MitTrenner(AutoSicherungsVerzeichnis(dm.datenverzeichnis(), s.Bereich,
+                                                            s.Optionen.DaSiVerzeichnisAuto)) +
+                           QStringLiteral("AutoSicherung_") + s.Bereich + u'_' +
+                           WochentagKurz(Heute()) + QStringLiteral(".dasi"),
+                       true, false);
+    return true;
+}
+
+void SicherungVermerken(Datenbank& log, const QString& datei, const QString& bereich,
+                        const QDateTime& zeitpunkt) {
+    Transaktion t(log);
+    if (log.ausfuehren(QStringLiteral("UPDATE LetzteSicherungen SET SicherungsDatum=?, "
+                                      "BetriebsBereich=? WHERE SicherungsDatei=?"),
+                       {zeitpunkt, bereich, datei}) == 0)
+        log.ausfuehren(QStringLiteral("INSERT INTO LetzteSicherungen (SicherungsDatei, "
+                                      "SicherungsDatum, BetriebsBereich) VALUES (?, ?, ?)"),
+                       {datei, zeitpunkt, bereich});
+    t.bestaetigen();
+}
+
+std::vector<tLetzteSicherung> LetzteSicherungenLaden(Datenbank& log, const QString& bereich) {
+    std::vector<tLetzteSicherung> liste;
+    Abfrage q(log,
+              QStringLiteral("SELECT SicherungsDatei, SicherungsDatum FROM LetzteSicherungen "
+                             "WHERE BetriebsBereich=? ORDER BY SicherungsDatum DESC, ID DESC"),
+              {bereich});
+    while (q.naechste())
+        liste.push_back({q.text(0), q.zeitpunkt(1)});
+    return liste;
+}
+
+bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool Ueberschreiben,
+                        bool Erfolgsmeldung) {
+    const tSitzung& s = Sitzung();
+    if (s.NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return false;
+    }
+    const QFileInfo info(SicherungsDatei);
+    if (info.exists() && !Ueberschreiben) {
+        const QString name = s.Optionen.Online ? info.fileName() : SicherungsDatei;
+        const QString frage = QStringLiteral("Die Sicherungsdatei \r\r") + name + u'\r' +
+                              QStringLiteral("vom: ") + ZeitpunktText(info.lastModified()) + u'\r' +
+                              QStringLiteral("Größe: ") + GroesseInKb(info.size()) +
+                              QStringLiteral("\r\r") +
+                              QStringLiteral("besteht bereits. Möchten Sie diese erstzen?");
+        if (Benutzer().frage(Meldungsart::Warnung, frage, Knoepfe::JaNein) != Antwort::Ja)
+            return false;
+    }
+    if (!VerzeichnisErstellen(info.absolutePath())) {
+        Benutzer().fehler(
+            QStringLiteral("Das Sicherungsverzeichnis konnte nicht erstellt werden!"));
+        return false;
+    }
+    Benutzer().fortschritt(0, 100, QStringLiteral("Sicherung wird gestartet"));
+    const QDateTime zeitpunkt = Jetzt();
+    const tArchivErgebnis ergebnis =
+        BereichSichern(dm.datenverzeichnis(), s.Bereich, SicherungsDatei, zeitpunkt);
+    Benutzer().fortschritt(0, 0, QString());
+    switch (ergebnis.Fehler) {
+    case ArchivFehler::Keiner:
+        break;
+    case ArchivFehler::Abgebrochen:
+        return false;
+    case ArchivFehler::LaufwerkVoll:
+        Benutzer().fehler(QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!"));
+        return false;
+    default:
+        Benutzer().fehlerMitDetails(QStringLiteral("Fehler beim Sichern der Daten!"),
+                                    ergebnis.Text);
+        return false;
+    }
+    if (!dm.ADOConnection_Log.offen())
+        dm.ADOConnection_LogVerbinden();
+    SicherungVermerken(dm.ADOConnection_Log, SicherungsDatei, s.Bereich, zeitpunkt);
+    if (Erfolgsmeldung)
+        Benutzer().hinweis(QStringLiteral("Datensicherung"),
+                           QStringLiteral("Datensicherung erfolgreich erstellt!"), false);
+    return true;
+}

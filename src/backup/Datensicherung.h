@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Archiv.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+
+class Datenbank;
+class TDataModule1;
+
+// Backups (".dasi") of a whole Bereich: every file below daten/B, with paths relative to daten/
+// ("B/bereich.mdb", "B/1000/daten.mdb", "B/1000/import/..."). Databases go in as snapshots, never
+// as copies of the live files, and without the secrets of the options. The archive's comment
+// holds the time of the backup, which no later copy of the file changes.
+
+// Writes the backup of the Bereich to the file, replacing it only when complete.
+tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
+                               const QDateTime& zeitpunkt);
+
+// The members a backup of the Bereich holds, in the order written.
+QStringList SicherungsMitglieder(const QString& d, const QString& bereich);
+
+// "dd.MM.yyyy hh:mm:ss", as the backup messages show a file's time.
+QString ZeitpunktText(const QDateTime& zeit);
+
+// The time stored in the backup; for older files without one, the file's date.
+QDateTime SicherungszeitpunktLesen(const QString& datei);
+
+// Blanks the secrets of the options (the proxy password) in a copy of a business's database.
+void GeheimnisseLeeren(Datenbank& kopie);
+
+// The folder of automatic backups: the option DaSiVerzeichnisAuto, else Sicherungen/B.
+QString AutoSicherungsVerzeichnis(const QString& d, const QString& bereich,
+                                  const QString& dasiVerzeichnisAuto);
+
+// The backup engine as the pages, the closing and the automatic backups call it, for the Bereich
+// of the login: asks before replacing a file unless ueberschreiben, shows progress and errors,
+// records the file in LetzteSicherungen and with erfolgsmeldung says so.
+bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool Ueberschreiben,
+                        bool Erfolgsmeldung);
+
+// The automatic backup when the user leaves (program end, user change): with the option on, the
+// rolling file AutoSicherung_B_<weekday>.dasi of today's weekday, asked first when the option
+// says so. False when the user cancelled the question and the window stays.
+bool AutoSicherungBeimAbmelden(TDataModule1& dm);
+
+// The row of the file in LetzteSicherungen: found by path or inserted, with time and Bereich.
+void SicherungVermerken(Datenbank& log, const QString& datei, const QString& bereich,
+                        const QDateTime& zeitpunkt);
+
+struct tLetzteSicherung {
+    QString SicherungsDatei;
+    QDateTime SicherungsDatum;
+};
+
+// The recorded backups of the Bereich, newest first.
+std::vector<tLetzteSicherung> LetzteSicherungenLaden(Datenbank& log, const QString& bereich);

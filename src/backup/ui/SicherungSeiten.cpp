@@ -1,0 +1,30 @@
+#include "DataModule.h"
+#include "Datensicherung.h"
+#include "Seitenregister.h"
+#include "TfrmDatenruecksicherung.h"
+#include "TfrmDatensicherung.h"
+
+#include <QCoreApplication>
+
+void SicherungSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acSichSicherungErtellen"),
+                 .Beschriftung = QStringLiteral("Sicherung ertellen"),
+                 .Gruppen = {Navigationsgruppe::Datensicherung},
+                 .Navigationstext = QStringLiteral("Sicherung erstellen"),
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmDatensicherung(dm, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acSichDatenRuecksichern"),
+                 .Beschriftung = QStringLiteral("Daten rücksichern"),
+                 .Gruppen = {Navigationsgruppe::Datensicherung},
+                 .Recht = Rechte::DatensicherungRueckladen,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     auto* seite = new TfrmDatenruecksicherung(dm, eltern);
+                     // The restored data are read only by a new start; nothing of the running
+                     // program may write into them, not even the backup at the end.
+                     QObject::connect(seite, &TfrmDatenruecksicherung::beenden, seite,
+                                      [] { QCoreApplication::exit(0); });
+                     return seite;
+                 }});
+    r.abmeldungBegleiten(AutoSicherungBeimAbmelden);
+}

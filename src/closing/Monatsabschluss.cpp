@@ -1,0 +1,224 @@
+#include "Monatsabschluss.h"
+
+#include "Benutzerrechte.h"
+#include "Buchungsbereiche.h"
+#include "DataModule.h"
+#include "Dateien.h"
+#include "Datensicherung.h"
+#include "Monatsdatei.h"
+#include "Rueckfragen.h"
+#include "Salden.h"
+#include "Sitzung.h"
+#include "Uhr.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+struct tKasse {
+    qint64 Konto = 0;
+    QString Bezeichnung;
+};
+
+// Only boxes in use: an inactive one with a negative balance would block every closing.
+std::vector<tKasse> kassen(Datenbank& daten) {
+    std::vector<tKasse> liste;
+    Abfrage q(daten,
+              QStringLiteral("SELECT Konto, Bezeichnung FROM Buchungsbereiche WHERE Bereichsart=? "
+                             "AND Aktiv=1 AND Aktiviert=1 ORDER BY BereichID"),
+              {Bereichsart::Kasse});
+    while (q.naechste())
+        liste.push_back({q.ganzzahl(0), q.text(1)});
+    return liste;
+}
+
+// Whether the balance of the account falls below zero at the end of any day of the period,
+// day after day, with the booking engine's sign rule over every row touching the account.
+bool tagessaldoNegativ(Datenbank& daten, qint64 konto, Betrag anfang, const QDate& von,
+                       const QDate& bis) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT Belegdatum, Konto, GKonto, Buchungsseite, Betrag FROM "
+                             "Erfassungen WHERE (Konto=?1 OR GKonto=?1) AND Belegdatum BETWEEN ?2 "
+                             "AND ?3 ORDER BY Belegdatum"),
+              {konto, von, bis});
+    Betrag stand = anfang;
+    QDate tag;
+    while (q.naechste()) {
+        const QDate datum = q.datum(0);
+        if (tag.isValid() && datum != tag && stand.cent() < 0)
+            return true;
+        tag = datum;
+        stand = stand + SaldoWirkung(konto, q.ganzzahl(1), q.ganzzahl(2), q.text(3), q.betrag(4));
+    }
+    return stand.cent() < 0;
+}
+
+void saldoVortragen(Datenbank& daten, qint64 konto, const QDate& erster) {
+    // The first row of an account holds its opening balance: an area that starts after the
+    // closed month has nothing to carry, and its start row is never overwritten.
+    {
+        Abfrage start(daten, QStringLiteral("SELECT min(Datum) FROM Salden WHERE Konto=?"),
+                      {konto});
+        if (start.naechste() && !start.istNull(0) && start.datum(0) > erster)
+            return;
+    }
+    const QDate naechster = erster.addMonths(1);
+    const tSaldo s = SaldoBerechnen(daten, konto, naechster.addDays(-1), erster);
+    const Betrag ende = s.Endsaldo();
+    if (daten.ausfuehren(QStringLiteral("UPDATE Salden SET Einnahmen=?, Ausgaben=?, Endsaldo=? "
+                                        "WHERE Konto=? AND Datum=?"),
+                         {s.Einnahmen, s.Ausgaben, ende, konto, erster}) == 0)
+        daten.ausfuehren(QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo, Einnahmen, "
+                                        "Ausgaben, Endsaldo) VALUES (?, ?, ?, ?, ?, ?)"),
+                         {konto, erster, s.Anfangssaldo, s.Einnahmen, s.Ausgaben, ende});
+    if (daten.ausfuehren(QStringLiteral("UPDATE Salden SET Saldo=? WHERE Konto=? AND Datum=?"),
+                         {ende, konto, naechster}) == 0)
+        daten.ausfuehren(
+            QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (?, ?, ?)"),
+            {konto, naechster, ende});
+}
+
+void abschlussEintragen(Datenbank& daten, const QDate& erster, const QString& benutzer,
+                        const QDateTime& jetzt) {
+    Transaktion t(daten);
+    if (daten.ausfuehren(QStringLiteral("UPDATE Abschluss SET ErstelltVon=?, ErstelltAm=? WHERE "
+                                        "Monat=? AND Jahr=?"),
+                         {benutzer, jetzt, erster.month(), erster.year()}) == 0)
+        daten.ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr, ErstelltVon, "
+                                        "ErstelltAm, Uebertragen) VALUES (?, ?, ?, ?, 0)"),
+                         {erster.month(), erster.year(), benutzer, jetzt});
+    std::vector<qint64> konten;
+    {
+        // Areas without an account of their own (journals) carry nothing.
+        Abfrage q(daten, QStringLiteral("SELECT DISTINCT Konto FROM Buchungsbereiche WHERE "
+                                        "Aktiviert=1 AND Konto>0 ORDER BY Konto"));
+        while (q.naechste())
+            konten.push_back(q.ganzzahl(0));
+    }
+    for (const qint64 konto : konten)
+        saldoVortragen(daten, konto, erster);
+    t.bestaetigen();
+}
+
+} // namespace
+
+std::vector<tAbschluss> AbschluesseLaden(Datenbank& daten) {
+    std::vector<tAbschluss> liste;
+    Abfrage q(daten, QStringLiteral("SELECT Monat, Jahr, ErstelltAm, ErstelltVon, Uebertragen, "
+                                    "UebertragenAm FROM Abschluss ORDER BY Jahr DESC, Monat DESC"));
+    while (q.naechste())
+        liste.push_back({int(q.ganzzahl(0)), int(q.ganzzahl(1)), q.zeitpunkt(2), q.text(3),
+                         q.wahr(4), q.zeitpunkt(5)});
+    return liste;
+}
+
+QDate NaechsterAbschlussMonat(Datenbank& daten, const tFirma& firma) {
+    const std::vector<tAbschluss> liste = AbschluesseLaden(daten);
+    if (liste.empty())
+        return QDate(firma.ErfassungsBeginn.year(), firma.ErfassungsBeginn.month(), 1);
+    return QDate(liste.front().Jahr, liste.front().Monat, 1).addMonths(1);
+}
+
+QString AbschlussBefehlText(const QDate& monat) {
+    return QStringLiteral("Monat %1/%2 abschließen!").arg(monat.month()).arg(monat.year());
+}
+
+bool AbschlussMoeglich(const QDate& monat, const QDate& heute) {
+    return monat.isValid() && monat.addMonths(1).addDays(-1) < heute;
+}
+
+QString AbschlussSicherungsDatei(const QString& d, const QString& bereich,
+                                 const QString& dasiVerzeichnisAuto) {
+    return MitTrenner(AutoSicherungsVerzeichnis(d, bereich, dasiVerzeichnisAuto)) +
+           QStringLiteral("AutoSicherung_Abschluss_") + bereich + QStringLiteral(".dasi");
+}
+
+bool MonatAbschliessen(TDataModule1& dm, const QDate& monat, const std::function<bool()>& frage) {
+    const tSitzung& s = Sitzung();
+    if (s.NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return false;
+    }
+    Datenbank& daten = dm.ADOConnection_Daten;
+    const QDate erster(monat.year(), monat.month(), 1);
+    const QDate letzter = erster.addMonths(1).addDays(-1);
+    try {
+        if (daten.ganzzahlWert(QStringLiteral("SELECT 1 FROM Erfassungen_Import WHERE Belegdatum "
+                                              "BETWEEN ? AND ? LIMIT 1"),
+                               {erster, letzter})) {
+            Benutzer().fehler(QStringLiteral("Im Import-Pool befinden sich für den Abschlussmonat "
+                                             "noch Erfassungen. Ein Abschluss ist daher nicht "
+                                             "möglich!"));
+            return false;
+        }
+        if (frage && !frage())
+            return false;
+        // Without its backup the closing does not go on.
+        if (!SicherungErstellen(dm,
+                                AbschlussSicherungsDatei(dm.datenverzeichnis(), s.Bereich,
+                                                         s.Optionen.DaSiVerzeichnisAuto),
+                                true, false))
+            return false;
+        bool abgelehnt = false;
+        for (const tKasse& k : kassen(daten)) {
+            const tSaldo saldo = SaldoBerechnen(daten, k.Konto, letzter, erster);
+            if (saldo.Endsaldo().cent() < 0) {
+                Benutzer().fehler(QStringLiteral("Der Endsaldo im Erfassungsbereich \"") +
+                                  k.Bezeichnung +
+                                  QStringLiteral("\" ist kleiner als 0!\rEin Abschluss ist daher "
+                                                 "nicht möglich."));
+                abgelehnt = true;
+                continue;
+            }
+            if (!abgelehnt &&
+                tagessaldoNegativ(daten, k.Konto, saldo.Anfangssaldo, erster, letzter) &&
+                Benutzer().frage(Meldungsart::Warnung,
+                                 QStringLiteral("Im Erfassungsbereich \"") + k.Bezeichnung +
+                                     QStringLiteral("\" sind bestimmte Tagessalden kleiner als 0!"
+                                                    "\rMöchten Sie den Monat trotzdem "
+                                                    "abschließen?"),
+                                 Knoepfe::JaNein) != Antwort::Ja)
+                abgelehnt = true;
+        }
+        if (abgelehnt)
+            return false;
+        abschlussEintragen(daten, erster, s.BenutzerName, Jetzt());
+    } catch (const DatenbankFehler& e) {
+        Benutzer().fehlerMitDetails(e.text(), e.details());
+        return false;
+    }
+    Benutzer().hinweis(QStringLiteral("Monatsabschluss"),
+                       QStringLiteral("Der Monatsabschluss wurde erfolgreich durchgeführt!"),
+                       false);
+    return !Datenexportieren(dm, erster).isEmpty();
+}
+
+bool EMailAdresseGueltig(const QString& adresse) {
+    static const QRegularExpression muster(QStringLiteral("^.+@.+\\..+$"),
+                                           QRegularExpression::DotMatchesEverythingOption);
+    return adresse.isEmpty() || muster.match(adresse).hasMatch();
+}
+
+void FirmenEMailSpeichern(Datenbank& daten, const QString& adresse) {
+    if (adresse.isEmpty())
+        return;
+    daten.ausfuehren(QStringLiteral("UPDATE Firmendaten SET eMail=?"), {adresse});
+    Sitzung().Firma.eMail = adresse;
+}
+
+QString Datenexportieren(TDataModule1& dm, const QDate& monat) {
+    const tSitzung& s = Sitzung();
+    const QDate erster(monat.year(), monat.month(), 1);
+    const QString datei = MonatsdateiName(dm.datenverzeichnis(), s.Bereich, s.MNr, erster.month(),
+                                          erster.year(), s.Firma.WirtschaftsBeginn);
+    QString grund;
+    if (!MonatsdateiErstellen(dm.ADOConnection_Daten.datei(), dm.ADOConnection_Archiv.datei(),
+                              datei, erster.addMonths(1).addDays(-1), erster,
+                              s.Firma.WirtschaftsBeginn, &grund)) {
+        Benutzer().fehlerMitDetails(
+            QStringLiteral("Die Monatsdaten konnten für den Monat nicht korrekt erstellt werden!"),
+            grund);
+        return {};
+    }
+    return datei;
+}

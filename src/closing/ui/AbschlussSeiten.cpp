@@ -1,0 +1,13 @@
+#include "DataModule.h"
+#include "Seitenregister.h"
+#include "TfrmDatenaustausch.h"
+
+void AbschlussSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acDatenMonatsabschluss"),
+                 .Beschriftung = QStringLiteral("Monatsabschluss"),
+                 .Gruppen = {Navigationsgruppe::Monatsabschluss},
+                 .Recht = Rechte::Monatstransfer,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmDatenaustausch(dm, eltern);
+                 }});
+}

@@ -1,0 +1,36 @@
+#include "Schnappschuss.h"
+
+#include "Datenbank.h"
+
+#include <QFile>
+#include <sqlite3.h>
+
+void DatenbankSchnappschuss(const QString& quelle, const QString& ziel) {
+    Datenbank von;
+    von.oeffnen(quelle, false);
+    QFile::remove(ziel);
+    Datenbank nach;
+    nach.oeffnen(ziel, true);
+    sqlite3_backup* kopie = sqlite3_backup_init(nach.handle(), "main", von.handle(), "main");
+    if (!kopie)
+        throw DatenbankFehler(
+            QStringLiteral("Die Datenbank %1 kann nicht kopiert werden.").arg(quelle),
+            QString::fromUtf8(sqlite3_errmsg(nach.handle())));
+    // All pages in one step: one read transaction, so the copy is one committed state.
+    const int schritt = sqlite3_backup_step(kopie, -1);
+    sqlite3_backup_finish(kopie);
+    if (schritt != SQLITE_DONE)
+        throw DatenbankFehler(
+            QStringLiteral("Die Datenbank %1 kann nicht kopiert werden.").arg(quelle),
+            QString::fromUtf8(sqlite3_errstr(schritt)));
+    nach.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+}
+
+bool IstDatenbankdatei(const QString& datei) {
+    QFile f(datei);
+    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+}
+
+bool IstDatenbankJournal(const QString& datei) {
+    return datei.endsWith(u"-wal") || datei.endsWith(u"-shm") || datei.endsWith(u"-journal");
+}

@@ -1,0 +1,69 @@
+#include "DataModule.h"
+#include "FakeRueckfragen.h"
+#include "Fensterhilfen.h"
+#include "Sitzung.h"
+#include "TestInstallation.h"
+#include "TfrmDatenruecksicherung.h"
+#include "TfrmDatensicherung.h"
+#include "Uhr.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class SicherungSeiten : public ::testing::Test {
+protected:
+    TestInstallation inst;
+    TDataModule1 dm{inst.datenverzeichnis()};
+    FakeRueckfragen fragen;
+    TestVerzeichnis ablage;
+
+    void SetUp() override {
+        inst.anmelden(dm);
+        UhrFestsetzen(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        Sitzung().Optionen.DaSiVerzeichnis = ablage.pfad();
+        Sitzung().Optionen.DaSiMaske.clear();
+    }
+    void TearDown() override { UhrFestsetzen(QDateTime()); }
+};
+
+TEST_F(SicherungSeiten, MaskeVerwirftUnzulaessigeZeichenUndSicherungWirdGelistet) {
+    TfrmDatensicherung seite(dm);
+    seite.show();
+    EXPECT_EQ(seite.edMaske->text(), QStringLiteral("Sicherung_%jjjj%_%mm%_%tt%"));
+    EXPECT_EQ(seite.laDateiname->text(), QStringLiteral("Sicherung_2024_03_05.dasi"));
+    seite.edMaske->clear();
+    QTest::keyClicks(seite.edMaske, QStringLiteral("%T%:%M%"));
+    EXPECT_EQ(seite.edMaske->text(), QStringLiteral("%T%%M%"));
+    EXPECT_EQ(seite.laDateiname->text(), QStringLiteral("53.dasi"));
+
+    QTest::mouseClick(seite.btnSicherungErstellen, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo(ablage.datei("53.dasi")).isFile());
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Datensicherung\rDatensicherung erfolgreich erstellt!"));
+    ASSERT_EQ(seite.lvSicherungen->topLevelItemCount(), 1);
+    EXPECT_EQ(seite.lvSicherungen->topLevelItem(0)->text(1), QStringLiteral("05.03.2024 10:00:00"));
+}
+
+TEST_F(SicherungSeiten, RuecksicherungErstNachDerWahlDesUmfangs) {
+    TfrmDatenruecksicherung seite(dm);
+    seite.show();
+    EXPECT_FALSE(seite.edDatei->isVisible());
+    EXPECT_FALSE(seite.btnRuecksicherungStarten->isEnabled());
+    QTest::mouseClick(seite.rbRuecksicherungBetrieb, Qt::LeftButton);
+    EXPECT_TRUE(seite.edDatei->isVisible());
+    EXPECT_TRUE(seite.btnRuecksicherungStarten->isEnabled());
+
+    seite.edDatei->setText(ablage.datei("fehlt.dasi"));
+    QTest::mouseClick(seite.btnRuecksicherungStarten, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die angegebene Sicherungsdatei konnte nicht gefunden werden!"));
+}
+
+} // namespace

@@ -1,0 +1,106 @@
+#include "Bereichssperre.h"
+#include "DataModule.h"
+#include "Dateisperre.h"
+#include "FakeRueckfragen.h"
+#include "KivoAdminAufruf.h"
+#include "Pfade.h"
+#include "TestInstallation.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace {
+
+// The business of the test installation with a cash box (1600, opening 100,00 in January
+// 2024); the test's own program has left the Bereich, as a script runs alone.
+class Sicherungsbefehle : public ::testing::Test, protected KivoAdminAufruf {
+protected:
+    TestInstallation inst;
+    FakeRueckfragen fragen;
+    TestVerzeichnis ablage;
+
+    void SetUp() override {
+        TDataModule1 dm(inst.datenverzeichnis());
+        inst.anmelden(dm, 1, 2024);
+        dm.ADOConnection_Daten.ausfuehren(
+            QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Bereichsart, Konto, "
+                           "Bezeichnung, Aktiv, Aktiviert) VALUES (1, 1, 1600, 'Kasse', 1, 1)"));
+        dm.ADOConnection_Daten.ausfuehren(QStringLiteral(
+            "INSERT INTO Salden (Konto, Datum, Saldo) VALUES (1600, '2024-01-01', 10000)"));
+        zeile(dm, "2024-01-03", 15000, "A");
+        zeile(dm, "2024-01-04", 10000, "E");
+        dm.DatenbankenSchliessen(inst.benutzerId());
+        BereichFreigeben();
+    }
+
+    void zeile(TDataModule1& dm, const char* datum, qint64 cent, const char* seite) {
+        dm.ADOConnection_Daten.ausfuehren(
+            QStringLiteral("INSERT INTO Erfassungen (Hauptbuchung, BuchungsBereich, Belegdatum, "
+                           "Konto, GKonto, Betrag, Buchungsseite) VALUES (1, 1, ?, 1600, 4400, ?, "
+                           "?)"),
+            {QString::fromLatin1(datum), cent, QString::fromLatin1(seite)});
+    }
+    int befehl(const QString& name, const QStringList& argumente) {
+        return starten(QStringList{name, inst.datenverzeichnis(), inst.bereich()} + argumente,
+                       "geheim\n");
+    }
+};
+
+TEST_F(Sicherungsbefehle, SicherungUndRuecksicherungDesBereichs) {
+    const QString datei = ablage.datei("b.dasi");
+    ASSERT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", datei}), 0) << fehler.toStdString();
+    EXPECT_TRUE(aus.contains(datei)) << aus.toStdString();
+    EXPECT_TRUE(QFileInfo(datei).isFile());
+
+    {
+        // Another program in the Bereich: the restore changes nothing.
+        Dateisperre anderer;
+        ASSERT_TRUE(anderer.sperren(BereichsSperrDateiname(inst.datenverzeichnis(), inst.bereich()),
+                                    false));
+        EXPECT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", datei}), 1);
+        EXPECT_TRUE(fehler.contains(QStringLiteral("noch im Zugriff"))) << fehler.toStdString();
+    }
+    ASSERT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", datei}), 0)
+        << fehler.toStdString();
+    const QString kopie =
+        inst.datenverzeichnis() +
+        QStringLiteral("/Sicherungen/Test/AutoSicherung_VorRuecksicherung_Test.dasi");
+    EXPECT_TRUE(aus.contains(QStringLiteral("Sicherheitskopie vor der Rücksicherung: ") + kopie))
+        << aus.toStdString();
+    EXPECT_TRUE(QFileInfo(kopie).isFile());
+
+    EXPECT_EQ(befehl(QStringLiteral("sicherung"), {"Admin"}), 2);
+    EXPECT_EQ(starten({QStringLiteral("sicherung"), inst.datenverzeichnis(), inst.bereich(),
+                       QStringLiteral("Admin"), datei},
+                      "falsch\n"),
+              1);
+}
+
+TEST_F(Sicherungsbefehle, MonatsabschlussStopptBeiEinerRueckfrage) {
+    // Day 3 leaves the box at -50,00: the question that would stop the closing stops it.
+    EXPECT_EQ(befehl(QStringLiteral("monatsabschluss"), {"1000", "Admin", "01.2024"}), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("bestimmte Tagessalden kleiner als 0!")))
+        << fehler.toStdString();
+    EXPECT_EQ(befehl(QStringLiteral("monatsabschluss"), {"1000", "Admin", "02.2024"}), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Als nächster Monat ist 1/2024 abzuschließen.")));
+    EXPECT_EQ(befehl(QStringLiteral("monatsabschluss"), {"1000", "Admin", "13.2024"}), 1);
+
+    {
+        TDataModule1 dm(inst.datenverzeichnis());
+        inst.anmelden(dm, 1, 2024);
+        zeile(dm, "2024-01-02", 6000, "E");
+        dm.DatenbankenSchliessen(inst.benutzerId());
+        BereichFreigeben();
+    }
+    ASSERT_EQ(befehl(QStringLiteral("monatsabschluss"), {"1000", "Admin", "01.2024"}), 0)
+        << fehler.toStdString();
+    const QString monatsdatei =
+        BetriebsVerzeichnis(inst.datenverzeichnis(), inst.bereich(), inst.mnr()) +
+        QStringLiteral("/Abschluss/1000_2024.mdaten");
+    EXPECT_TRUE(
+        aus.contains(QStringLiteral("Monat 1/2024 abgeschlossen. Monatsdatei: ") + monatsdatei))
+        << aus.toStdString();
+    EXPECT_TRUE(QFileInfo(monatsdatei).isFile());
+}
+
+} // namespace
