@@ -13,6 +13,16 @@
 
 namespace {
 
+// Due date and discount date of a row: from its document date after the value days.
+struct tTermine {
+    QDate Faellig;
+    QDate Skontodatum;
+};
+tTermine termine(const QDate& belegdatum, qint64 valutaTage, qint64 nettoTage, qint64 skontoTage) {
+    const QDate valuta = belegdatum.addDays(valutaTage);
+    return {valuta.addDays(nettoTage), valuta.addDays(skontoTage)};
+}
+
 QString likeMuster(const QString& text) {
     QString t = text;
     t.replace(u'\\', QStringLiteral("\\\\"));
@@ -128,9 +138,9 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         e.ErsteBuchungsID = q.ganzzahl(10, -1);
         e.Bankeinzug = q.wahr(11);
         e.Belegdatum = q.datum(12);
-        const QDate valuta = e.Belegdatum.addDays(q.ganzzahl(13));
-        e.Faellig = valuta.addDays(q.ganzzahl(14));
-        e.Skontodatum = valuta.addDays(q.ganzzahl(15));
+        const tTermine t = termine(e.Belegdatum, q.ganzzahl(13), q.ganzzahl(14), q.ganzzahl(15));
+        e.Faellig = t.Faellig;
+        e.Skontodatum = t.Skontodatum;
         e.origSkontoProzent = q.zahl(16);
         e.origSkonto = q.betrag(5);
         if (e.origSkonto.istNull() && e.origSkontoProzent != 0)
@@ -168,9 +178,9 @@ std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,
         z.Rechnungsnummer = q.text(1);
         z.Belegnummer = q.text(2);
         z.Belegdatum = q.datum(3);
-        const QDate valuta = z.Belegdatum.addDays(q.ganzzahl(4));
-        z.Faellig = valuta.addDays(q.ganzzahl(5));
-        z.Skontodatum = valuta.addDays(q.ganzzahl(6));
+        const tTermine t = termine(z.Belegdatum, q.ganzzahl(4), q.ganzzahl(5), q.ganzzahl(6));
+        z.Faellig = t.Faellig;
+        z.Skontodatum = t.Skontodatum;
         z.RechBetrag = q.betrag(7);
         z.ZahlBetrag = q.betrag(8);
         z.SkontoSatz = q.zahl(9);

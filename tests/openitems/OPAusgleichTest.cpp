@@ -1,40 +1,15 @@
 #include "OPAusgleich.h"
-#include "../bookings/Buchungsumgebung.h"
-#include "BuchungSpeichern.h"
-#include "Buchungspruefung.h"
 #include "Konten.h"
 #include "OPListe.h"
+#include "OPUmgebung.h"
 #include "OffenePosten.h"
 #include "ZVBetraege.h"
 #include "ZVVorschlagsliste.h"
 
 namespace {
 
-// The business of the booking tests with the customer 10001 and supplier 90002 settling
-// centrally through 90001.
-class OffenePostenListe : public Buchungsumgebung {
+class OffenePostenListe : public OPUmgebung {
 protected:
-    void SetUp() override {
-        Buchungsumgebung::SetUp();
-        archiv().ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, "
-                                           "AngelegtVonMNr) VALUES (10001, 'Kunde', 1, ?)"),
-                            {inst.mnr()});
-    }
-
-    // One open-item row as earlier saves left it; returns its ID.
-    qint64 op(qint64 konto, const QString& nummer, qint64 rech, qint64 zahl,
-              const char* datum = "2024-03-01", double satz = 0, qint64 skonto = 0,
-              qint64 buchung = -1, bool geloescht = false) {
-        daten().ausfuehren(
-            QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, Rechnungsnummer, "
-                           "Bankeinzug, Belegdatum, RechBetrag, ZahlBetrag, NettoTage, "
-                           "ValutaTage, SkontoTage, SkontoSatz, Skonto, Geloescht) VALUES (?, ?, "
-                           "?, 0, ?, ?, ?, 30, 0, 10, ?, ?, ?)"),
-            {buchung, konto, nummer, QString::fromLatin1(datum), rech, zahl, satz, skonto,
-             geloescht});
-        return daten().letzteId();
-    }
-
     std::vector<tZVListeEintrag> liste(qint64 konto, int art = KontoArt::Lieferant,
                                        bool ausgeglichene = false, bool geloeschte = false) {
         tOPFilter f;
@@ -43,10 +18,6 @@ protected:
         f.Ausgeglichene = ausgeglichene;
         f.Geloeschte = geloeschte;
         return OffenePostenLaden(dm, f);
-    }
-
-    bool speichern(const tMaskenZustand& m, tBuchung& b) {
-        return BuchungPruefenMaske(dm, m, b) && AktuelleBuchungSpeichern(dm, b, m);
     }
 
     // Installs a settlement that checks the named items with their proposed amounts.
@@ -84,12 +55,6 @@ protected:
                          q.text(5), q.text(6), q.wahr(7), q.wahr(8)});
         return z;
     }
-    qint64 saldo(qint64 konto, const QString& nummer) {
-        return zahl(QStringLiteral("SELECT sum(RechBetrag)-sum(ZahlBetrag) FROM OffenePosten "
-                                   "WHERE Konto=? AND Rechnungsnummer=? AND Geloescht=0"),
-                    {konto, nummer});
-    }
-
     QString meldung;
 };
 
@@ -166,15 +131,7 @@ TEST_F(ZentralRegulierung, ZahlungGegenZweiPostenUeberDasGeldtransitkonto) {
 }
 
 TEST_F(OffenePostenListe, RechnungMitSkontoVonDerBankBezahlt) {
-    tMaskenZustand rechnung = maske(3, "5", 5400, 90001, "1.000,00", "A");
-    rechnung.Rechnungsnummer = QStringLiteral("4711");
-    rechnung.Bankeinzug = true;
-    rechnung.SkontoSatz = 2;
-    rechnung.SkontoBetrag = Betrag::ausCent(2000);
-    rechnung.Skontotage = 10;
-    rechnung.Nettotage = 30;
-    tBuchung r;
-    ASSERT_TRUE(speichern(rechnung, r));
+    skontoRechnungBuchen();
     const auto haken = ausgleichen({QStringLiteral("4711")});
     tBuchung b;
     ASSERT_TRUE(speichern(maske(2, "10", 1800, 90001, "980,00", "A"), b)) << meldung.toStdString();
@@ -195,11 +152,11 @@ TEST_F(OffenePostenListe, RechnungMitSkontoVonDerBankBezahlt) {
     EXPECT_EQ(details[2].Bemerkung, QStringLiteral("B"));
 
     // The paid invoice keeps its account and number.
-    tMaskenZustand aendern = rechnung;
-    aendern.BearbeitungsID = r.BuchungsID;
+    tMaskenZustand aendern = rechnungsmaske;
+    aendern.BearbeitungsID = rechnungsbuchung.BuchungsID;
     aendern.Rechnungsnummer = QStringLiteral("4712");
     const QString vorher = tabelleninhalt();
-    EXPECT_FALSE(speichern(aendern, r));
+    EXPECT_FALSE(speichern(aendern, rechnungsbuchung));
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Auf die Rechnung \"4711\" (Konto 90001) sind bereits Zahlungen "
                              "erfasst.\rKonto und Rechnungsnummer können nicht mehr geändert "
@@ -207,7 +164,7 @@ TEST_F(OffenePostenListe, RechnungMitSkontoVonDerBankBezahlt) {
     EXPECT_EQ(tabelleninhalt(), vorher);
     aendern.Rechnungsnummer = QStringLiteral("4711");
     aendern.Spalten[9] = QStringLiteral("Neuer Text");
-    EXPECT_TRUE(speichern(aendern, r));
+    EXPECT_TRUE(speichern(aendern, rechnungsbuchung));
 }
 
 TEST_F(OffenePostenListe, UeberzahlungDesKundenWirdGutschrift) {

@@ -1,6 +1,4 @@
-#include "../bookings/Buchungsumgebung.h"
-#include "BuchungSpeichern.h"
-#include "Buchungspruefung.h"
+#include "../openitems/OPUmgebung.h"
 #include "Fensterhilfen.h"
 #include "TformAuswahlRechNr.h"
 #include "TformDruckansicht.h"
@@ -16,33 +14,8 @@
 
 namespace {
 
-class OPAusgleichFenster : public Buchungsumgebung {
+class OPAusgleichFenster : public OPUmgebung {
 protected:
-    void SetUp() override {
-        Buchungsumgebung::SetUp();
-        archiv().ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, "
-                                           "AngelegtVonMNr) VALUES (10001, 'Kunde', 1, ?)"),
-                            {inst.mnr()});
-    }
-    // Suppliers' items come with direct debit, as the account's payment data propose.
-    // Suppliers' items come with direct debit, as the account's payment data propose.
-    void op(qint64 konto, const QString& nummer, qint64 rech) {
-        daten().ausfuehren(QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, "
-                                          "Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, "
-                                          "ZahlBetrag, NettoTage, ValutaTage, SkontoTage, "
-                                          "SkontoSatz, Skonto, Geloescht) VALUES (-1, ?, ?, ?, "
-                                          "'2024-03-01', ?, 0, 30, 0, 10, 0, 0, 0)"),
-                           {konto, nummer, konto >= 80000, rech});
-    }
-    bool speichern(const tMaskenZustand& m, tBuchung& b) {
-        return BuchungPruefenMaske(dm, m, b) && AktuelleBuchungSpeichern(dm, b, m);
-    }
-    qint64 saldo(qint64 konto, const QString& nummer) {
-        return zahl(QStringLiteral("SELECT coalesce(sum(RechBetrag)-sum(ZahlBetrag), 0) FROM "
-                                   "OffenePosten WHERE Konto=? AND Rechnungsnummer=? AND "
-                                   "Geloescht=0"),
-                    {konto, nummer});
-    }
     static void abhaken(TfrmZahlungsverkehrNeu* l, int zeile) {
         l->Raster->item(zeile, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Checked);
     }
@@ -73,15 +46,7 @@ protected:
 // The supplier's invoice with 2 % discount, paid from the bank: the dialog proposes the
 // discount and the payment leaves the item settled.
 TEST_F(OPAusgleichFenster, BankzahlungMitSkonto) {
-    tMaskenZustand rechnung = maske(3, "5", 5400, 90001, "1.000,00", "A");
-    rechnung.Rechnungsnummer = QStringLiteral("4711");
-    rechnung.Bankeinzug = true;
-    rechnung.SkontoSatz = 2;
-    rechnung.SkontoBetrag = Betrag::ausCent(2000);
-    rechnung.Skontotage = 10;
-    rechnung.Nettotage = 30;
-    tBuchung r;
-    ASSERT_TRUE(speichern(rechnung, r));
+    skontoRechnungBuchen();
     sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("OP-Ausgleich - L"));
         TfrmZahlungsverkehrNeu* l = d->Liste;
@@ -171,8 +136,8 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     seite.Raster->setCurrentCell(1, 0);
     ASSERT_EQ(seite.Einzelposten->rowCount(), 1);
     EXPECT_EQ(seite.Einzelposten->item(0, 9)->text(), QStringLiteral("manuell angelegt"));
-    seite.cbKonten->setCurrentIndex(1);
-    seite.edKonto->setText(QStringLiteral("10001"));
+    QTest::keyClicks(seite.edKonto, QStringLiteral("10001"));
+    EXPECT_EQ(seite.cbKonten->currentIndex(), 1);
     QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte ein Personenkonto aus!"));
     seite.edKonto->setText(QStringLiteral("90002"));

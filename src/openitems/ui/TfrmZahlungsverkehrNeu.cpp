@@ -106,6 +106,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     Raster->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
                             QAbstractItemView::EditKeyPressed);
     Raster->verticalHeader()->hide();
+    Raster->setWordWrap(false);
     Raster->setContextMenuPolicy(Qt::CustomContextMenu);
     Einzelposten->setColumnCount(10);
     Einzelposten->setHorizontalHeaderLabels(
@@ -150,6 +151,10 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
 
     Verbinden(btnAnzeigen, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::anzeigenKlick);
     Verbinden(edKonto, &QLineEdit::returnPressed, this, &TfrmZahlungsverkehrNeu::anzeigenKlick);
+    // Typing an account means that account.
+    Verbinden(edKonto, &QLineEdit::textEdited, this, [this](const QString& text) {
+        cbKonten->setCurrentIndex(text.trimmed().isEmpty() ? 0 : 1);
+    });
     Verbinden(edRechnungsnummer, &QLineEdit::returnPressed, this,
               &TfrmZahlungsverkehrNeu::anzeigenKlick);
     Verbinden(btnKontoauswahl, &QPushButton::clicked, this, [this] {
