@@ -85,6 +85,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     deFaelligBis->setCalendarPopup(true);
     deFaelligBis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     edRechnungsnummer->setPlaceholderText(QStringLiteral("Rechnungsnummer:"));
+    edKonto->setMinimumWidth(180);
+    edRechnungsnummer->setMinimumWidth(140);
     auto* menu = new QMenu(btnOPAnfuegen);
     Verbinden(menu->addAction(QStringLiteral("Offener Posten")), &QAction::triggered, this,
               [this] { opAnlegen(false, false); });
