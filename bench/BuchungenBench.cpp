@@ -6,13 +6,17 @@
 #include "Erfassungsliste.h"
 #include "Firmendaten.h"
 #include "JaSager.h"
+#include "Konten.h"
 #include "Kontenbereiche.h"
+#include "OPListe.h"
 #include "Optionen.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Salden.h"
 #include "Sitzung.h"
 #include "Uhr.h"
+#include "ZVBetraege.h"
+#include "ZVModus.h"
 
 #include <QCoreApplication>
 #include <QRandomGenerator>
@@ -211,6 +215,43 @@ void SucheText(benchmark::State& state) {
     }
 }
 BENCHMARK(SucheText)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+// The open-item list of all suppliers as the page first shows it, with the discount offered.
+void OPListeAlleLieferanten(benchmark::State& state) {
+    Umgebung& u = Umgebung::get();
+    for (auto _ : state) {
+        std::vector<tZVListeEintrag> liste = OffenePostenLaden(u.dm, tOPFilter());
+        for (tZVListeEintrag& e : liste)
+            SkontoVorschlagen(e, WannSkonto::Immer, false, Heute());
+        benchmark::DoNotOptimize(liste);
+    }
+}
+BENCHMARK(OPListeAlleLieferanten)->Unit(benchmark::kMillisecond);
+
+// The list of one account (0 a goods supplier, 1 a customer) with settled items, and the
+// proposal of a settlement for a payment on it (2 customer).
+void OPListeEinKonto(benchmark::State& state) {
+    Umgebung& u = Umgebung::get();
+    QRandomGenerator zufall(23);
+    for (auto _ : state) {
+        const bool kunde = state.range(0) != 0;
+        tOPFilter f;
+        f.KontoArt = kunde ? KontoArt::Kunde : KontoArt::Lieferant;
+        f.Konto = kunde ? 10000 + zufall.bounded(2950u) : 90000 + zufall.bounded(50u);
+        if (state.range(0) == 2) {
+            const tZVModusDaten m = ZVModusDaten(ZVModus::AusgleichKunde);
+            f.BEJa = m.BEJa;
+            f.BENein = m.BENein;
+        } else {
+            f.Ausgeglichene = true;
+        }
+        std::vector<tZVListeEintrag> liste = OffenePostenLaden(u.dm, f);
+        for (tZVListeEintrag& e : liste)
+            SkontoVorschlagen(e, WannSkonto::Immer, state.range(0) == 2, Heute());
+        benchmark::DoNotOptimize(liste);
+    }
+}
+BENCHMARK(OPListeEinKonto)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,15 +91,15 @@ struct tNachDemSpeichern {
 
 // The open-item rows of the saved booking. An edit replaces the rows the booking produced
 // before, unless they come out the same; a booking moved to an account without open items
-// leaves no open rows behind.
+// leaves no open rows behind. gkonto is the counter account the user booked on: a settled
+// payment has the clearing account in its place by now.
 void OPZeilenNachfuehren(TDataModule1& dm, const tBuchung& b, const tMaskenZustand& m,
-                         int bereichsart, qint64 bearbeitungsId, qint64 buchungsId,
+                         int bereichsart, qint64 gkonto, qint64 bearbeitungsId, qint64 buchungsId,
                          tNachDemSpeichern& nach) {
     const tSitzung& s = Sitzung();
     Datenbank& daten = dm.ADOConnection_Daten;
     if (!s.Optionen.OPOS)
         return;
-    const qint64 gkonto = b.BuchungsListe.front().GKonto;
     std::vector<tOffenerPosten> zeilen;
     if (IstPersonenkonto(gkonto) && gkonto != 20110 &&
         KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, QString::number(gkonto)).OPOS)
@@ -132,7 +132,9 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
                       tNachDemSpeichern& nach) {
     tSitzung& s = Sitzung();
     Datenbank& daten = dm.ADOConnection_Daten;
-    const tBuchungsListenEintrag& h = b.BuchungsListe.front();
+    // A copy: the settlement replaces the main line's counter account and adds lines, while
+    // the open items stay with the account the user booked on.
+    const tBuchungsListenEintrag h = b.BuchungsListe.front();
     const tBuchungsbereich bereich = BuchungsbereichLaden(daten, h.BuchungsbereichID);
     const bool importPool = m.Reiter == Erfassungsreiter::ImportPool;
     const auto quelltabelle = ArbeitstabelleZumNamen(m.ErfassungsTabelle);
@@ -147,6 +149,27 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         return false;
     const bool erfassungen = quelle == Erfassungstabelle::Erfassungen;
     const qint64 id = importPool ? -1 : m.BearbeitungsID;
+    const tKontoZVDaten zv =
+        KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, QString::number(h.GKonto));
+    const bool offenePosten = s.Optionen.OPOS && zv.OPOS && IstPersonenkonto(h.GKonto) &&
+                              h.GKonto != 20110 && ziel == Erfassungstabelle::Erfassungen;
+    if (offenePosten && id >= 0 && erfassungen) {
+        const QString grund = OPSchluesselAenderungPruefen(daten, id, h.GKonto, h.Rechungsnummer);
+        if (!grund.isEmpty()) {
+            Benutzer().fehler(grund);
+            return false;
+        }
+    }
+    const bool geldbereich =
+        IstGeldbereich(bereich.Bereichsart) ||
+        (m.BereichID < 0 &&
+         (KontoImKontenbereich(s.Kontenbereiche, h.Konto, Kontenbereich::Kasse) ||
+          KontoImKontenbereich(s.Kontenbereiche, h.Konto, Kontenbereich::Bank)));
+    // Without the dialog (batch commands) a payment is recorded on the invoice number it names.
+    if (offenePosten && geldbereich && b.OPListe.empty() && OPAusgleichAbfrage::aktuell() &&
+        !OPAusgleichAbfrage::aktuell()(b, h.GKonto, h.BelegDatum,
+                                       h.Buchungsseite == u"E" ? -h.Betrag : h.Betrag))
+        return false;
     {
         Transaktion t(daten);
         const QDateTime jetzt = Jetzt();
@@ -289,8 +312,8 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
                                            z.Betrag, 1);
         }
         if (ziel == Erfassungstabelle::Erfassungen)
-            OPZeilenNachfuehren(dm, b, m, bereich.Bereichsart, geaendert ? id : -1, buchungsId,
-                                nach);
+            OPZeilenNachfuehren(dm, b, m, bereich.Bereichsart, h.GKonto, geaendert ? id : -1,
+                                buchungsId, nach);
         if (m.ZVAusdruckID >= 0)
             daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"),
                              {buchungsId, m.ZVAusdruckID});

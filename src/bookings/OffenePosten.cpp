@@ -188,6 +188,36 @@ void OPPostenLoeschen(Datenbank& daten, qint64 konto, const QString& rechnungsnu
                      {Heute(), Sitzung().Kuerzel, rechnungsnummer, konto});
 }
 
+QString OPErsteZeileAusdruck() {
+    return QStringLiteral("coalesce(min(CASE WHEN coalesce(o.Geloescht, 0)=0 THEN o.ID END), "
+                          "min(o.ID))");
+}
+
+QString OPSchluesselAenderungPruefen(Datenbank& daten, qint64 buchungsId, qint64 konto,
+                                     const QString& rechnungsnummer) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT DISTINCT o.Konto, o.Rechnungsnummer FROM OffenePosten o "
+                             "WHERE o.BuchungsID=? AND o.RechBetrag<>0 AND "
+                             "coalesce(o.Geloescht, 0)=0 AND EXISTS (SELECT 1 FROM OffenePosten z "
+                             "WHERE z.Konto=o.Konto AND z.Rechnungsnummer=o.Rechnungsnummer AND "
+                             "z.BuchungsID<>o.BuchungsID AND z.ZahlBetrag<>0 AND "
+                             "coalesce(z.Geloescht, 0)=0)"),
+              {buchungsId});
+    while (q.naechste()) {
+        const QString nummer = q.text(1);
+        // Instalments of a due-date split carry the number with "#01", "#02", ...
+        const bool gleich = q.ganzzahl(0) == konto && (nummer == rechnungsnummer ||
+                                                       nummer.startsWith(rechnungsnummer + u'#'));
+        if (!gleich)
+            return QStringLiteral("Auf die Rechnung \"%1\" (Konto %2) sind bereits Zahlungen "
+                                  "erfasst.\rKonto und Rechnungsnummer können nicht mehr geändert "
+                                  "werden, sonst blieben die Zahlungen beim alten offenen Posten.")
+                .arg(nummer)
+                .arg(q.ganzzahl(0));
+    }
+    return {};
+}
+
 bool MehrereSkontosaetzeVorhanden(Datenbank& daten, qint64 konto, const QString& rechnungsnummer) {
     return AnzahlDatensaetze(daten,
                              QStringLiteral("SELECT SkontoSatz FROM OffenePosten WHERE "
@@ -328,13 +358,13 @@ tFaelligeOPs FaelligeOPsZaehlen(Datenbank& daten, bool bankeinzug, qint64 kontoV
     }
     Abfrage q(
         daten,
-        QStringLiteral("SELECT o.Konto, sum(o.RechBetrag)-sum(o.ZahlBetrag), f.Bankeinzug, "
-                       "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz "
-                       "FROM OffenePosten o JOIN OffenePosten f ON f.ID=(SELECT min(ID) FROM "
-                       "OffenePosten WHERE Konto=o.Konto AND Rechnungsnummer=o.Rechnungsnummer AND "
-                       "coalesce(Geloescht, 0)=0) WHERE coalesce(o.Geloescht, 0)=0 AND o.Konto "
-                       "BETWEEN ? AND ? GROUP BY o.Konto, o.Rechnungsnummer "
-                       "HAVING f.Bankeinzug=? AND sum(o.RechBetrag)-sum(o.ZahlBetrag)<>0"),
+        QStringLiteral("SELECT g.Konto, g.Saldo, f.Bankeinzug, f.Belegdatum, f.ValutaTage, "
+                       "f.NettoTage, f.SkontoTage, f.SkontoSatz FROM (SELECT o.Konto, "
+                       "sum(o.RechBetrag)-sum(o.ZahlBetrag) AS Saldo, %1 AS Erste FROM "
+                       "OffenePosten o WHERE coalesce(o.Geloescht, 0)=0 AND o.Konto BETWEEN ? AND "
+                       "? GROUP BY o.Konto, o.Rechnungsnummer HAVING Saldo<>0) g JOIN "
+                       "OffenePosten f ON f.ID=g.Erste WHERE f.Bankeinzug=?")
+            .arg(OPErsteZeileAusdruck()),
         {kontoVon, kontoBis, bankeinzug});
     const QDate heute = Heute();
     while (q.naechste()) {

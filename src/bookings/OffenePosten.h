@@ -48,6 +48,12 @@ bool OPZeileLoeschen(Datenbank& daten, qint64 id);
 // Marks every row of an item deleted (the caller has asked).
 void OPPostenLoeschen(Datenbank& daten, qint64 konto, const QString& rechnungsnummer);
 
+// The SQL expression, in a query over OffenePosten o grouped by account and invoice number, for
+// the ID of the item's first row: its lowest undeleted row, or its lowest row when all are
+// deleted. Every place that needs the item's terms (dates, discount rate, direct debit) reads
+// that row.
+QString OPErsteZeileAusdruck();
+
 // Whether the undeleted invoice rows of the item carry different discount rates.
 bool MehrereSkontosaetzeVorhanden(Datenbank& daten, qint64 konto, const QString& rechnungsnummer);
 
@@ -64,6 +70,18 @@ using FaelligkeitsAbfrage = Haken<std::optional<std::vector<tFaelligkeitsteil>>(
 // Asks for the split of an invoice into instalments; without an installed dialog there is none.
 std::optional<std::vector<tFaelligkeitsteil>> FaelligkeitenAufteilen(Betrag rechnungsbetrag,
                                                                      const QDate& ersteFaelligkeit);
+
+// Refuses re-saving an invoice booking under another account or invoice number while its item
+// has payments: they would stay with the old item. The message, empty when the change is fine.
+QString OPSchluesselAenderungPruefen(Datenbank& daten, qint64 buchungsId, qint64 konto,
+                                     const QString& rechnungsnummer);
+
+// The settlement dialog for a cash or bank payment on an account with open items: it turns the
+// booking into its split lines and open-item rows. betrag is signed as the items count it
+// (- for side "E"). False when the user cancels; then nothing is saved.
+using OPAusgleichAbfrage =
+    Haken<bool(tBuchung& buchung, qint64 konto, const QDate& datum, Betrag betrag),
+          struct OPAusgleichMarke>;
 
 // The kinds of a row entered by hand, in the order of the dialog's box.
 namespace OPArt {

@@ -127,12 +127,14 @@ TEST_F(HauptForm, NachDerAnmeldung) {
 
 TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
     testseite("acAuswKontoblatt", "Kontoblatt", Navigationsgruppe::Auswertungen);
+    testseite("acZahlZVUebersicht", "ZV-Übersicht", Navigationsgruppe::Zahlungsverkehr);
     auto f = oeffnen();
     EXPECT_EQ(gruppen(*f),
               (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
                            QStringLiteral("Auswertungen"), QStringLiteral("Datensicherung"),
-                           QStringLiteral("Monatsabschluss")}));
-    EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(0)->text(),
+                           QStringLiteral("Monatsabschluss"), QStringLiteral("Zahlungsverkehr")}));
+    // The later addition takes its place behind the open-item lists.
+    EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(2)->text(),
               QStringLiteral("Kontoblatt"));
 
     struct Schritt {
@@ -144,6 +146,8 @@ TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
     };
     const Schritt schritte[] = {
         // One item: the group runs it.
+        {u"Zahlungsverkehr", nullptr, u"Menü [Zahlungsverkehr]", "acZahlZVUebersicht",
+         u"ZV-Übersicht"},
         {u"Auswertungen", nullptr, u"Menü [Auswertungen]", nullptr, u"Startseite"},
         {nullptr, u"Suche", u"Menü [Auswertungen]", "acAuswSuche", u"Suche"},
         {u"Stammdaten", nullptr, u"Menü [Stammdaten]", nullptr, u"Startseite"},

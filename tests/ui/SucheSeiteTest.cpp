@@ -21,13 +21,14 @@ TEST_F(SucheImHauptfenster, AuswertungenOeffnetDieSuche) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QListWidget* auswertungen = f.gruppen[Navigationsgruppe::Auswertungen];
-    ASSERT_EQ(auswertungen->count(), 1);
-    EXPECT_EQ(auswertungen->item(0)->text(), QStringLiteral("Suche"));
+    ASSERT_EQ(auswertungen->count(), 3);
+    EXPECT_EQ(auswertungen->item(2)->text(), QStringLiteral("Suche"));
 
-    // The group's only item opens at once.
     QAbstractButton* gruppe = knopf(f.dxNavBar3, QStringLiteral("Auswertungen"));
     ASSERT_NE(gruppe, nullptr);
     QTest::mouseClick(gruppe, Qt::LeftButton);
+    QTest::mouseClick(auswertungen->viewport(), Qt::LeftButton, {},
+                      auswertungen->visualItemRect(auswertungen->item(2)).center());
     auto* seite = qobject_cast<TfrmErfassungssuche*>(f.seite(QStringLiteral("acAuswSuche")));
     ASSERT_NE(seite, nullptr);
     EXPECT_TRUE(seite->isVisible());

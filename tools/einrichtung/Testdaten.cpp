@@ -43,6 +43,23 @@ void StammkontenAnlegen(Datenbank& archiv) {
 
 constexpr qint64 ErsterLieferant = 90000;
 constexpr int Lieferanten = 50;
+// With the suppliers 3,000 person accounts: the customers who pay by bank transfer.
+constexpr qint64 ErsterKunde = 10000;
+constexpr int Kunden = 2950;
+
+void KundenAnlegen(Datenbank& archiv, const QString& mnr) {
+    Abfrage neu(archiv, QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, "
+                                       "AngelegtVonMNr) SELECT ?1, ?2, 1, ?3 WHERE NOT EXISTS "
+                                       "(SELECT 1 FROM Kunden WHERE Konto=?1)"));
+    Transaktion t(archiv);
+    for (int i = 0; i < Kunden; ++i) {
+        const qint64 konto = ErsterKunde + i;
+        neu.binden(1, konto).binden(2, QStringLiteral("Kunde %1").arg(konto)).binden(3, mnr);
+        neu.ausfuehren();
+        neu.zuruecksetzen();
+    }
+    t.bestaetigen();
+}
 
 // The goods suppliers, each with its own text key as the account dialog gives a new account,
 // and the text keys of the takings and the costs. Keys another business of the area made
@@ -102,6 +119,7 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
     StammkontenAnlegen(dm.ADOConnection_Archiv);
     // As a clerk books: the takings and costs with their keys, goods with the supplier's key.
     const std::vector<QString> schluessel = TextschluesselAnlegen(dm.ADOConnection_Archiv, mnr);
+    KundenAnlegen(dm.ADOConnection_Archiv, mnr);
     const QDate heute = Heute();
     const QDate erster = QDate(heute.year() - 25, heute.month(), 1).addMonths(1);
     const int monate = 300;
@@ -128,6 +146,26 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
                               "ValutaTage, SkontoTage, SkontoSatz, Skonto, ErstelltAm, "
                               "ErstelltVon, Geloescht) VALUES (?, ?, ?, 0, ?, ?, 0, 30, 0, 10, 2, "
                               "?, ?, 'GEN', 0)"));
+    // The later rows of an item: payments, discounts and customers' invoices.
+    Abfrage opZeile(daten,
+                    QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, Rechnungsnummer, "
+                                   "Bankeinzug, Belegdatum, RechBetrag, ZahlBetrag, NettoTage, "
+                                   "ValutaTage, SkontoTage, SkontoSatz, Skonto, ErstelltAm, "
+                                   "ErstelltVon, Bemerkung, Geloescht) VALUES (?, ?, ?, 0, ?, ?, "
+                                   "?, 14, 0, 0, 0, 0, ?, 'GEN', ?, 0)"));
+    const auto zeile = [&](qint64 buchung, qint64 konto, const QString& nummer, const QDate& datum,
+                           qint64 rech, qint64 zahl, const QString& bemerkung) {
+        opZeile.binden(1, buchung)
+            .binden(2, konto)
+            .binden(3, nummer)
+            .binden(4, datum)
+            .binden(5, Betrag::ausCent(rech))
+            .binden(6, Betrag::ausCent(zahl))
+            .binden(7, Jetzt())
+            .binden(8, bemerkung)
+            .ausfuehren();
+        opZeile.zuruecksetzen();
+    };
     Abfrage saldo(daten,
                   QStringLiteral("INSERT INTO Salden (Konto, Datum, Saldo) VALUES (?, ?, ?)"));
     qint64 kasse = 500000;
@@ -190,7 +228,22 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
                     .binden(7, erstellt)
                     .ausfuehren();
                 op.zuruecksetzen();
+                // About one item in twenty stays open; the others were paid with discount.
+                if (zufall.bounded(20u) != 0) {
+                    const qint64 skonto = cent / 50;
+                    const QDate bezahlt = datum.addDays(10);
+                    zeile(-1, gkonto, rechnung, bezahlt, 0, cent - skonto, QString());
+                    zeile(-1, gkonto, rechnung, bezahlt, -skonto, 0, QStringLiteral("Skonto"));
+                }
             } else {
+                // Every second bank receipt pays a customer's invoice.
+                if (b == 1 && einnahme && zufall.bounded(2u) == 0) {
+                    const qint64 kunde = ErsterKunde + zufall.bounded(quint32(Kunden));
+                    const QString nummer = QStringLiteral("K%1").arg(id);
+                    zeile(-1, kunde, nummer, datum.addDays(-14), -cent, 0, QString());
+                    if (zufall.bounded(20u) != 0)
+                        zeile(id, kunde, nummer, datum, 0, -cent, QString());
+                }
                 qint64& stand = b == 0 ? kasse : bank;
                 stand += einnahme ? cent : -cent;
             }

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Buchung.h"
+#include "OPListe.h"
+
+class TDataModule1;
+
+// One cash or bank payment settled against the items the user checked.
+struct tOPAusgleich {
+    // The booking's counter account; the items may belong to its central-settlement partners.
+    qint64 Konto = 0;
+    QDate Datum;
+    // The payment as the items count it: + for side "A", - for side "E".
+    ::Betrag Betrag;
+    std::vector<tZVListeEintrag> Posten;
+    // The invoice number the rest of a customer's overpayment is credited to.
+    QString UeberzahlungRechNr;
+};
+
+// The payment minus the amounts paid on the items.
+Betrag AusgleichRest(const tOPAusgleich& a);
+// A customer who paid more than the checked items: the rest becomes a credit under an
+// invoice number the user names.
+bool IstUeberzahlung(const tOPAusgleich& a);
+
+// The first error of the settlement, empty when it can be booked: every item's discount rate
+// and amount to pay within its limits, the rest 0 unless it is a customer's overpayment, which
+// needs an invoice number.
+QString OPAusgleichPruefen(const tOPAusgleich& a);
+
+// Turns the payment booking into a split booking through the clearing account, with the
+// discount lines of the invoices and the open-item rows the save writes. Checks first; the
+// error text, empty on success. On an error the booking stays as it was.
+QString OPsAusgleichen(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b);

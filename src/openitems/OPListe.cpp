@@ -1,0 +1,204 @@
+#include "OPListe.h"
+
+#include "DataModule.h"
+#include "Datenbank.h"
+#include "Datum.h"
+#include "Konten.h"
+#include "OffenePosten.h"
+#include "Sitzung.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// Due date and discount date of a row: from its document date after the value days.
+struct tTermine {
+    QDate Faellig;
+    QDate Skontodatum;
+};
+tTermine termine(const QDate& belegdatum, qint64 valutaTage, qint64 nettoTage, qint64 skontoTage) {
+    const QDate valuta = belegdatum.addDays(valutaTage);
+    return {valuta.addDays(nettoTage), valuta.addDays(skontoTage)};
+}
+
+QString likeMuster(const QString& text) {
+    QString t = text;
+    t.replace(u'\\', QStringLiteral("\\\\"));
+    t.replace(u'%', QStringLiteral("\\%"));
+    t.replace(u'_', QStringLiteral("\\_"));
+    return u'%' + t + u'%';
+}
+
+// The date the sort "Skonto bis/Fälligkeit" uses: the discount date while a rate is set.
+QDate sortierdatum(const tZVListeEintrag& e) {
+    return e.origSkontoProzent == 0 ? e.Faellig : e.Skontodatum;
+}
+
+void sortieren(std::vector<tZVListeEintrag>& liste, int sortierung) {
+    const auto nach = [&liste](auto schluessel) {
+        std::stable_sort(liste.begin(), liste.end(), [&](const auto& a, const auto& b) {
+            return schluessel(a) < schluessel(b);
+        });
+    };
+    switch (sortierung) {
+    case ZVSortierung::SkontoBisFaelligkeit:
+        nach([](const tZVListeEintrag& e) { return std::pair(sortierdatum(e), e.Konto); });
+        break;
+    case ZVSortierung::Belegdatum:
+        nach([](const tZVListeEintrag& e) { return std::pair(e.Belegdatum, e.Konto); });
+        break;
+    case ZVSortierung::Faelligkeit:
+        nach([](const tZVListeEintrag& e) { return std::pair(e.Faellig, e.Konto); });
+        break;
+    default:
+        nach([](const tZVListeEintrag& e) {
+            return std::tuple(e.Konto, e.Belegdatum, e.Rechnungsnummer);
+        });
+    }
+}
+
+} // namespace
+
+std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& f) {
+    Datenbank& daten = dm.ADOConnection_Daten;
+    const tKontenGrenzen grenzen =
+        f.KontoArt == KontoArt::Kunde ? tKontenGrenzen{10000, 69999} : tKontenGrenzen{80000, 99999};
+    const QString nd = QStringLiteral("coalesce(o.Geloescht, 0)=0");
+    const QString saldo = QStringLiteral("(sum(CASE WHEN %1 THEN o.RechBetrag ELSE 0 END)-"
+                                         "sum(CASE WHEN %1 THEN o.ZahlBetrag ELSE 0 END))")
+                              .arg(nd);
+    QStringList wo{QStringLiteral("o.Konto BETWEEN :von AND :bis")};
+    if (f.Konto != 0)
+        wo << QStringLiteral("(o.Konto=:konto OR o.Konto IN (SELECT KPartner FROM "
+                             "Zentralregulierer WHERE KHaupt=:konto AND KPartner<>0))");
+    if (!f.Rechnungsnummer.isEmpty())
+        wo << QStringLiteral("o.Rechnungsnummer LIKE :nummer ESCAPE '\\'");
+    QStringList haben{QStringLiteral("((max(coalesce(o.Bankeinzug, 0))=1 AND :beJa) OR "
+                                     "(min(coalesce(o.Bankeinzug, 0))=0 AND :beNein))")};
+    if (!f.PosBetraege)
+        haben << saldo + QStringLiteral("<0");
+    if (!f.NegBetraege)
+        haben << saldo + QStringLiteral(">0");
+    const QString ganzGeloescht = QStringLiteral("min(coalesce(o.Geloescht, 0))=1");
+    if (!f.Ausgeglichene && !f.Geloeschte)
+        haben << saldo + QStringLiteral("<>0");
+    else if (!f.Ausgeglichene)
+        haben << QStringLiteral("(%1<>0 OR %2)").arg(saldo, ganzGeloescht);
+    else if (!f.Geloeschte)
+        haben << QStringLiteral("NOT %1").arg(ganzGeloescht);
+    const QString sql =
+        QStringLiteral(
+            "SELECT g.Konto, g.Rechnungsnummer, g.MaxBuchung, g.Saldo, g.Rech, g.Skonto, "
+            "g.Belegnummer, g.MinGeloescht, g.MaxGeloescht, g.Saetze, f.BuchungsID, "
+            "coalesce(f.Bankeinzug, 0), f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, "
+            "f.SkontoSatz FROM (SELECT o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS "
+            "MaxBuchung, %1 AS Saldo, sum(CASE WHEN %2 THEN o.RechBetrag ELSE 0 END) AS Rech, "
+            "sum(CASE WHEN %2 THEN o.Skonto ELSE 0 END) AS Skonto, max(e.Belegnummer) AS "
+            "Belegnummer, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
+            "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
+            "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste "
+            "FROM OffenePosten o LEFT JOIN Erfassungen e ON e.ID=o.BuchungsID WHERE %4 GROUP BY "
+            "o.Konto, o.Rechnungsnummer HAVING %5) g JOIN OffenePosten f ON f.ID=g.Erste")
+            .arg(saldo, nd, OPErsteZeileAusdruck(), wo.join(QStringLiteral(" AND ")),
+                 haben.join(QStringLiteral(" AND ")));
+    Abfrage q(daten, sql);
+    q.binden(QStringLiteral(":von"), grenzen.KontoVon)
+        .binden(QStringLiteral(":bis"), grenzen.KontoBis)
+        .binden(QStringLiteral(":beJa"), f.BEJa)
+        .binden(QStringLiteral(":beNein"), f.BENein);
+    if (f.Konto != 0)
+        q.binden(QStringLiteral(":konto"), f.Konto);
+    if (!f.Rechnungsnummer.isEmpty())
+        q.binden(QStringLiteral(":nummer"), likeMuster(f.Rechnungsnummer));
+    const QString mnr = Sitzung().MNr;
+    std::map<qint64, std::optional<QString>> namen;
+    std::vector<tZVListeEintrag> liste;
+    while (q.naechste()) {
+        const qint64 konto = q.ganzzahl(0);
+        auto name = namen.find(konto);
+        if (name == namen.end()) {
+            const auto p = PersonenkontoLaden(dm.ADOConnection_Archiv, mnr, konto);
+            name = namen.emplace(konto, p ? std::optional(p->Bezeichnung) : std::nullopt).first;
+        }
+        if (!name->second)
+            continue;
+        tZVListeEintrag e;
+        e.Konto = konto;
+        e.Bezeichnung = *name->second;
+        e.Rechnungsnummer = q.text(1);
+        e.BuchungsID = q.ganzzahl(2, -1);
+        e.zuzahlen = q.betrag(3);
+        e.Rechnungsbetrag = q.betrag(4);
+        e.Belegnummer = q.text(6);
+        e.MinGeloescht = q.wahr(7);
+        e.MaxGeloescht = q.wahr(8);
+        e.MehrereSkontosaetze = q.ganzzahl(9) > 1;
+        e.ErsteBuchungsID = q.ganzzahl(10, -1);
+        e.Bankeinzug = q.wahr(11);
+        e.Belegdatum = q.datum(12);
+        const tTermine t = termine(e.Belegdatum, q.ganzzahl(13), q.ganzzahl(14), q.ganzzahl(15));
+        e.Faellig = t.Faellig;
+        e.Skontodatum = t.Skontodatum;
+        e.origSkontoProzent = q.zahl(16);
+        e.origSkonto = q.betrag(5);
+        if (e.origSkonto.istNull() && e.origSkontoProzent != 0)
+            e.origSkonto = Anteil(e.zuzahlen, e.origSkontoProzent / 100);
+        if (f.FaelligBis && e.Faellig > *f.FaelligBis)
+            continue;
+        liste.push_back(std::move(e));
+    }
+    sortieren(liste, f.Sortierung);
+    return liste;
+}
+
+std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,
+                                               const QString& rechnungsnummer) {
+    Abfrage q(daten,
+              QStringLiteral(
+                  "SELECT o.ID, o.Rechnungsnummer, e.Belegnummer, o.Belegdatum, o.ValutaTage, "
+                  "o.NettoTage, o.SkontoTage, o.RechBetrag, o.ZahlBetrag, o.SkontoSatz, o.Skonto, "
+                  "o.Bemerkung, coalesce(o.Geloescht, 0), o.GeloeschtAm, o.GeloeschtVon, "
+                  "o.BuchungsID, (SELECT Bezeichnung FROM Buchungsbereiche WHERE Konto=e.Konto "
+                  "LIMIT 1), (SELECT Bezeichnung FROM Buchungsbereiche WHERE Konto=e.GKonto "
+                  "LIMIT 1), (SELECT s.ID FROM ZVUeberweisungBuchungsIDs u JOIN ZVUeberweisungen "
+                  "z ON z.AutoID=u.ZVUeberweisungID JOIN ZVBegleitschreiben s ON s.ID=z.ID WHERE "
+                  "u.BuchungsID=o.BuchungsID LIMIT 1), (SELECT s.AnBank FROM "
+                  "ZVUeberweisungBuchungsIDs u JOIN ZVUeberweisungen z ON "
+                  "z.AutoID=u.ZVUeberweisungID JOIN ZVBegleitschreiben s ON s.ID=z.ID WHERE "
+                  "u.BuchungsID=o.BuchungsID LIMIT 1) FROM OffenePosten o LEFT JOIN Erfassungen e "
+                  "ON e.ID=o.BuchungsID WHERE o.Konto=? AND o.Rechnungsnummer=? ORDER BY "
+                  "o.Belegdatum, o.ID"),
+              {konto, rechnungsnummer});
+    std::vector<tOPEinzelposten> zeilen;
+    while (q.naechste()) {
+        tOPEinzelposten z;
+        z.ID = q.ganzzahl(0);
+        z.Rechnungsnummer = q.text(1);
+        z.Belegnummer = q.text(2);
+        z.Belegdatum = q.datum(3);
+        const tTermine t = termine(z.Belegdatum, q.ganzzahl(4), q.ganzzahl(5), q.ganzzahl(6));
+        z.Faellig = t.Faellig;
+        z.Skontodatum = t.Skontodatum;
+        z.RechBetrag = q.betrag(7);
+        z.ZahlBetrag = q.betrag(8);
+        z.SkontoSatz = q.zahl(9);
+        z.Skonto = q.betrag(10);
+        z.Geloescht = q.wahr(12);
+        if (!q.text(11).isEmpty())
+            z.Bemerkung = q.text(11);
+        else if (z.Geloescht)
+            z.Bemerkung =
+                QStringLiteral("gelöscht am %1 von %2").arg(DatumText(q.datum(13)), q.text(14));
+        else if (q.ganzzahl(15) < 0)
+            z.Bemerkung = QStringLiteral("manuell angelegt");
+        else if (!z.ZahlBetrag.istNull())
+            z.Bemerkung =
+                q.istNull(18)
+                    ? QStringList{q.text(16), q.text(17)}.join(u' ').trimmed()
+                    : QStringLiteral("Sammler-#%1 %2").arg(q.ganzzahl(18)).arg(q.text(19));
+        zeilen.push_back(std::move(z));
+    }
+    return zeilen;
+}

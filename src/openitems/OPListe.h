@@ -1,0 +1,86 @@
+#pragma once
+
+#include "Betrag.h"
+
+#include <QDate>
+#include <QString>
+#include <optional>
+#include <vector>
+
+class Datenbank;
+class TDataModule1;
+
+// One listed open item with the user's discount and the amount to pay now.
+struct tZVListeEintrag {
+    // Highest booking behind the item, and the booking of its first row (the invoice).
+    qint64 BuchungsID = -1;
+    qint64 ErsteBuchungsID = -1;
+    qint64 Konto = 0;
+    QString Bezeichnung;
+    QString Rechnungsnummer;
+    QString Belegnummer;
+    Betrag Rechnungsbetrag;
+    Betrag zuzahlen;
+    double origSkontoProzent = 0;
+    Betrag origSkonto;
+    double SkontoProzent = 0;
+    Betrag Skonto;
+    Betrag Zahlbetrag;
+    Betrag Summe;
+    QDate Belegdatum;
+    QDate Faellig;
+    // The item's discount date; SkontoBis only while the discount is offered.
+    QDate Skontodatum;
+    QDate SkontoBis;
+    bool Bankeinzug = false;
+    bool MehrereSkontosaetze = false;
+    bool MinGeloescht = false;
+    bool MaxGeloescht = false;
+    bool Haken = false;
+};
+
+// The sort box's orders.
+namespace ZVSortierung {
+inline constexpr int SkontoBisFaelligkeit = 0;
+inline constexpr int Belegdatum = 1;
+inline constexpr int Faelligkeit = 2;
+inline constexpr int KontoBelegdatumRechnung = 3;
+} // namespace ZVSortierung
+
+struct tOPFilter {
+    int KontoArt = 0;
+    bool BEJa = true;
+    bool BENein = true;
+    bool PosBetraege = true;
+    bool NegBetraege = true;
+    // One account with its central-settlement partners; 0 for all of the kind.
+    qint64 Konto = 0;
+    QString Rechnungsnummer;
+    std::optional<QDate> FaelligBis;
+    bool Ausgeglichene = false;
+    bool Geloeschte = false;
+    int Sortierung = ZVSortierung::KontoBelegdatumRechnung;
+};
+
+// The items of the filter with their terms from the first row, in the chosen order; the
+// discount is not yet offered (SkontoVorschlagen). Items of accounts the business does not
+// see are left out.
+std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& filter);
+
+// One row of an item's detail list.
+struct tOPEinzelposten {
+    qint64 ID = 0;
+    QString Rechnungsnummer;
+    QString Belegnummer;
+    QDate Belegdatum;
+    QDate Faellig;
+    Betrag RechBetrag;
+    Betrag ZahlBetrag;
+    QDate Skontodatum;
+    double SkontoSatz = 0;
+    Betrag Skonto;
+    QString Bemerkung;
+    bool Geloescht = false;
+};
+std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,
+                                               const QString& rechnungsnummer);

@@ -1,0 +1,27 @@
+#include "OffenePostenSeiten.h"
+
+#include "Benutzerrechte.h"
+#include "Seitenregister.h"
+#include "TformOPAusgleich.h"
+#include "TfrmZahlungsverkehrNeu.h"
+
+void OffenePostenSeitenRegistrieren(Seitenregister& r) {
+    // The booking engine settles cash and bank payments through this dialog.
+    r.dienstAnbieten([](TDataModule1& dm, QWidget* fenster) -> std::shared_ptr<void> {
+        return TformOPAusgleich::Anmelden(dm, fenster);
+    });
+    r.eintragen({.Aktion = QStringLiteral("acAuswOPListeLieferanten"),
+                 .Beschriftung = QStringLiteral("OP- Liste (Lieferanten)"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Recht = Rechte::Zahlungsverkehr,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeLieferanten, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acAuswOPListeKunden"),
+                 .Beschriftung = QStringLiteral("OP-Liste (Kunden)"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Recht = Rechte::Zahlungsverkehr,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeKunden, eltern);
+                 }});
+}

@@ -1,0 +1,600 @@
+#include "TfrmZahlungsverkehrNeu.h"
+
+#include "Benutzeraktion.h"
+#include "DataModule.h"
+#include "Datum.h"
+#include "Konten.h"
+#include "OffenePosten.h"
+#include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "TformDruckansicht.h"
+#include "TformKontoauswahl.h"
+#include "TformOP.h"
+#include "Uhr.h"
+#include "ZVVorschlagsliste.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <map>
+
+namespace {
+
+const QColor Gutschriftfarbe(200, 240, 200);
+
+QString prozentText(double wert) {
+    return QString::number(wert, 'f', 2).replace(u'.', u',');
+}
+
+// The list's currency cells take euros: "25" is 25,00, unlike the booking line, which counts
+// digits without a comma in cents.
+std::optional<Betrag> euroAusText(const QString& text) {
+    return BetragAusText(text.contains(u',') ? text : text + QStringLiteral(",00"));
+}
+
+QTableWidgetItem* zelle(const QString& text, bool rechts = false) {
+    auto* item = new QTableWidgetItem(text);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    if (rechts)
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+} // namespace
+
+TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, QWidget* parent)
+    : QWidget(parent), laUeberschrift(new QLabel(this)), cbKonten(new QComboBox(this)),
+      edKonto(new QLineEdit(this)),
+      btnKontoauswahl(new QPushButton(QStringLiteral("Kontoauswahl"), this)),
+      cbZahlungsart(new QComboBox(this)), edRechnungsnummer(new QLineEdit(this)),
+      chkFaelligBis(new QCheckBox(QStringLiteral("Fällig bis:"), this)),
+      deFaelligBis(new QDateEdit(this)), cbSortierung(new QComboBox(this)),
+      chkAusgeglichene(new QCheckBox(QStringLiteral("ausgeglichene OPs anzeigen"), this)),
+      chkGeloeschte(new QCheckBox(QStringLiteral("gelöschte OPs anzeigen"), this)),
+      btnAnzeigen(new QPushButton(QStringLiteral("anzeigen"), this)),
+      btnOPAnfuegen(new QPushButton(QStringLiteral("Offener Posten"), this)),
+      btnDruckansicht(new QPushButton(QStringLiteral("Druckansicht"), this)),
+      btnRestbetragIstSkonto(new QPushButton(QStringLiteral("Restbetrag ist Skonto"), this)),
+      Raster(new QTableWidget(this)), Einzelposten(new QTableWidget(this)),
+      laZahlbetragText(new QLabel(this)), laZahlbetrag(new QLabel(this)),
+      laRestText(new QLabel(this)), laRest(new QLabel(this)), laMarkiert(new QLabel(this)),
+      laAnzahl(new QLabel(this)), dm(dm), merk(ZVModusDaten(modus)), modus(modus) {
+    QFont fett = laUeberschrift->font();
+    fett.setBold(true);
+    fett.setPointSize(fett.pointSize() + 2);
+    laUeberschrift->setFont(fett);
+    cbKonten->addItems(
+        {QStringLiteral("Alle Personenkonten"), QStringLiteral("Einzelpersonenkonten")});
+    cbZahlungsart->addItems({QStringLiteral("Bankeinzug + Überweisung"),
+                             QStringLiteral("Bankeinzug"), QStringLiteral("Überweisung")});
+    cbSortierung->addItems({QStringLiteral("Skonto bis/Fälligkeit"), QStringLiteral("Belegdatum"),
+                            QStringLiteral("Fälligkeit"),
+                            QStringLiteral("Konto + Belegdatum + Rechnungsnummer")});
+    cbSortierung->setCurrentIndex(ZVSortierung::KontoBelegdatumRechnung);
+    deFaelligBis->setCalendarPopup(true);
+    deFaelligBis->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    edRechnungsnummer->setPlaceholderText(QStringLiteral("Rechnungsnummer:"));
+    edKonto->setMinimumWidth(180);
+    edRechnungsnummer->setMinimumWidth(140);
+    auto* menu = new QMenu(btnOPAnfuegen);
+    Verbinden(menu->addAction(QStringLiteral("Offener Posten")), &QAction::triggered, this,
+              [this] { opAnlegen(false, false); });
+    Verbinden(menu->addAction(QStringLiteral("Offener Posten zum Konto")), &QAction::triggered,
+              this, [this] { opAnlegen(true, false); });
+    Verbinden(menu->addAction(QStringLiteral("Offener Posten zur Rechnung")), &QAction::triggered,
+              this, [this] { opAnlegen(true, true); });
+    btnOPAnfuegen->setMenu(menu);
+
+    Raster->setColumnCount(Spaltenzahl);
+    Raster->setHorizontalHeaderLabels(
+        {QStringLiteral("Konto"), QStringLiteral("Name"), QStringLiteral("Rechnungsnummer"),
+         QStringLiteral("Belegnummer"), QStringLiteral("Belegdatum"), QStringLiteral("Fällig"),
+         QStringLiteral("Rechnungsbetrag"), QStringLiteral("Skonto bis"),
+         QStringLiteral("Skonto %"), QStringLiteral("Skonto"), QStringLiteral("offen"),
+         QStringLiteral("Summe")});
+    Raster->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Raster->setSelectionMode(QAbstractItemView::SingleSelection);
+    Raster->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
+                            QAbstractItemView::EditKeyPressed);
+    Raster->verticalHeader()->hide();
+    Raster->setWordWrap(false);
+    Raster->setContextMenuPolicy(Qt::CustomContextMenu);
+    Einzelposten->setColumnCount(10);
+    Einzelposten->setHorizontalHeaderLabels(
+        {QStringLiteral("Rechnungsnummer"), QStringLiteral("Belegnummer"),
+         QStringLiteral("Belegdatum"), QStringLiteral("Fällig"), QStringLiteral("Rechnung"),
+         QStringLiteral("bisher gezahlt"), QStringLiteral("Skonto bis"), QStringLiteral("Skonto %"),
+         QStringLiteral("Skonto"), QStringLiteral("Bemerkung")});
+    Einzelposten->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Einzelposten->setSelectionMode(QAbstractItemView::SingleSelection);
+    Einzelposten->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Einzelposten->verticalHeader()->hide();
+    Einzelposten->setContextMenuPolicy(Qt::CustomContextMenu);
+
+    auto* filterzeile = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cbKonten, edKonto, btnKontoauswahl, cbZahlungsart, edRechnungsnummer, chkFaelligBis,
+             deFaelligBis, cbSortierung, btnAnzeigen})
+        filterzeile->addWidget(w);
+    filterzeile->addStretch();
+    auto* zweite = new QHBoxLayout;
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{chkAusgeglichene, chkGeloeschte, btnOPAnfuegen,
+                                         btnDruckansicht, btnRestbetragIstSkonto})
+        zweite->addWidget(w);
+    zweite->addStretch();
+    auto* summenzeile = new QHBoxLayout;
+    for (QWidget* w : std::initializer_list<QWidget*>{laMarkiert, laAnzahl, laZahlbetragText,
+                                                      laZahlbetrag, laRestText, laRest})
+        summenzeile->addWidget(w);
+    summenzeile->addStretch();
+    auto* teiler = new QSplitter(Qt::Vertical, this);
+    teiler->addWidget(Raster);
+    teiler->addWidget(Einzelposten);
+    teiler->setStretchFactor(0, 3);
+    teiler->setStretchFactor(1, 1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(laUeberschrift);
+    layout->addLayout(filterzeile);
+    layout->addLayout(zweite);
+    layout->addWidget(teiler, 1);
+    layout->addLayout(summenzeile);
+
+    Verbinden(btnAnzeigen, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::anzeigenKlick);
+    Verbinden(edKonto, &QLineEdit::returnPressed, this, &TfrmZahlungsverkehrNeu::anzeigenKlick);
+    // Typing an account means that account.
+    Verbinden(edKonto, &QLineEdit::textEdited, this, [this](const QString& text) {
+        cbKonten->setCurrentIndex(text.trimmed().isEmpty() ? 0 : 1);
+    });
+    Verbinden(edRechnungsnummer, &QLineEdit::returnPressed, this,
+              &TfrmZahlungsverkehrNeu::anzeigenKlick);
+    Verbinden(btnKontoauswahl, &QPushButton::clicked, this, [this] {
+        const unsigned tabs = merk.KontoArt == KontoArt::Kunde
+                                  ? Kontoauswahl::Kunden
+                                  : Kontoauswahl::Lieferanten | Kontoauswahl::LieferantenKosten;
+        if (const auto konto = TformKontoauswahl::KontoWaehlen(this->dm, tabs, this)) {
+            const auto p = PersonenkontoLaden(this->dm.ADOConnection_Archiv, Sitzung().MNr, *konto);
+            edKonto->setText(QString::number(*konto) + QStringLiteral(" - ") +
+                             (p ? p->Bezeichnung : QString()));
+            cbKonten->setCurrentIndex(1);
+            anzeigenKlick();
+        }
+    });
+    for (QComboBox* box : {cbZahlungsart, cbSortierung})
+        Verbinden(box, &QComboBox::activated, this,
+                  &TfrmZahlungsverkehrNeu::OffenePostenVorschlagen);
+    for (QCheckBox* box : {chkAusgeglichene, chkGeloeschte, chkFaelligBis})
+        Verbinden(box, &QCheckBox::toggled, this, &TfrmZahlungsverkehrNeu::OffenePostenVorschlagen);
+    Verbinden(deFaelligBis, &QDateEdit::dateChanged, this, [this] {
+        if (chkFaelligBis->isChecked())
+            OffenePostenVorschlagen();
+    });
+    Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::druckansicht);
+    Verbinden(Raster, &QTableWidget::itemChanged, this, &TfrmZahlungsverkehrNeu::zelleGeaendert);
+    Verbinden(Raster, &QTableWidget::itemSelectionChanged, this, [this] {
+        einzelpostenEintragen();
+        SummenBilden();
+    });
+    Verbinden(btnRestbetragIstSkonto, &QPushButton::clicked, this, [this] {
+        const int z = aktuelleZeile();
+        if (z < 0 || !RestbetragIstSkonto(ZVListeIntern[size_t(z)], summen.Restzahlbetrag))
+            return;
+        zeileZeigen(z);
+        SummenBilden();
+    });
+    Verbinden(Raster, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (merk.ZV || merk.OPAusgleich || aktuelleZeile() < 0)
+            return;
+        QMenu m(this);
+        Verbinden(m.addAction(QStringLiteral("Offenen Posten ausgleichen")), &QAction::triggered,
+                  this, &TfrmZahlungsverkehrNeu::opAusgleichen);
+        m.exec(Raster->viewport()->mapToGlobal(pos));
+    });
+    Verbinden(Einzelposten, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const int z = Einzelposten->currentRow();
+        if (z < 0 || merk.OPAusgleich)
+            return;
+        QMenu m(this);
+        const bool aktiv = !Einzelposten->item(z, 0)->data(Qt::UserRole).toBool();
+        QAction* bearbeiten = m.addAction(QStringLiteral("Offenen Posten bearbeiten"));
+        QAction* loeschen = m.addAction(QStringLiteral("Offenen Posten löschen"));
+        bearbeiten->setEnabled(aktiv);
+        loeschen->setEnabled(aktiv);
+        Verbinden(bearbeiten, &QAction::triggered, this,
+                  &TfrmZahlungsverkehrNeu::einzelpostenBearbeiten);
+        Verbinden(loeschen, &QAction::triggered, this,
+                  &TfrmZahlungsverkehrNeu::einzelpostenLoeschen);
+        m.exec(Einzelposten->viewport()->mapToGlobal(pos));
+    });
+    Verbinden(Einzelposten, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (!merk.OPAusgleich)
+            einzelpostenBearbeiten();
+    });
+}
+
+bool TfrmZahlungsverkehrNeu::kunde() const {
+    return merk.KontoArt == KontoArt::Kunde;
+}
+
+bool TfrmZahlungsverkehrNeu::bearbeitbar() const {
+    return merk.ZV || merk.OPAusgleich;
+}
+
+void TfrmZahlungsverkehrNeu::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // The settlement fills its list when it opens; a page reloads whenever it is shown.
+    if (merk.OPAusgleich || event->spontaneous())
+        return;
+    Benutzeraktion([this] {
+        if (eingerichtet)
+            OffenePostenVorschlagen();
+        else
+            OffenePostenEintragen(modus);
+    });
+}
+
+void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVModus neu, qint64 konto, Betrag betrag) {
+    modus = neu;
+    eingerichtet = true;
+    merk = ZVModusDaten(neu, konto);
+    merkKonto = konto;
+    merkRestzahlbetrag = betrag;
+    ZVListeIntern.clear();
+    const tSitzung& s = Sitzung();
+    laUeberschrift->setText(merk.Ueberschrift);
+    laUeberschrift->setVisible(!merk.Ueberschrift.isEmpty());
+    deFaelligBis->setDate(Heute().addDays(merk.ZV ? s.Optionen.ZVFaelligkeitstage : 0));
+    chkFaelligBis->setChecked(false);
+    cbZahlungsart->setCurrentIndex(merk.BEJa && merk.BENein ? 0 : merk.BEJa ? 1 : 2);
+    const bool liste = !bearbeitbar();
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             cbKonten, edKonto, btnKontoauswahl, cbZahlungsart, chkFaelligBis, deFaelligBis,
+             chkAusgeglichene, chkGeloeschte, btnAnzeigen, btnOPAnfuegen})
+        w->setVisible(liste);
+    edRechnungsnummer->setVisible(liste && konto != 0);
+    btnOPAnfuegen->setEnabled(s.Optionen.OPOS);
+    btnRestbetragIstSkonto->setVisible(merk.OPAusgleich);
+    laRestText->setVisible(merk.OPAusgleich);
+    laRest->setVisible(merk.OPAusgleich);
+    cbKonten->setCurrentIndex(konto != 0 ? 1 : 0);
+    edKonto->setText(konto != 0 ? QString::number(konto) : QString());
+    OffenePostenVorschlagen();
+}
+
+tOPFilter TfrmZahlungsverkehrNeu::filter() const {
+    tOPFilter f;
+    f.KontoArt = merk.KontoArt;
+    f.BEJa = merk.BEJa;
+    f.BENein = merk.BENein;
+    if (!bearbeitbar()) {
+        f.BEJa = cbZahlungsart->currentIndex() != 2;
+        f.BENein = cbZahlungsart->currentIndex() != 1;
+    }
+    f.PosBetraege = merk.PosBetraege;
+    f.NegBetraege = merk.NegBetraege;
+    f.Konto = merkKonto;
+    if (merkKonto != 0 && !bearbeitbar())
+        f.Rechnungsnummer = edRechnungsnummer->text().trimmed();
+    if (chkFaelligBis->isChecked() && !bearbeitbar())
+        f.FaelligBis = deFaelligBis->date();
+    f.Ausgeglichene = merkKonto != 0 && chkAusgeglichene->isChecked();
+    f.Geloeschte = merkKonto != 0 && chkGeloeschte->isChecked();
+    f.Sortierung = cbSortierung->currentIndex();
+    return f;
+}
+
+void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
+    struct tMerk {
+        bool Haken;
+        double SkontoProzent;
+        Betrag Skonto, Zahlbetrag;
+        QDate SkontoBis;
+        bool Mehrere;
+        Betrag zuzahlen;
+    };
+    std::map<std::pair<qint64, QString>, tMerk> gemerkt;
+    for (const tZVListeEintrag& e : ZVListeIntern)
+        gemerkt[{e.Konto, e.Rechnungsnummer}] = {
+            e.Haken,     e.SkontoProzent,       e.Skonto,  e.Zahlbetrag,
+            e.SkontoBis, e.MehrereSkontosaetze, e.zuzahlen};
+    const bool einzeln = merkKonto != 0;
+    chkAusgeglichene->setEnabled(einzeln);
+    chkGeloeschte->setEnabled(einzeln);
+    if (!einzeln) {
+        const QSignalBlocker a(chkAusgeglichene), g(chkGeloeschte);
+        chkAusgeglichene->setChecked(false);
+        chkGeloeschte->setChecked(false);
+    }
+    ZVListeIntern = OffenePostenLaden(dm, filter());
+    QString geaendert;
+    for (tZVListeEintrag& e : ZVListeIntern) {
+        const auto m = gemerkt.find({e.Konto, e.Rechnungsnummer});
+        if (m != gemerkt.end() && m->second.zuzahlen == e.zuzahlen) {
+            e.Haken = m->second.Haken;
+            e.SkontoProzent = m->second.SkontoProzent;
+            e.Skonto = m->second.Skonto;
+            e.Zahlbetrag = m->second.Zahlbetrag;
+            e.SkontoBis = m->second.SkontoBis;
+            e.MehrereSkontosaetze = m->second.Mehrere;
+            continue;
+        }
+        if (m != gemerkt.end() && bearbeitbar())
+            geaendert = e.Rechnungsnummer;
+        SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, merk.OPAusgleich, Heute());
+    }
+    {
+        const QSignalBlocker sperre(Raster);
+        fuellen = true;
+        Raster->setRowCount(0);
+        Raster->setRowCount(int(ZVListeIntern.size()));
+        for (int z = 0; z < int(ZVListeIntern.size()); ++z)
+            zeileZeigen(z);
+        fuellen = false;
+    }
+    Raster->setColumnHidden(Summe,
+                            cbSortierung->currentIndex() != ZVSortierung::KontoBelegdatumRechnung);
+    Raster->resizeColumnsToContents();
+    einzelpostenEintragen();
+    Q_EMIT ListeGeladen();
+    SummenBilden();
+    if (!geaendert.isEmpty())
+        Benutzer().warnung(QStringLiteral("Der offene Posten der Rechnung \"%1\" hat sich "
+                                          "geändert!\r\rBitte überprüfen Sie die Skonto- und "
+                                          "Zahlbeträge.")
+                               .arg(geaendert));
+}
+
+void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
+    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
+    const QSignalBlocker sperre(Raster);
+    const bool gutschrift = kunde() ? e.zuzahlen.cent() > 0 : e.zuzahlen.cent() < 0;
+    const bool geloescht = e.MinGeloescht && e.MaxGeloescht;
+    const QDate heute = Heute();
+    const QString fragezeichen = QStringLiteral("?");
+    const QStringList texte{QString::number(e.Konto),
+                            e.Bezeichnung,
+                            e.Rechnungsnummer,
+                            e.Belegnummer,
+                            DatumText(e.Belegdatum),
+                            DatumText(e.Faellig),
+                            BetragText(e.Rechnungsbetrag),
+                            e.origSkontoProzent == 0 ? QString() : DatumText(e.Skontodatum),
+                            e.MehrereSkontosaetze ? fragezeichen : prozentText(e.SkontoProzent),
+                            e.MehrereSkontosaetze ? fragezeichen : BetragText(e.Skonto),
+                            BetragText(e.Zahlbetrag),
+                            e.Summe.istNull() ? QString() : BetragText(e.Summe)};
+    for (int s = 0; s < Spaltenzahl; ++s) {
+        QTableWidgetItem* item = zelle(texte[s], s >= Rechnungsbetrag);
+        if (bearbeitbar() && (s == SkontoProzent || s == Skonto || s == Offen))
+            item->setFlags(item->flags() | Qt::ItemIsEditable);
+        if (s == Konto && bearbeitbar()) {
+            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            item->setCheckState(e.Haken ? Qt::Checked : Qt::Unchecked);
+        }
+        if (gutschrift)
+            item->setBackground(Gutschriftfarbe);
+        QFont schrift = item->font();
+        if (geloescht) {
+            schrift.setStrikeOut(true);
+            item->setForeground(Qt::gray);
+        }
+        const bool warnung = ((s == SkontoProzent || s == Skonto) && e.MehrereSkontosaetze) ||
+                             (s == SkontoBis && !texte[s].isEmpty() && heute >= e.Skontodatum) ||
+                             (s == Faellig && heute >= e.Faellig) ||
+                             (s == Summe && e.Summe.cent() < 0);
+        if (warnung && !geloescht) {
+            item->setForeground(Qt::red);
+            schrift.setBold(s != Summe);
+        }
+        item->setFont(schrift);
+        Raster->setItem(z, s, item);
+    }
+}
+
+void TfrmZahlungsverkehrNeu::zelleGeaendert(QTableWidgetItem* item) {
+    if (fuellen)
+        return;
+    const int z = item->row();
+    tZVListeEintrag& e = ZVListeIntern[size_t(z)];
+    if (item->column() == Konto) {
+        e.Haken = item->checkState() == Qt::Checked;
+        SummenBilden();
+        return;
+    }
+    QString fehler;
+    const QString text = item->text().trimmed();
+    if (item->column() == SkontoProzent) {
+        bool ok = false;
+        const double wert = QString(text).replace(u',', u'.').toDouble(&ok);
+        fehler = ok ? SkontoProzentEingeben(e, wert) : QStringLiteral("Ungültiger Skontosatz!");
+    } else {
+        const auto wert = euroAusText(text);
+        if (item->column() == Skonto)
+            fehler = wert ? SkontoEingeben(e, *wert) : QStringLiteral("Ungültiger Skontobetrag!");
+        else
+            fehler = wert ? ZahlbetragEingeben(e, *wert, kunde())
+                          : QStringLiteral("Ungültiger Zahlbetrag!");
+    }
+    if (!fehler.isEmpty()) {
+        Benutzer().fehler(fehler);
+        // The editor opens again on the cell with the value as it was.
+        const int spalte = item->column();
+        zeileZeigen(z);
+        QTimer::singleShot(0, Raster, [this, z, spalte] {
+            if (z < Raster->rowCount())
+                Raster->editItem(Raster->item(z, spalte));
+        });
+        return;
+    }
+    zeileZeigen(z);
+    SummenBilden();
+}
+
+void TfrmZahlungsverkehrNeu::SummenBilden() {
+    summen = ::SummenBilden(ZVListeIntern, !bearbeitbar(), merkRestzahlbetrag);
+    const bool kontosort = cbSortierung->currentIndex() == ZVSortierung::KontoBelegdatumRechnung;
+    {
+        const QSignalBlocker sperre(Raster);
+        fuellen = true;
+        for (int z = 0; z < int(ZVListeIntern.size()) && z < Raster->rowCount(); ++z) {
+            const Betrag s = ZVListeIntern[size_t(z)].Summe;
+            if (QTableWidgetItem* item = Raster->item(z, Summe)) {
+                item->setText(s.istNull() || !kontosort ? QString() : BetragText(s));
+                item->setForeground(s.cent() < 0 ? Qt::red : Raster->palette().text().color());
+            }
+        }
+        fuellen = false;
+    }
+    laMarkiert->setText(QStringLiteral("markierte OP: %1").arg(summen.Markiert));
+    laAnzahl->setText(QStringLiteral("Gesamtanzahl OP: %1").arg(summen.Anzahl));
+    if (merk.OPAusgleich) {
+        laZahlbetragText->setText(kunde() ? QStringLiteral("Überweisungsbetrag:")
+                                          : QStringLiteral("Abbuchungsbetrag:"));
+        laZahlbetrag->setText(BetragText(merkRestzahlbetrag));
+        laRestText->setText(QStringLiteral("Restbetrag:"));
+        laRest->setText(BetragText(summen.Restzahlbetrag));
+    } else {
+        laZahlbetragText->setText(kunde() ? QStringLiteral("Überweisungsbetrag:")
+                                          : QStringLiteral("Zahlbetrag:"));
+        laZahlbetrag->setText(BetragText(merk.ZV ? summen.Zahlbetrag : summen.Gesamt));
+    }
+    const int z = aktuelleZeile();
+    btnRestbetragIstSkonto->setEnabled(
+        z >= 0 && ZVListeIntern[size_t(z)].Haken &&
+        RestAlsSkontoMoeglich(ZVListeIntern[size_t(z)], summen.Restzahlbetrag, kunde()));
+}
+
+int TfrmZahlungsverkehrNeu::aktuelleZeile() const {
+    const int z = Raster->currentRow();
+    return z >= 0 && z < int(ZVListeIntern.size()) ? z : -1;
+}
+
+void TfrmZahlungsverkehrNeu::einzelpostenEintragen() {
+    Einzelposten->setRowCount(0);
+    EinzelOPIDListe.clear();
+    const int z = aktuelleZeile();
+    if (z < 0)
+        return;
+    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
+    const auto zeilen = EinzelPostenLaden(dm.ADOConnection_Daten, e.Konto, e.Rechnungsnummer);
+    Einzelposten->setRowCount(int(zeilen.size()));
+    for (int i = 0; i < int(zeilen.size()); ++i) {
+        const tOPEinzelposten& p = zeilen[size_t(i)];
+        EinzelOPIDListe.push_back(p.ID);
+        const QStringList texte{p.Rechnungsnummer,
+                                p.Belegnummer,
+                                DatumText(p.Belegdatum),
+                                DatumText(p.Faellig),
+                                BetragText(p.RechBetrag),
+                                BetragText(p.ZahlBetrag),
+                                p.SkontoSatz == 0 ? QString() : DatumText(p.Skontodatum),
+                                prozentText(p.SkontoSatz),
+                                BetragText(p.Skonto),
+                                p.Bemerkung};
+        for (int s = 0; s < texte.size(); ++s) {
+            QTableWidgetItem* item = zelle(texte[s], s >= 4 && s <= 8);
+            if (p.Geloescht) {
+                QFont f = item->font();
+                f.setStrikeOut(true);
+                item->setFont(f);
+                item->setForeground(Qt::gray);
+            }
+            item->setData(Qt::UserRole, p.Geloescht);
+            Einzelposten->setItem(i, s, item);
+        }
+    }
+    Einzelposten->resizeColumnsToContents();
+}
+
+void TfrmZahlungsverkehrNeu::anzeigenKlick() {
+    if (cbKonten->currentIndex() == 0) {
+        merkKonto = 0;
+        edRechnungsnummer->setVisible(false);
+        OffenePostenVorschlagen();
+        return;
+    }
+    const QString eingabe = edKonto->text().section(u'-', 0, 0).trimmed();
+    bool zahl = false;
+    qint64 konto = eingabe.toLongLong(&zahl);
+    const int art = KontoArtErmitteln(konto);
+    const bool passend =
+        zahl && (kunde() ? art == KontoArt::Kunde
+                         : art == KontoArt::Lieferant || art == KontoArt::LieferantKosten);
+    if (!passend) {
+        Benutzer().information(QStringLiteral("Wählen Sie bitte ein Personenkonto aus!"));
+        return;
+    }
+    merkKonto = konto;
+    edRechnungsnummer->setVisible(true);
+    OffenePostenVorschlagen();
+}
+
+void TfrmZahlungsverkehrNeu::druckansicht() {
+    const qint64 benutzer = Sitzung().BenutzerID;
+    ZVVorschlagslisteSchreiben(dm.ADOConnection_Daten, benutzer, ZVListeIntern, bearbeitbar());
+    QString titel = merk.ZV ? (kunde() && merk.BEJa ? QStringLiteral("ZV-Einzugsliste")
+                                                    : QStringLiteral("ZV-Vorschlagsliste"))
+                            : merk.Ueberschrift;
+    if (chkGeloeschte->isChecked())
+        titel += QStringLiteral(" - gelöschte OPs sind durchgestrichen");
+    TformDruckansicht fenster(ZVVorschlagslisteLesen(dm.ADOConnection_Daten, benutzer), titel,
+                              this);
+    fenster.exec();
+}
+
+void TfrmZahlungsverkehrNeu::nachAenderung() {
+    OffenePostenVorschlagen();
+    Q_EMIT OffenePostenGeaendert();
+}
+
+void TfrmZahlungsverkehrNeu::opAnlegen(bool mitKonto, bool mitRechnung) {
+    const int z = aktuelleZeile();
+    if ((mitKonto || mitRechnung) && z < 0)
+        return;
+    const tZVListeEintrag* e = z >= 0 ? &ZVListeIntern[size_t(z)] : nullptr;
+    const qint64 konto = mitKonto ? e->Konto : merkKonto;
+    TformOP dialog(dm, this);
+    if (dialog.Execute(merk.KontoArt, OPArt::Rechnung, 0, kunde(), Betrag(),
+                       mitRechnung ? e->Rechnungsnummer : QString(), konto))
+        nachAenderung();
+}
+
+void TfrmZahlungsverkehrNeu::opAusgleichen() {
+    const int z = aktuelleZeile();
+    if (z < 0)
+        return;
+    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
+    TformOP dialog(dm, this);
+    if (dialog.Execute(merk.KontoArt, OPArt::Bezahlung, e.origSkontoProzent, e.Bankeinzug,
+                       Betrag::ausCent(qAbs(e.zuzahlen.cent())), e.Rechnungsnummer, e.Konto))
+        nachAenderung();
+}
+
+void TfrmZahlungsverkehrNeu::einzelpostenBearbeiten() {
+    const int z = Einzelposten->currentRow();
+    if (z < 0 || z >= int(EinzelOPIDListe.size()) ||
+        Einzelposten->item(z, 0)->data(Qt::UserRole).toBool())
+        return;
+    TformOP dialog(dm, this);
+    if (dialog.OPBearbeiten(EinzelOPIDListe[size_t(z)], -1, Sitzung().NurLesen))
+        nachAenderung();
+}
+
+void TfrmZahlungsverkehrNeu::einzelpostenLoeschen() {
+    const int z = Einzelposten->currentRow();
+    if (z < 0 || z >= int(EinzelOPIDListe.size()))
+        return;
+    if (OPZeileLoeschen(dm.ADOConnection_Daten, EinzelOPIDListe[size_t(z)]))
+        nachAenderung();
+}

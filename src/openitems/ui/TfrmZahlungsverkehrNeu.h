@@ -1,0 +1,114 @@
+#pragma once
+
+#include "ZVBetraege.h"
+#include "ZVModus.h"
+
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableWidget;
+class QTableWidgetItem;
+class TDataModule1;
+
+// The open-item list frame: the lists of customers' and suppliers' items and, with check marks
+// and inline editing of discount and amount, the settlement of a payment. The payment run plugs
+// in through the same mode table, the check marks and ListeGeladen.
+class TfrmZahlungsverkehrNeu : public QWidget {
+    Q_OBJECT
+public:
+    TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, QWidget* parent = nullptr);
+
+    // Sets the mode (with the account and the amount of a settled payment) and fills the list.
+    void OffenePostenEintragen(ZVModus modus, qint64 konto = 0, Betrag betrag = Betrag());
+    // Refills the list; the user's checks and amounts survive, found again by account and
+    // invoice number.
+    void OffenePostenVorschlagen();
+    void SummenBilden();
+
+    const tZVModusDaten& Modus() const { return merk; }
+    const std::vector<tZVListeEintrag>& Eintraege() const { return ZVListeIntern; }
+    const tZVSummen& Summen() const { return summen; }
+    Betrag Zahlungsbetrag() const { return merkRestzahlbetrag; }
+
+    // Column numbers of the list.
+    enum Spalte {
+        Konto,
+        Name,
+        Rechnungsnummer,
+        Belegnummer,
+        Belegdatum,
+        Faellig,
+        Rechnungsbetrag,
+        SkontoBis,
+        SkontoProzent,
+        Skonto,
+        Offen,
+        Summe,
+        Spaltenzahl
+    };
+
+    QLabel* laUeberschrift;
+    QComboBox* cbKonten;
+    QLineEdit* edKonto;
+    QPushButton* btnKontoauswahl;
+    QComboBox* cbZahlungsart;
+    QLineEdit* edRechnungsnummer;
+    QCheckBox* chkFaelligBis;
+    QDateEdit* deFaelligBis;
+    QComboBox* cbSortierung;
+    QCheckBox* chkAusgeglichene;
+    QCheckBox* chkGeloeschte;
+    QPushButton* btnAnzeigen;
+    QPushButton* btnOPAnfuegen;
+    QPushButton* btnDruckansicht;
+    QPushButton* btnRestbetragIstSkonto;
+    QTableWidget* Raster;
+    QTableWidget* Einzelposten;
+    QLabel* laZahlbetragText;
+    QLabel* laZahlbetrag;
+    QLabel* laRestText;
+    QLabel* laRest;
+    QLabel* laMarkiert;
+    QLabel* laAnzahl;
+
+Q_SIGNALS:
+    // The list was filled anew (the payment run proposes its payments then).
+    void ListeGeladen();
+    // Open items were changed from the list (the main window refreshes its payment switch).
+    void OffenePostenGeaendert();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TDataModule1& dm;
+    tZVModusDaten merk;
+    qint64 merkKonto = 0;
+    Betrag merkRestzahlbetrag;
+    std::vector<tZVListeEintrag> ZVListeIntern;
+    std::vector<qint64> EinzelOPIDListe;
+    tZVSummen summen;
+    ZVModus modus;
+    bool eingerichtet = false;
+    bool fuellen = false;
+
+    bool kunde() const;
+    bool bearbeitbar() const;
+    tOPFilter filter() const;
+    void zeileZeigen(int zeile);
+    void zelleGeaendert(QTableWidgetItem* item);
+    void einzelpostenEintragen();
+    void anzeigenKlick();
+    void druckansicht();
+    void opAnlegen(bool mitKonto, bool mitRechnung);
+    void opAusgleichen();
+    void einzelpostenBearbeiten();
+    void einzelpostenLoeschen();
+    int aktuelleZeile() const;
+    void nachAenderung();
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "../bookings/Buchungsumgebung.h"
+#include "BuchungSpeichern.h"
+#include "Buchungspruefung.h"
+
+// The business of the booking tests with the customer 10001.
+class OPUmgebung : public Buchungsumgebung {
+protected:
+    void SetUp() override {
+        Buchungsumgebung::SetUp();
+        archiv().ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, "
+                                           "AngelegtVonMNr) VALUES (10001, 'Kunde', 1, ?)"),
+                            {inst.mnr()});
+    }
+
+    // One open-item row as earlier saves left it; returns its ID. Suppliers' items come with
+    // direct debit, as the account's payment data propose.
+    qint64 op(qint64 konto, const QString& nummer, qint64 rech, qint64 zahl = 0,
+              const char* datum = "2024-03-01", double satz = 0, qint64 skonto = 0,
+              qint64 buchung = -1, bool geloescht = false) {
+        daten().ausfuehren(
+            QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, Rechnungsnummer, "
+                           "Bankeinzug, Belegdatum, RechBetrag, ZahlBetrag, NettoTage, "
+                           "ValutaTage, SkontoTage, SkontoSatz, Skonto, Geloescht) VALUES (?, ?, "
+                           "?, ?, ?, ?, ?, 30, 0, 10, ?, ?, ?)"),
+            {buchung, konto, nummer, konto >= 80000, QString::fromLatin1(datum), rech, zahl, satz,
+             skonto, geloescht});
+        return daten().letzteId();
+    }
+
+    // The goods invoice 4711 of 1.000,00 from supplier 90001 with 2 % discount for 10 days.
+    void skontoRechnungBuchen() {
+        tMaskenZustand rechnung = maske(3, "5", 5400, 90001, "1.000,00", "A");
+        rechnung.Rechnungsnummer = QStringLiteral("4711");
+        rechnung.Bankeinzug = true;
+        rechnung.SkontoSatz = 2;
+        rechnung.SkontoBetrag = Betrag::ausCent(2000);
+        rechnung.Skontotage = 10;
+        rechnung.Nettotage = 30;
+        rechnungsmaske = rechnung;
+        ASSERT_TRUE(speichern(rechnung, rechnungsbuchung));
+    }
+
+    bool speichern(const tMaskenZustand& m, tBuchung& b) {
+        return BuchungPruefenMaske(dm, m, b) && AktuelleBuchungSpeichern(dm, b, m);
+    }
+    qint64 saldo(qint64 konto, const QString& nummer) {
+        return zahl(QStringLiteral("SELECT coalesce(sum(RechBetrag)-sum(ZahlBetrag), 0) FROM "
+                                   "OffenePosten WHERE Konto=? AND Rechnungsnummer=? AND "
+                                   "Geloescht=0"),
+                    {konto, nummer});
+    }
+
+    tMaskenZustand rechnungsmaske;
+    tBuchung rechnungsbuchung;
+};

@@ -1,0 +1,154 @@
+#include "../openitems/OPUmgebung.h"
+#include "Fensterhilfen.h"
+#include "TformAuswahlRechNr.h"
+#include "TformDruckansicht.h"
+#include "TformOPAusgleich.h"
+#include "TfrmZahlungsverkehrNeu.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+
+class OPAusgleichFenster : public OPUmgebung {
+protected:
+    static void abhaken(TfrmZahlungsverkehrNeu* l, int zeile) {
+        l->Raster->item(zeile, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Checked);
+    }
+    // The cell editor the list opened.
+    static QLineEdit* offenerEditor(TfrmZahlungsverkehrNeu* l) {
+        for (QLineEdit* e : l->Raster->viewport()->findChildren<QLineEdit*>())
+            if (e->isVisible())
+                return e;
+        return nullptr;
+    }
+    static void eintragen(TfrmZahlungsverkehrNeu* l, int zeile, int spalte, const QString& text) {
+        l->Raster->setCurrentCell(zeile, spalte);
+        l->Raster->editItem(l->Raster->item(zeile, spalte));
+        QLineEdit* editor = offenerEditor(l);
+        ASSERT_NE(editor, nullptr);
+        editor->selectAll();
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        // The list takes the value once the editor closes.
+        QCoreApplication::processEvents();
+    }
+
+    QWidget fenster;
+    std::unique_ptr<OPAusgleichAbfrage::Anmeldung> anmeldung =
+        TformOPAusgleich::Anmelden(dm, &fenster);
+};
+
+// The supplier's invoice with 2 % discount, paid from the bank: the dialog proposes the
+// discount and the payment leaves the item settled.
+TEST_F(OPAusgleichFenster, BankzahlungMitSkonto) {
+    skontoRechnungBuchen();
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("OP-Ausgleich - L"));
+        TfrmZahlungsverkehrNeu* l = d->Liste;
+        ASSERT_EQ(l->Raster->rowCount(), 1);
+        EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Skonto)->text(),
+                  QStringLiteral("20,00"));
+        EXPECT_EQ(l->laZahlbetragText->text(), QStringLiteral("Abbuchungsbetrag:"));
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("980,00"));
+        QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
+        abhaken(l, 0);
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("0,00"));
+        QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
+    });
+    tBuchung b;
+    ASSERT_TRUE(speichern(maske(2, "10", 1800, 90001, "980,00", "A"), b));
+    EXPECT_EQ(fragen.texte().size(), 1u);
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Der Restzahlbetrag muss 0 ergeben!"));
+    EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
+    EXPECT_EQ(
+        zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungsID=?"), {b.BuchungsID}),
+        3);
+}
+
+TEST_F(OPAusgleichFenster, AbbrechenSpeichertNichts) {
+    op(90001, QStringLiteral("R1"), 10000);
+    const QString vorher = tabelleninhalt();
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        abhaken(d->Liste, 0);
+        QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton);
+    });
+    tBuchung b;
+    EXPECT_FALSE(speichern(maske(2, "10", 1800, 90001, "100,00", "A"), b));
+    EXPECT_EQ(tabelleninhalt(), vorher);
+}
+
+// Typing 25 into "offen" of a customer's item pays -25,00; too much is refused and the cell
+// keeps its value. The rest of 95,00 of a 120,00 payment needs a number for the credit.
+TEST_F(OPAusgleichFenster, KundeTeilzahlungUndUeberzahlung) {
+    op(10001, QStringLiteral("K1"), -10000);
+    op(10001, QStringLiteral("K2"), -5000);
+    sobaldOffen<TformOPAusgleich>([this](TformOPAusgleich* d) {
+        TfrmZahlungsverkehrNeu* l = d->Liste;
+        ASSERT_EQ(l->Raster->rowCount(), 2);
+        EXPECT_EQ(l->laZahlbetragText->text(), QStringLiteral("Überweisungsbetrag:"));
+        abhaken(l, 0);
+        eintragen(l, 0, TfrmZahlungsverkehrNeu::Offen, QStringLiteral("-100,01"));
+        EXPECT_EQ(fragen.letzterText(), QStringLiteral("Ungültiger Zahlbetrag!"));
+        EXPECT_EQ(l->Eintraege()[0].Zahlbetrag.cent(), -10000);
+        QCoreApplication::processEvents();
+        ASSERT_NE(offenerEditor(l), nullptr) << "der Editor öffnet wieder";
+        QTest::keyClick(offenerEditor(l), Qt::Key_Escape);
+        eintragen(l, 0, TfrmZahlungsverkehrNeu::Offen, QStringLiteral("25"));
+        EXPECT_EQ(l->Eintraege()[0].Zahlbetrag.cent(), -2500);
+        EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Offen)->text(),
+                  QStringLiteral("-25,00"));
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("-95,00"));
+        sobaldOffen<TformAuswahlRechNr>([this](TformAuswahlRechNr* a) {
+            EXPECT_EQ(a->cbRechnungsnummer->count(), 1);
+            a->cbRechnungsnummer->setEditText(QString());
+            QTest::mouseClick(a->btnOK, Qt::LeftButton);
+            EXPECT_EQ(fragen.letzterText(),
+                      QStringLiteral("Bitte geben Sie eine Rechnungsnummer ein!"));
+            a->cbRechnungsnummer->setEditText(QStringLiteral("UE-1"));
+            QTest::mouseClick(a->btnOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
+    });
+    tBuchung b;
+    ASSERT_TRUE(speichern(maske(1, "10", 1600, 10001, "120,00", "E"), b));
+    EXPECT_EQ(saldo(10001, QStringLiteral("K1")), -7500);
+    EXPECT_EQ(saldo(10001, QStringLiteral("K2")), -5000);
+    EXPECT_EQ(saldo(10001, QStringLiteral("UE-1")), 9500);
+}
+
+// The suppliers' list shows every open item with its detail rows and its print view.
+TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
+    op(90001, QStringLiteral("R1"), 10000);
+    op(90002, QStringLiteral("R2"), -3000);
+    op(10001, QStringLiteral("K1"), -5000);
+    TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
+    seite.show();
+    ASSERT_EQ(seite.Raster->rowCount(), 2);
+    EXPECT_EQ(seite.laUeberschrift->text(), QStringLiteral("OP-Liste (Lieferanten)"));
+    EXPECT_EQ(seite.laZahlbetrag->text(), QStringLiteral("70,00"));
+    EXPECT_FALSE(seite.Raster->item(0, TfrmZahlungsverkehrNeu::Offen)->flags() &
+                 Qt::ItemIsEditable);
+    seite.Raster->setCurrentCell(1, 0);
+    ASSERT_EQ(seite.Einzelposten->rowCount(), 1);
+    EXPECT_EQ(seite.Einzelposten->item(0, 9)->text(), QStringLiteral("manuell angelegt"));
+    QTest::keyClicks(seite.edKonto, QStringLiteral("10001"));
+    EXPECT_EQ(seite.cbKonten->currentIndex(), 1);
+    QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte ein Personenkonto aus!"));
+    seite.edKonto->setText(QStringLiteral("90002"));
+    QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
+    ASSERT_EQ(seite.Raster->rowCount(), 1);
+    sobaldOffen<TformDruckansicht>([](TformDruckansicht* d) {
+        EXPECT_EQ(d->Raster->rowCount(), 1);
+        EXPECT_EQ(d->Raster->item(0, 2)->text(), QStringLiteral("R2"));
+        d->reject();
+    });
+    QTest::mouseClick(seite.btnDruckansicht, Qt::LeftButton);
+}
+
+} // namespace
