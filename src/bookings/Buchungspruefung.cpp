@@ -15,6 +15,7 @@
 #include "Steuer.h"
 #include "Text.h"
 #include "Textschluessel.h"
+#include "Zentralregulierung.h"
 
 #include <map>
 #include <set>
@@ -487,6 +488,8 @@ bool BuchungPruefenMaske(TDataModule1& dm, const tMaskenZustand& m, tBuchung& b)
          m.Reiter == Erfassungsreiter::WiederkVorgabe) &&
         KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, QString::number(h.GKonto)).Bankeinzug !=
             h.ZVDaten.Bankeinzug &&
+        // A central settlement locks the switch on; the user could not have set it otherwise.
+        !ZentralregulierungVorhanden(dm.ADOConnection_Daten, h.GKonto) &&
         !Frage(Meldungsart::Warnung,
                QStringLiteral("Der Bankeinzug dieser Rechnung weicht von dem im Stamm "
                               "hinterlegten Bankeinzug ab!\r\r") +

@@ -195,6 +195,21 @@ TEST_F(Buchung, WarnungenInIhrerReihenfolge) {
     EXPECT_TRUE(t[4].startsWith(QStringLiteral("Der Bankeinzug dieser Rechnung weicht")));
 }
 
+// A central settlement locks the direct-debit switch on: no warning that it differs.
+TEST_F(Buchung, GesperrterBankeinzugWarntNicht) {
+    tMaskenZustand m = maske(3, "5", 5400, 90001, "10,00", "A", "3");
+    m.Rechnungsnummer = QStringLiteral("R9");
+    m.Bankeinzug = true;
+    archiv().ausfuehren(QStringLiteral("DELETE FROM KontoZVDaten WHERE Konto=90001"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Bankeinzug) VALUES "
+                                       "('1000', 90001, 0)"));
+    daten().ausfuehren(
+        QStringLiteral("INSERT INTO Zentralregulierer (KHaupt, KPartner) VALUES (90002, 90001)"));
+    tBuchung b;
+    EXPECT_TRUE(BuchungPruefenMaske(dm, m, b));
+    EXPECT_TRUE(fragen.meldungen.empty()) << fragen.texte().join(u'|').toStdString();
+}
+
 TEST_F(Buchung, MonatAbgeschlossenUndNurLesen) {
     tBuchung b;
     daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));

@@ -159,6 +159,7 @@ TEST_F(KontoPruefung, RueckfragenEntscheidenMitDemBenutzer) {
               QStringLiteral("Sie haben eine Standardbankverbindung gesetzt und trotzdem "
                              "Bankeinzug geschlüsselt!\rMöchten Sie diese Einstellungen so "
                              "übernehmen?"));
+    EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Bestaetigung) << "a question, no error";
 }
 
 } // namespace

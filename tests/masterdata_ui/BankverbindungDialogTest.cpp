@@ -11,7 +11,18 @@
 
 namespace {
 
-class BankverbindungDialog : public Stammdatenumgebung {};
+class BankverbindungDialog : public Stammdatenumgebung {
+protected:
+    // The connection of the Commerzbank example, as the dialog returns it without a question.
+    void commerzbankErwarten(const tBankverbindung& v) {
+        EXPECT_EQ(v.IBAN, QStringLiteral("DE89370400440532013000"));
+        EXPECT_EQ(v.BIC, QStringLiteral("COBADEFFXXX"));
+        EXPECT_EQ(v.Bankleitzahl, QStringLiteral("37040044"));
+        EXPECT_EQ(v.Kontonummer, QStringLiteral("532013000"));
+        EXPECT_TRUE(v.AbweichenderKontoinhaber.isEmpty());
+        EXPECT_TRUE(fragen.meldungen.empty());
+    }
+};
 
 TEST_F(BankverbindungDialog, VorschlagBICUndUebernahme) {
     TformBankverbindung dialog(dm);
@@ -28,16 +39,27 @@ TEST_F(BankverbindungDialog, VorschlagBICUndUebernahme) {
         EXPECT_EQ(d->edIBAN->text(), QStringLiteral("DE89370400440532013000"))
             << "the proposal follows the account number";
         EXPECT_TRUE(d->IBAN_AutoErmittlung);
-        EXPECT_TRUE(d->laIBANHinweis->isVisible());
+        EXPECT_FALSE(d->laIBANHinweis->isVisible()) << "a valid IBAN needs no hint";
         d->btnOK->click();
     });
     ASSERT_TRUE(dialog.NeueBankverbindung(v, false, true));
-    EXPECT_EQ(v.IBAN, QStringLiteral("DE89370400440532013000"));
-    EXPECT_EQ(v.BIC, QStringLiteral("COBADEFFXXX"));
-    EXPECT_EQ(v.Bankleitzahl, QStringLiteral("37040044"));
-    EXPECT_EQ(v.Kontonummer, QStringLiteral("532013000"));
-    EXPECT_TRUE(v.AbweichenderKontoinhaber.isEmpty());
-    EXPECT_TRUE(fragen.meldungen.empty());
+    commerzbankErwarten(v);
+}
+
+// A typed German IBAN fills bank code, account number and BIC; only a wrong one gets the hint.
+TEST_F(BankverbindungDialog, GueltigeIBANErgibtBankleitzahlUndBIC) {
+    TformBankverbindung dialog(dm);
+    tBankverbindung v;
+    sobaldOffen<TformBankverbindung>([](TformBankverbindung* d) {
+        QTest::keyClicks(d->edIBAN, QStringLiteral("DE89 3704 0044 0532 0130 0"));
+        EXPECT_TRUE(d->laIBANHinweis->isVisible());
+        EXPECT_TRUE(d->edBankleitzahl->text().isEmpty());
+        QTest::keyClicks(d->edIBAN, QStringLiteral("0"));
+        EXPECT_FALSE(d->laIBANHinweis->isVisible());
+        d->btnOK->click();
+    });
+    ASSERT_TRUE(dialog.NeueBankverbindung(v, false, true));
+    commerzbankErwarten(v);
 }
 
 TEST_F(BankverbindungDialog, GetippteIBANBleibtUndWirdGeprueft) {

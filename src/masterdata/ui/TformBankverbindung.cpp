@@ -23,6 +23,10 @@ namespace {
 QString ohneLeerzeichen(const QString& t) {
     return Trimmen(t, 4);
 }
+
+bool ibanFalsch(const QString& t) {
+    return !t.trimmed().isEmpty() && IBANPruefen(t) != IBANBefund::Gueltig;
+}
 } // namespace
 
 TformBankverbindung::TformBankverbindung(TDataModule1& dm, QWidget* parent)
@@ -75,7 +79,7 @@ TformBankverbindung::TformBankverbindung(TDataModule1& dm, QWidget* parent)
 
     Verbinden(edIBAN, &QLineEdit::textEdited, this, [this] { ibanBearbeitet(); });
     Verbinden(edIBAN, &QLineEdit::textChanged, this,
-              [this](const QString& t) { laIBANHinweis->setVisible(!t.trimmed().isEmpty()); });
+              [this](const QString& t) { laIBANHinweis->setVisible(ibanFalsch(t)); });
     Verbinden(edBankleitzahl, &QLineEdit::textChanged, this, [this] { bankleitzahlGeaendert(); });
     Verbinden(edKontonummer, &QLineEdit::textChanged, this, [this] { IBAN_Setzen(); });
     Verbinden(cbKontoinhaber, &QCheckBox::toggled, edKontoinhaber, &QWidget::setEnabled);
@@ -132,7 +136,7 @@ bool TformBankverbindung::BankverbindungBearbeiten(tBankverbindung& v, bool frei
     }
     laBLZNichtGefunden->setVisible(!v.Bankleitzahl.trimmed().isEmpty() &&
                                    bankSuchen(v.Bankleitzahl) < 0);
-    laIBANHinweis->setVisible(!v.IBAN.trimmed().isEmpty());
+    laIBANHinweis->setVisible(ibanFalsch(v.IBAN));
     edIBAN->setStyleSheet(QString());
     cbKontoinhaber->setChecked(!v.AbweichenderKontoinhaber.isEmpty());
     edKontoinhaber->setEnabled(cbKontoinhaber->isChecked());
@@ -195,6 +199,15 @@ void TformBankverbindung::ibanBearbeitet() {
     if (gross != edIBAN->text()) {
         edIBAN->setText(gross);
         edIBAN->setCursorPosition(pos);
+    }
+    // A German IBAN carries bank code and account number; the directory then gives the BIC.
+    const QString iban = ohneLeerzeichen(gross);
+    if (iban.startsWith(QLatin1String("DE")) && IBANPruefen(iban) == IBANBefund::Gueltig) {
+        QString konto = iban.mid(12, 10);
+        while (konto.size() > 1 && konto.startsWith(u'0'))
+            konto.remove(0, 1);
+        edKontonummer->setText(konto);
+        edBankleitzahl->setText(iban.mid(4, 8));
     }
 }
 
