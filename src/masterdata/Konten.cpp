@@ -181,6 +181,21 @@ bool KontoVorhanden(Datenbank& archiv, const QString& mnr, qint64 konto) {
     return SachkontoLaden(archiv, QString::number(konto)) || PersonenkontoLaden(archiv, mnr, konto);
 }
 
+void SammelkontoKundenAnlegen(Datenbank& archiv, const QString& mnr) {
+    constexpr qint64 sammelkonto = 69999;
+    Transaktion t(archiv);
+    if (!KontoVorhanden(archiv, mnr, sammelkonto))
+        archiv.ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, "
+                                         "AngelegtVonMNr) VALUES (?, 'Sammelkonto Kunden', 1, ?)"),
+                          {sammelkonto, mnr});
+    if (!archiv.ganzzahlWert(QStringLiteral("SELECT 1 FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
+                             {mnr, sammelkonto}))
+        archiv.ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Bankeinzug, OPOS) "
+                                         "VALUES (?, ?, 0, 1)"),
+                          {mnr, sammelkonto});
+    t.bestaetigen();
+}
+
 tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QString& konto) {
     tKontoZVDaten z;
     const QString t = konto.trimmed();

@@ -73,6 +73,9 @@ std::optional<tPersonenkonto> PersonenkontoLaden(Datenbank& archiv, const QStrin
 // A ledger account; text that is no integer is not found; an empty Steuerbereich reads "kb".
 std::optional<tSachkonto> SachkontoLaden(Datenbank& archiv, const QString& konto);
 bool KontoVorhanden(Datenbank& archiv, const QString& mnr, qint64 konto);
+// Creates the shared collective customer account 69999 "Sammelkonto Kunden" when the business
+// does not see it yet, and its payment data for the business; repeated calls change nothing.
+void SammelkontoKundenAnlegen(Datenbank& archiv, const QString& mnr);
 // The payment data of (account, business) or the defaults (direct debit for suppliers).
 tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QString& konto);
 

@@ -226,6 +226,24 @@ TEST_F(Konten, ZVDatenVorgaben) {
     EXPECT_DOUBLE_EQ(z.SSatz, 2.5);
 }
 
+// Shared by all businesses; each business gets its payment data once, however often called.
+TEST_F(Konten, SammelkontoKundenEinmalJeBetrieb) {
+    for (const char* mnr : {"1000", "1000", "2000"})
+        SammelkontoKundenAnlegen(archiv(), QString::fromLatin1(mnr));
+    const std::optional<tPersonenkonto> k =
+        PersonenkontoLaden(archiv(), QStringLiteral("2000"), 69999);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Bezeichnung, QStringLiteral("Sammelkonto Kunden"));
+    EXPECT_EQ(
+        archiv().ganzzahlWert(QStringLiteral("SELECT count(*) FROM Kunden WHERE Konto=69999")), 1);
+    EXPECT_EQ(archiv().ganzzahlWert(
+                  QStringLiteral("SELECT count(*) FROM KontoZVDaten WHERE Konto=69999")),
+              2);
+    const tKontoZVDaten z =
+        KontoZVDatenLaden(archiv(), QStringLiteral("2000"), QStringLiteral("69999"));
+    EXPECT_TRUE(z.Gefunden && z.OPOS && !z.Bankeinzug);
+}
+
 TEST_F(Konten, FilialuebergreifendRegeln) {
     const qint64 geteilt =
         konto("Kunden", 20150, QStringLiteral("A"), true, QStringLiteral("1000"));

@@ -1,4 +1,5 @@
 #include "../masterdata/Stammdatenumgebung.h"
+#include "Konten.h"
 #include "Seitenregister.h"
 #include "StammdatenSeiten.h"
 #include "TfrmFirmendaten.h"
@@ -40,6 +41,19 @@ TEST_F(StammdatenRegistrierung, SeitenInDerReihenfolgeDerNavigation) {
         if (e.SchliessenErlaubt)
             EXPECT_TRUE(e.SchliessenErlaubt(seite.get())) << e.Aktion.toStdString();
     }
+    EXPECT_TRUE(fragen.meldungen.empty());
+}
+
+// Opening the window gives the business the collective customer account.
+TEST_F(StammdatenRegistrierung, FensterLegtDasSammelkontoKundenAn) {
+    Seitenregister r;
+    StammdatenSeitenRegistrieren(r);
+    QWidget fenster;
+    for (const tFensterdienst& d : r.dienste())
+        d(dm, &fenster);
+    const std::optional<tPersonenkonto> k = PersonenkontoLaden(archiv(), Sitzung().MNr, 69999);
+    ASSERT_TRUE(k);
+    EXPECT_EQ(k->Bezeichnung, QStringLiteral("Sammelkonto Kunden"));
     EXPECT_TRUE(fragen.meldungen.empty());
 }
 

@@ -3,7 +3,10 @@
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "Konten.h"
+#include "Rueckfragen.h"
 #include "Seitenregister.h"
+#include "Sitzung.h"
 #include "TfrmFirmendaten.h"
 #include "TfrmGeldkonten.h"
 #include "TfrmKMBDaten.h"
@@ -32,6 +35,15 @@ void textschluesselSeitenRegistrieren(Seitenregister& r) {
 } // namespace
 
 void StammdatenSeitenRegistrieren(Seitenregister& r) {
+    // Every business has the collective customer account once its window opens.
+    r.dienstAnbieten([](TDataModule1& dm, QWidget*) -> std::shared_ptr<void> {
+        try {
+            SammelkontoKundenAnlegen(dm.ADOConnection_Archiv, Sitzung().MNr);
+        } catch (const DatenbankFehler& e) {
+            Benutzer().fehlerMitDetails(e.text(), e.details());
+        }
+        return nullptr;
+    });
     r.eintragen({.Aktion = QStringLiteral("acFirmendaten"),
                  .Beschriftung = QStringLiteral("Firmendaten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
