@@ -134,6 +134,28 @@ TEST_F(KontenSeiten, SkontosatzLiestProzent) {
     EXPECT_FALSE(dialog.NeuesKonto(0, KontoArt::Kunde, QString()));
 }
 
+// Leaving the name proposes a mandate reference only when the SEPA conversion chose the name.
+TEST_F(KontenSeiten, MandatsreferenzAusDemNamen) {
+    const struct {
+        int auswahl;
+        const char* vorher;
+        const char* danach;
+    } faelle[] = {{1, "", "MuellerSoehneGmbH"}, {0, "", ""}, {1, "M-7", "M-7"}};
+    for (const auto& f : faelle) {
+        Sitzung().Optionen.SEPAInfo.MandatsreferenzAuswahl = f.auswahl;
+        TformKonto dialog(dm);
+        sobaldOffen<TformKonto>([&](TformKonto* d) {
+            d->edMandatsreferenz->setText(QString::fromLatin1(f.vorher));
+            d->edBezeichnung->setText(QStringLiteral("Müller & Söhne GmbH"));
+            Q_EMIT d->edBezeichnung->editingFinished();
+            EXPECT_EQ(d->edMandatsreferenz->text(), QString::fromLatin1(f.danach)) << f.auswahl;
+            d->btnAbbrechen->click();
+        });
+        EXPECT_FALSE(dialog.NeuesKonto(0, KontoArt::Kunde, QString()));
+    }
+    Sitzung().Optionen.SEPAInfo.MandatsreferenzAuswahl = 0;
+}
+
 TEST_F(KontenSeiten, KontoauswahlUebernimmtDasGewaehlteKonto) {
     archiv().ausfuehren(QStringLiteral("DELETE FROM Sachkonten"));
     archiv().ausfuehren(QStringLiteral("INSERT INTO Sachkonten (Konto, Bezeichnung, Steuer) "

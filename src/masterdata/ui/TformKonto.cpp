@@ -244,6 +244,8 @@ void TformKonto::namenVerbinden() {
     for (QLineEdit* e : {edNachname, edVorname})
         Verbinden(e, &QLineEdit::textEdited, this, [this] { nameAusPerson(); });
     Verbinden(edBezeichnung, &QLineEdit::textChanged, this, [this] { BezeichnungsPruefung(); });
+    for (QLineEdit* e : {edBezeichnung, edNachname})
+        Verbinden(e, &QLineEdit::editingFinished, this, [this] { mandatsreferenzVorschlagen(); });
     Verbinden(btnAehnlich, &QToolButton::clicked, this, [this] {
         if (!aehnlichHinweis.isEmpty())
             Benutzer().information(aehnlichHinweis);
@@ -523,6 +525,16 @@ void TformKonto::BezeichnungsPruefung() {
     static const QString zeichen[] = {QStringLiteral(""), QStringLiteral("!"), QStringLiteral("✓")};
     btnAehnlich->setText(zeichen[qBound(0, a.Symbol, 2)]);
     btnAehnlich->setToolTip(a.Hinweis);
+}
+
+// The SEPA conversion chose the customer's name as the mandate reference.
+void TformKonto::mandatsreferenzVorschlagen() {
+    if (daten.KontoArt != KontoArt::Kunde || !edMandatsreferenz->text().trimmed().isEmpty() ||
+        Sitzung().Optionen.SEPAInfo.MandatsreferenzAuswahl != 1)
+        return;
+    const bool person = cbPersonentyp->currentIndex() == 1;
+    edMandatsreferenz->setText(
+        MandatsreferenzAusName(person ? edNachname->text() : edBezeichnung->text()));
 }
 
 void TformKonto::bankeinzugGeaendert() {

@@ -96,6 +96,7 @@ private:
     void personentypGeaendert();
     void nameAusPerson();
     void BezeichnungsPruefung();
+    void mandatsreferenzVorschlagen();
     void bankeinzugGeaendert();
     void bankenZeigen();
     void bankBearbeiten(bool neu);
