@@ -1,5 +1,6 @@
 #include "Buchungsbereiche.h"
 
+#include "Aufteilungskonten.h"
 #include "DataModule.h"
 #include "Datenbank.h"
 #include "Kontenbereiche.h"
@@ -439,6 +440,7 @@ bool GeldkontoSpeichern(TDataModule1& dm, tGeldkonto& g, bool mitAnfang) {
         zahlungsverbindungSchreiben(dm.ADOConnection_Archiv, Sitzung().MNr, g.Konto, g.Zahlung);
         ta.bestaetigen();
     }
+    AufteilungskontenBestuecken(dm, id, Sitzung().Firma.Kontenplan);
     td.bestaetigen();
     g.BereichID = id;
     return true;

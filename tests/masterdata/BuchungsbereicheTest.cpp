@@ -48,6 +48,25 @@ TEST_F(Buchungsbereiche, NeueIDIstDieKleinsteFreieUnter50) {
     }
 }
 
+// A new area gets the default split accounts of its kind at once, and saving again adds none.
+TEST_F(Buchungsbereiche, NeuerBereichBekommtSeineAufteilungskonten) {
+    const qint64 vorlage =
+        dm.ADOConnection_Stamm
+            .ganzzahlWert(QStringLiteral("SELECT count(*) FROM AufteilungskontenArchiv WHERE "
+                                         "Kontenplan=? AND Bereichsart=?"),
+                          {WirksamerKontenplan(Sitzung().Firma.Kontenplan), Bereichsart::Kasse})
+            .value_or(0);
+    ASSERT_GT(vorlage, 0);
+    tGeldkonto g = kasse(1600);
+    for (int mal = 0; mal < 2; ++mal) {
+        ASSERT_TRUE(GeldkontoSpeichern(dm, g, true));
+        EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM AufteilungskontenBereich WHERE "
+                                      "BereichID=?"),
+                       {g.BereichID}),
+                  vorlage);
+    }
+}
+
 TEST_F(Buchungsbereiche, SindAlle49VergebenWirdNichtsAngelegt) {
     for (int id = 1; id <= 49; ++id)
         bereich(id, 5, 6000 + id, false, false);

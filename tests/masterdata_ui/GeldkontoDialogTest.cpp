@@ -223,6 +223,9 @@ TEST_F(GeldkontoDialog, AufteilungskontenAusEditorUndListe) {
     g.Aktiv = true;
     g.AnfangsMonat = QDate(2024, 2, 1);
     ASSERT_TRUE(GeldkontoSpeichern(dm, g, true));
+    // Without its default split accounts, so that the ones added here are new to it.
+    daten().ausfuehren(QStringLiteral("DELETE FROM AufteilungskontenBereich WHERE BereichID=?"),
+                       {g.BereichID});
     std::vector<qint64> erwartet = AufteilungskontenBereichLaden(daten(), g.BereichID);
     const auto hinzufuegen = [](qint64 konto) {
         sobaldOffen<TformAufteilungskontenAuswahl>([konto](TformAufteilungskontenAuswahl* a) {
