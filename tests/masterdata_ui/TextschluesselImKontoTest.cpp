@@ -3,6 +3,7 @@
 #include "Konten.h"
 #include "Textschluessel.h"
 #include "TformKonto.h"
+#include "TformPlatzhalter.h"
 #include "TformTextschluessel.h"
 
 #include <QComboBox>
@@ -10,8 +11,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QTreeWidget>
 
 namespace {
 
@@ -97,6 +100,31 @@ TEST_F(TextschluesselImKonto, KontonameAlsTextWirdBeimTippenErsetzt) {
         d->edBuchungstextIndividuell->setFocus();
         QTest::keyClicks(d->edBuchungstextIndividuell, QStringLiteral("Ware"));
         EXPECT_EQ(d->edBuchungstextIndividuell->text(), QStringLiteral("Ware"));
+        d->reject();
+    });
+    t.NeuerTexschluessel(QString(), QString(), 0);
+}
+
+// The picker's placeholder goes in at the caret; a wholly selected text is kept before it.
+TEST_F(TextschluesselImKonto, PlatzhalterAnDerEinfuegemarke) {
+    TformTextschluessel t(dm);
+    sobaldOffen<TformTextschluessel>([](TformTextschluessel* d) {
+        EXPECT_EQ(d->btnPlatzhalter->isEnabled(), d->rbBuchungstextIndividuell->isChecked());
+        d->rbBuchungstextIndividuell->setChecked(true);
+        const auto waehlen = [d](int zeile) {
+            sobaldOffen<TformPlatzhalter>([zeile](TformPlatzhalter* p) {
+                p->lvPlatzhalter->setCurrentItem(p->lvPlatzhalter->topLevelItem(zeile));
+                p->btnEinfuegen->click();
+            });
+            d->btnPlatzhalter->click();
+        };
+        d->edBuchungstextIndividuell->setText(QStringLiteral("Miete "));
+        d->edBuchungstextIndividuell->selectAll();
+        waehlen(4);
+        EXPECT_EQ(d->edBuchungstextIndividuell->text(), QStringLiteral("Miete %Monat2%"));
+        d->edBuchungstextIndividuell->setCursorPosition(0);
+        waehlen(4);
+        EXPECT_EQ(d->edBuchungstextIndividuell->text(), QStringLiteral("%Monat2%Miete %Monat2%"));
         d->reject();
     });
     t.NeuerTexschluessel(QString(), QString(), 0);

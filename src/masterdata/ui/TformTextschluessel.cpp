@@ -11,6 +11,7 @@
 #include "Sitzung.h"
 #include "Textschluessel.h"
 #include "TformKontoauswahl.h"
+#include "TformPlatzhalter.h"
 #include "TfrmAufteilungskontenAuswahl.h"
 #include "Uhr.h"
 
@@ -66,7 +67,12 @@ TformTextschluessel::TformTextschluessel(TDataModule1& dm_, QWidget* eltern)
     form->addRow(rbBuchungstextStamm, laStammtext);
     rbBuchungstextIndividuell = new QRadioButton(QStringLiteral("Indiv. Text:"), this);
     edBuchungstextIndividuell = new QLineEdit(this);
-    form->addRow(rbBuchungstextIndividuell, edBuchungstextIndividuell);
+    btnPlatzhalter = new QPushButton(QStringLiteral("..."), this);
+    btnPlatzhalter->setToolTip(QStringLiteral("Platzhalter einfügen"));
+    auto* textZeile = new QHBoxLayout;
+    textZeile->addWidget(edBuchungstextIndividuell);
+    textZeile->addWidget(btnPlatzhalter);
+    form->addRow(rbBuchungstextIndividuell, textZeile);
     chkFilialuebergreifend = new QCheckBox(QStringLiteral("filialübergreifend"), this);
     form->addRow(QString(), chkFilialuebergreifend);
     layout->addLayout(form);
@@ -91,6 +97,23 @@ TformTextschluessel::TformTextschluessel(TDataModule1& dm_, QWidget* eltern)
               &TformTextschluessel::edKontoPropertiesButtonClick);
     Verbinden(rbBuchungstextIndividuell, &QRadioButton::toggled, edBuchungstextIndividuell,
               &QLineEdit::setEnabled);
+    Verbinden(rbBuchungstextIndividuell, &QRadioButton::toggled, btnPlatzhalter,
+              &QPushButton::setEnabled);
+    Verbinden(btnPlatzhalter, &QPushButton::clicked, this,
+              &TformTextschluessel::platzhalterEinfuegen);
+}
+
+void TformTextschluessel::platzhalterEinfuegen() {
+    TformPlatzhalter auswahl(this);
+    const QString platzhalter = auswahl.GetPlatzhalter();
+    if (platzhalter.isEmpty())
+        return;
+    QLineEdit* e = edBuchungstextIndividuell;
+    // The proposed account name arrives selected; the placeholder goes behind it, not over it.
+    if (e->selectionStart() == 0 && e->selectedText() == e->text())
+        e->end(false);
+    e->insert(platzhalter);
+    e->setFocus();
 }
 
 void TformTextschluessel::MaskeLeeren() {
@@ -185,6 +208,7 @@ bool TformTextschluessel::TextschluesselLaden(const QString& tsName) {
     else
         rbBuchungstextIndividuell->setChecked(true);
     edBuchungstextIndividuell->setEnabled(rbBuchungstextIndividuell->isChecked());
+    btnPlatzhalter->setEnabled(rbBuchungstextIndividuell->isChecked());
     frmAufteilungskonten->AufteilungskontenLadenTS(*ts);
     edKonto->setEnabled(sachkonto);
     btnKonto->setEnabled(sachkonto);

@@ -37,6 +37,7 @@ public:
     QLabel* laStammtext;
     QRadioButton* rbBuchungstextIndividuell;
     QLineEdit* edBuchungstextIndividuell;
+    QPushButton* btnPlatzhalter;
     QCheckBox* chkFilialuebergreifend;
     TfrmAufteilungskontenAuswahl* frmAufteilungskonten;
     QLabel* laTSAnlageFehler;
@@ -54,6 +55,7 @@ private:
     void edTSNameExit();
     void edKontoPropertiesChange();
     void edKontoPropertiesButtonClick();
+    void platzhalterEinfuegen();
     void fehlerZeigen(QWidget* feld, const QString& text);
     bool zeigen();
 };
