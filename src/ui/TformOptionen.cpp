@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "Datenbank.h"
 #include "Komprimieren.h"
+#include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformFTPOptionen.h"
@@ -341,7 +342,12 @@ void TformOptionen::okGeklickt() {
         Benutzer().fehlerMitDetails(f.text(), f.details());
         return;
     }
+    const bool oposGeaendert = neu.OPOS != Sitzung().Optionen.OPOS;
     Sitzung().Optionen = neu;
+    // The open-item log shows when open items were switched on or off.
+    if (oposGeaendert)
+        OPLogSchreiben(0, QStringLiteral("OPOS-Einstellung wurde auf %1 geändert!")
+                              .arg(neu.OPOS ? QStringLiteral("ja") : QStringLiteral("nein")));
     accept();
 }
 

@@ -9,6 +9,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -90,6 +91,14 @@ TEST_F(OptionenDialogTest, OposSetztRechnungsnummerPflichtUndSperrtSie) {
     const tOptionen o = gespeichert();
     EXPECT_FALSE(o.OPOS);
     EXPECT_TRUE(o.RechNrPflicht);
+    // The switch leaves its line in the open-item log.
+    QFile log(Sitzung().Datenverzeichnis + QStringLiteral("/logs/") + Sitzung().MNr +
+              QStringLiteral("_logfile.csv"));
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(QString::fromUtf8(log.readAll())
+                    .trimmed()
+                    .endsWith(QStringLiteral(";nein;%1;0;OPOS-Einstellung wurde auf nein geändert!")
+                                  .arg(Sitzung().BenutzerName)));
 }
 
 TEST_F(OptionenDialogTest, UnbekanntesIntervallZeigtKeineUpdatepruefungUndOkSpeichertAlles) {
