@@ -22,9 +22,11 @@ namespace {
 const QString KommentarPraefix = QStringLiteral("KIVO-Online-Sicherung ");
 
 std::vector<tArchivEintrag> mitglieder(const QString& d, const QString& bereich) {
-    const QDir daten(QFileInfo(BereichsVerzeichnis(d, bereich)).absolutePath());
+    // Absolute, so that the member names start at the area however the folder was named.
+    const QFileInfo verzeichnis(BereichsVerzeichnis(d, bereich));
+    const QDir daten(verzeichnis.absolutePath());
     std::vector<tArchivEintrag> liste;
-    QDirIterator it(BereichsVerzeichnis(d, bereich),
+    QDirIterator it(verzeichnis.absoluteFilePath(),
                     QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {

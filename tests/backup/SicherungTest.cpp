@@ -149,6 +149,9 @@ TEST_F(Sicherung, MitgliederSindGenauDerBereichOhneGeschwisterUndJournale) {
               QStringList({"Test/1000/Abschluss/1000_2024.mdaten", "Test/1000/daten.mdb",
                            "Test/1000/import/a.csv", "Test/archiv_77.mdb", "Test/bereich.mdb"}));
     EXPECT_TRUE(inhalt.Kommentar.contains(QStringLiteral("2024-03-20T10:00:00")));
+    // A data directory given relative to the working directory names the members alike.
+    EXPECT_EQ(SicherungsMitglieder(QDir::current().relativeFilePath(d()), inst.bereich()),
+              SicherungsMitglieder(d(), inst.bereich()));
 }
 
 // The snapshot holds what was committed, also rows still in the write-ahead log, and no secrets.
