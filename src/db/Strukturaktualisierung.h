@@ -24,7 +24,7 @@ struct tMDBField;
 bool StrukturAktualisieren(const QString& definitionsdatei, const QString& datenbankdatei);
 
 // The structure level of this program's databases; raised with every change of the definitions.
-inline constexpr int DatenbankStand = 1;
+inline constexpr int DatenbankStand = 2;
 
 // The SQLite column declaration of a definition field outside a key: Boolean, the integer types
 // and Currency (cents) as INTEGER, Single and Double as REAL, Date as ISO TEXT, Text and Memo as
