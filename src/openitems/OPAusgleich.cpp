@@ -51,6 +51,42 @@ tOffenerPosten opZeile(qint64 konto, const QString& nummer, const QDate& datum) 
 
 } // namespace
 
+QString SkontoText(const tZVListeEintrag& e) {
+    return QStringLiteral("Skonto Konto: %1 RechNr.: %2").arg(e.Konto).arg(e.Rechnungsnummer);
+}
+
+QString SkontoZeilenBilden(Datenbank& daten, const std::vector<tKontenbereich>& bereiche,
+                           const tZVListeEintrag& e, std::vector<tSkontoZeile>& zeilen) {
+    zeilen.clear();
+    // A discount belongs on the accounts of the invoice; without the invoice booking there is
+    // no account to book it on. The item's first row names that booking also for an instalment
+    // ("R100#01"), whose invoice booking carries the number without the suffix.
+    const std::vector<tRechnungszeile> rechnung = rechnungszeilen(daten, e.ErsteBuchungsID);
+    if (rechnung.empty())
+        return QStringLiteral("Die Buchung der Rechnung \"%1\" (Konto %2) ist nicht mehr "
+                              "vorhanden. Der Skonto kann keinem Konto zugeordnet werden.")
+            .arg(e.Rechnungsnummer)
+            .arg(e.Konto);
+    Betrag verteilt;
+    for (const tRechnungszeile& r : rechnung) {
+        const qint64 konto = KontoFuerBereichsart(bereiche, BereichsartErmitteln(daten, r.Bereich),
+                                                  r.Konto, r.Steuer);
+        if (konto == 0) {
+            zeilen.clear();
+            return QStringLiteral("Für die Rechnung \"%1\" (Konto %2) lässt sich kein "
+                                  "Skontokonto ermitteln (Steuerschlüssel %3).")
+                .arg(e.Rechnungsnummer)
+                .arg(e.Konto)
+                .arg(r.Steuer);
+        }
+        zeilen.push_back({konto, r.Steuer, Anteil(r.Betrag, e.SkontoProzent / 100)});
+        verteilt += zeilen.back().Betrag;
+    }
+    // The cents the rounding of the lines lost or gained go to the last line.
+    zeilen.back().Betrag += Betrag::ausCent(qAbs(e.Skonto.cent())) - verteilt;
+    return {};
+}
+
 Betrag AusgleichRest(const tOPAusgleich& a) {
     return a.Betrag - gezahlt(a);
 }
@@ -116,42 +152,25 @@ QString OPsAusgleichen(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b) {
         op.ZVDaten.RechBetrag = -e.Skonto;
         op.Bemerkung = QStringLiteral("Skonto");
         neu.OPListe.push_back(op);
-        // A discount belongs on the accounts of the invoice; without the invoice booking there
-        // is no account to book it on.
-        const std::vector<tRechnungszeile> rechnung = rechnungszeilen(daten, e.ErsteBuchungsID);
-        if (rechnung.empty())
-            return QStringLiteral("Die Buchung der Rechnung \"%1\" (Konto %2) ist nicht mehr "
-                                  "vorhanden. Der Skonto kann keinem Konto zugeordnet werden.")
-                .arg(e.Rechnungsnummer)
-                .arg(e.Konto);
-        Betrag verteilt;
-        for (const tRechnungszeile& r : rechnung) {
-            const qint64 konto = KontoFuerBereichsart(
-                bereiche, BereichsartErmitteln(daten, r.Bereich), r.Konto, r.Steuer);
-            if (konto == 0)
-                return QStringLiteral("Für die Rechnung \"%1\" (Konto %2) lässt sich kein "
-                                      "Skontokonto ermitteln (Steuerschlüssel %3).")
-                    .arg(e.Rechnungsnummer)
-                    .arg(e.Konto)
-                    .arg(r.Steuer);
+        std::vector<tSkontoZeile> skonto;
+        if (const QString fehler = SkontoZeilenBilden(daten, bereiche, e, skonto);
+            !fehler.isEmpty())
+            return fehler;
+        for (const tSkontoZeile& s : skonto) {
             tBuchungsListenEintrag z = zahlung;
-            z.BuchungsbereichID = 99;
-            z.Konto = konto;
+            z.BuchungsbereichID = BereichZahlungslauf;
+            z.Konto = s.Konto;
             z.GKonto = e.Konto;
-            z.Steuer = r.Steuer;
-            z.Betrag = Anteil(r.Betrag, e.SkontoProzent / 100);
-            z.Buchungstext =
-                QStringLiteral("Skonto Konto: %1 RechNr.: %2").arg(e.Konto).arg(e.Rechnungsnummer);
+            z.Steuer = s.Steuer;
+            z.Betrag = s.Betrag;
+            z.Buchungstext = SkontoText(e);
             z.Buchungsseite = e.Skonto.cent() > 0 ? QStringLiteral("E") : QStringLiteral("A");
             z.ZVDaten = tZVDaten();
             z.Rechungsnummer = e.Rechnungsnummer;
             z.Festgeschrieben = true;
             z.Systembuchung = true;
-            verteilt += z.Betrag;
             neu.BuchungsListe.push_back(z);
         }
-        // The cents the rounding of the lines lost or gained go to the last line.
-        neu.BuchungsListe.back().Betrag += Betrag::ausCent(qAbs(e.Skonto.cent())) - verteilt;
     }
     for (const tZVListeEintrag& e : a.Posten) {
         tOffenerPosten op = opZeile(e.Konto, e.Rechnungsnummer, zahlung.BelegDatum);

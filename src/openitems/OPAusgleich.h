@@ -3,7 +3,9 @@
 #include "Buchung.h"
 #include "OPListe.h"
 
+class Datenbank;
 class TDataModule1;
+struct tKontenbereich;
 
 // One cash or bank payment settled against the items the user checked.
 struct tOPAusgleich {
@@ -32,3 +34,18 @@ QString OPAusgleichPruefen(const tOPAusgleich& a);
 // discount lines of the invoices and the open-item rows the save writes. Checks first; the
 // error text, empty on success. On an error the booking stays as it was.
 QString OPsAusgleichen(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b);
+
+// One discount line: the item's discount share of one line of its invoice booking.
+struct tSkontoZeile {
+    qint64 Konto = 0;
+    QString Steuer;
+    ::Betrag Betrag;
+};
+// The discount of the item spread over the lines of its invoice booking at the item's rate, on
+// the discount account of each line's area kind and tax key; the rounding cents go to the last
+// line, so the lines add up to the discount. The error text when the invoice booking is gone or
+// a line has no discount account.
+QString SkontoZeilenBilden(Datenbank& daten, const std::vector<tKontenbereich>& bereiche,
+                           const tZVListeEintrag& e, std::vector<tSkontoZeile>& zeilen);
+// "Skonto Konto: 90001 RechNr.: R100"
+QString SkontoText(const tZVListeEintrag& e);

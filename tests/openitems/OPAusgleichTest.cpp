@@ -37,24 +37,6 @@ protected:
             });
     }
 
-    struct tZeile {
-        int bereich;
-        qint64 konto, gkonto, cent;
-        QString seite, text, rechnung;
-        bool fest, system;
-    };
-    std::vector<tZeile> zeilen(qint64 buchungsId) {
-        std::vector<tZeile> z;
-        Abfrage q(daten(),
-                  QStringLiteral("SELECT BuchungsBereich, Konto, GKonto, Betrag, Buchungsseite, "
-                                 "Buchungstext, Rechnungsnummer, Festgeschrieben, Systembuchung "
-                                 "FROM Erfassungen WHERE BuchungsID=? ORDER BY ID"),
-                  {buchungsId});
-        while (q.naechste())
-            z.push_back({int(q.ganzzahl(0)), q.ganzzahl(1), q.ganzzahl(2), q.ganzzahl(3), q.text(4),
-                         q.text(5), q.text(6), q.wahr(7), q.wahr(8)});
-        return z;
-    }
     QString meldung;
 };
 

@@ -30,10 +30,10 @@ protected:
     }
 
     // The goods invoice 4711 of 1.000,00 from supplier 90001 with 2 % discount for 10 days.
-    void skontoRechnungBuchen() {
+    void skontoRechnungBuchen(bool bankeinzug = true) {
         tMaskenZustand rechnung = maske(3, "5", 5400, 90001, "1.000,00", "A");
         rechnung.Rechnungsnummer = QStringLiteral("4711");
-        rechnung.Bankeinzug = true;
+        rechnung.Bankeinzug = bankeinzug;
         rechnung.SkontoSatz = 2;
         rechnung.SkontoBetrag = Betrag::ausCent(2000);
         rechnung.Skontotage = 10;
@@ -50,6 +50,26 @@ protected:
                                    "OffenePosten WHERE Konto=? AND Rechnungsnummer=? AND "
                                    "Geloescht=0"),
                     {konto, nummer});
+    }
+
+    // The rows of a booking in their order.
+    struct tZeile {
+        int bereich;
+        qint64 konto, gkonto, cent;
+        QString seite, text, rechnung;
+        bool fest, system;
+    };
+    std::vector<tZeile> zeilen(qint64 buchungsId) {
+        std::vector<tZeile> z;
+        Abfrage q(daten(),
+                  QStringLiteral("SELECT BuchungsBereich, Konto, GKonto, Betrag, Buchungsseite, "
+                                 "Buchungstext, Rechnungsnummer, Festgeschrieben, Systembuchung "
+                                 "FROM Erfassungen WHERE BuchungsID=? ORDER BY ID"),
+                  {buchungsId});
+        while (q.naechste())
+            z.push_back({int(q.ganzzahl(0)), q.ganzzahl(1), q.ganzzahl(2), q.ganzzahl(3), q.text(4),
+                         q.text(5), q.text(6), q.wahr(7), q.wahr(8)});
+        return z;
     }
 
     tMaskenZustand rechnungsmaske;

@@ -1,0 +1,506 @@
+#include "Zahllauf.h"
+
+#include "Bankverbindungen.h"
+#include "Benutzerrechte.h"
+#include "Buchungsbereiche.h"
+#include "DataModule.h"
+#include "Datenbank.h"
+#include "Datensicherung.h"
+#include "Kontenbereiche.h"
+#include "OPAusgleich.h"
+#include "OffenePosten.h"
+#include "Pfade.h"
+#include "Rueckfragen.h"
+#include "SEPASequenz.h"
+#include "Salden.h"
+#include "Sepa.h"
+#include "Sitzung.h"
+#include "Uhr.h"
+#include "Zahlungsvorschlag.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <map>
+
+namespace {
+
+const QString Fehlermeldung = QStringLiteral("Fehler beim Erstellen der Zahlungsdatei!");
+
+// The file of a run: written under a temporary name first and moved into place just before the
+// bookings commit; until then an older file of the target name is only renamed aside, so every
+// failure can put things back as they were.
+class Zahlungsdatei {
+public:
+    Zahlungsdatei(QString temporaer, QString ziel)
+        : temporaer(std::move(temporaer)), ziel(std::move(ziel)) {}
+    ~Zahlungsdatei() {
+        if (!fertig)
+            zuruecknehmen();
+    }
+    Zahlungsdatei(const Zahlungsdatei&) = delete;
+    Zahlungsdatei& operator=(const Zahlungsdatei&) = delete;
+
+    // The reason when the bytes could not be written completely.
+    QString schreiben(const QByteArray& bytes) {
+        QFile f(temporaer);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return f.errorString();
+        const bool ok = f.write(bytes) == bytes.size() && f.flush();
+        const QString grund = f.errorString();
+        f.close();
+        if (!ok || f.error() != QFileDevice::NoError) {
+            QFile::remove(temporaer);
+            return grund;
+        }
+        geschrieben = true;
+        return {};
+    }
+
+    bool einsetzen(const QString& mnr) {
+        if (QFileInfo::exists(ziel)) {
+            const QDateTime geaendert = QFileInfo(ziel).lastModified();
+            const QString alt =
+                ziel + u'_' + mnr + u'_' + geaendert.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+            if (QFileInfo::exists(alt) || !QFile::rename(ziel, alt)) {
+                Benutzer().fehler(Fehlermeldung);
+                return false;
+            }
+            beiseite = alt;
+        }
+        if (!QFile::rename(temporaer, ziel)) {
+            Benutzer().fehler(temporaer + u'\r' + ziel + u'\r' + Fehlermeldung);
+            return false;
+        }
+        eingesetzt = true;
+        return true;
+    }
+
+    void behalten() { fertig = true; }
+    const QString& pfad() const { return ziel; }
+
+private:
+    void zuruecknehmen() {
+        if (eingesetzt)
+            QFile::remove(ziel);
+        else if (geschrieben)
+            QFile::remove(temporaer);
+        if (!beiseite.isEmpty())
+            QFile::rename(beiseite, ziel);
+    }
+
+    QString temporaer;
+    QString ziel;
+    QString beiseite;
+    bool geschrieben = false;
+    bool eingesetzt = false;
+    bool fertig = false;
+};
+
+struct tDateiInhalt {
+    QByteArray Bytes;
+    int Anzahl = 0;
+    Betrag Summe;
+    tDTAUSZahlungE Abschluss;
+};
+
+// A recipient whose items net to nothing is settled by the bookings alone: a payment of 0 has
+// no place in a bank file.
+bool zuZahlen(const tZVEmpfaenger& r) {
+    return !r.Zahlbetrag.istNull();
+}
+
+std::optional<tDateiInhalt> sepaDokument(const tZahllaufAuswahl& a, const tZahllaufPruefung& p,
+                                         Datenbank& archiv, const QDateTime& jetzt,
+                                         qint64 sammler) {
+    const tSitzung& s = Sitzung();
+    const tZahlbank& bank = *a.Zahlbank;
+    const bool lastschrift = IstLastschriftlauf(a.Modus);
+    const QString id = PaymentIDBilden(jetzt, sammler);
+    tSepaStapel stapel;
+    if (lastschrift)
+        LastschriftenBeginnen(stapel, s.Firma.Firmenname, id, sammler, s.Firma.GlaeubigerID,
+                              a.Sammelbuchung, bank.Verbindung.BIC, bank.Verbindung.IBAN,
+                              a.Ausfuehrung);
+    else
+        UeberweisungenBeginnen(stapel, s.Firma.Firmenname, id, sammler, bank.Verbindung.IBAN,
+                               a.Sammelbuchung, bank.Verbindung.BIC, a.Ausfuehrung);
+    tDateiInhalt inhalt;
+    int i = 0;
+    for (const tZVEmpfaenger& r : p.Empfaenger) {
+        const QString e2e = QStringLiteral("ETEID%1").arg(i++, 3, 10, QLatin1Char('0'));
+        if (!zuZahlen(r))
+            continue;
+        const Betrag betrag = Betrag::ausCent(qAbs(r.Zahlbetrag.cent()));
+        if (lastschrift)
+            LastschriftHinzufuegen(stapel, e2e, r.Verbindung.IBAN, r.Verbindung.BIC,
+                                   r.SEPAVerwendungszweck, r.MandatsunterschriftDatum,
+                                   LastschriftSequenz(archiv, s.MNr, s.Firma.GlaeubigerID,
+                                                      r.Mandatsreferenz, r.Verbindung.IBAN),
+                                   r.Mandatsreferenz, r.Name, betrag);
+        else
+            UeberweisungHinzufuegen(stapel, e2e, r.Verbindung.IBAN, r.Verbindung.BIC,
+                                    r.SEPAVerwendungszweck, r.Name, betrag);
+        ++inhalt.Anzahl;
+        inhalt.Summe += betrag;
+    }
+    QBuffer puffer(&inhalt.Bytes);
+    puffer.open(QIODevice::WriteOnly);
+    const bool ok = lastschrift ? LastschriftenSchreiben(stapel, bank.SEPAFormat, puffer)
+                                : UeberweisungenSchreiben(stapel, bank.SEPAFormat, puffer);
+    if (!ok) {
+        Benutzer().fehler(QStringLiteral("SEPA-Datei konnte nicht erstellt werden:\r\r") +
+                          stapel.SEPAFehler.join(u'\r') + QStringLiteral("\r\r") + Fehlermeldung);
+        return std::nullopt;
+    }
+    return inhalt;
+}
+
+std::optional<tDateiInhalt> dtausDatei(const tZahllaufAuswahl& a, const tZahllaufPruefung& p,
+                                       const QDate& heute) {
+    const tSitzung& s = Sitzung();
+    const bool lastschrift = IstLastschriftlauf(a.Modus);
+    tDTAUSUeberweisung auftrag;
+    DTAUSInitialisieren(auftrag);
+    DTAUSKopfSetzen(
+        auftrag, lastschrift ? tTransaktion::LastschriftenKunde : tTransaktion::GutschriftenKunde,
+        s.Firma.Firmenname, tWaehrung::EURO, a.Ausfuehrung, heute,
+        a.Zahlbank->Verbindung.Kontonummer, a.Zahlbank->Verbindung.Bankleitzahl);
+    tDateiInhalt inhalt;
+    for (const tZVEmpfaenger& r : p.Empfaenger) {
+        if (!zuZahlen(r))
+            continue;
+        const Betrag betrag = Betrag::ausCent(qAbs(r.Zahlbetrag.cent()));
+        DTAUSZahlungHinzufuegen(auftrag, r.Name, r.Verbindung.Bankleitzahl, r.Erweiterungen,
+                                tWaehrung::EURO,
+                                lastschrift ? QStringLiteral("05") : QStringLiteral("51"),
+                                r.Verwendungszweck, r.Verbindung.Kontonummer, betrag, Betrag());
+        ++inhalt.Anzahl;
+        inhalt.Summe += betrag;
+    }
+    QBuffer puffer(&inhalt.Bytes);
+    puffer.open(QIODevice::WriteOnly);
+    if (!DTAUSSchreiben(auftrag, puffer)) {
+        Benutzer().fehler(auftrag.DTAUSFehler.join(u'\r') + QStringLiteral("\r\r") + Fehlermeldung);
+        return std::nullopt;
+    }
+    inhalt.Abschluss = DTAUSAbschlussBerechnen(auftrag.DTAUSZahlungC);
+    return inhalt;
+}
+
+// The bookings of the run, all dated today and fixed: per item the payment through the clearing
+// account, with the discount lines of its invoice under the same booking.
+class Zahlungsbuchungen {
+public:
+    Zahlungsbuchungen(Datenbank& daten, qint64 transit, const QDateTime& jetzt)
+        : daten(daten), transit(transit), jetzt(jetzt),
+          zeile(daten, QStringLiteral(
+                           "INSERT INTO Erfassungen (BuchungsID, Hauptbuchung, BuchungsBereich, "
+                           "Belegdatum, Konto, GKonto, Buchungstext, Betrag, Buchungsseite, "
+                           "Steuer, Rechnungsnummer, ErstelltAm, ErstelltVon, Festgeschrieben, "
+                           "Systembuchung, ZVAusdruckID, Erfassungskennzeichen) VALUES (?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, -1, 2)")),
+          eigeneId(daten, QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?")) {}
+
+    // The payment of the item: + pays from the clearing account (side "A"), as the bank's
+    // booking of the collective then balances it, - collects into it.
+    qint64 zahlung(const tZVZahlung& z) {
+        const Betrag betrag = z.Posten.Zahlbetrag;
+        const qint64 id = einfuegen(
+            std::nullopt, transit, z.Posten.Konto,
+            z.Empfaenger + QStringLiteral(" (RN: %1)").arg(z.Posten.Rechnungsnummer), betrag,
+            betrag.cent() >= 0 ? u"A" : u"E", QStringLiteral("0"), z.Posten.Rechnungsnummer);
+        eigeneId.binden(1, id);
+        eigeneId.ausfuehren();
+        eigeneId.zuruecksetzen();
+        return id;
+    }
+
+    void skonto(qint64 buchungsId, const tZVListeEintrag& e, const tSkontoZeile& s) {
+        einfuegen(buchungsId, s.Konto, e.Konto, SkontoText(e), s.Betrag,
+                  e.Skonto.cent() >= 0 ? u"E" : u"A", s.Steuer, e.Rechnungsnummer);
+    }
+
+    // The carried balances after today, moved once per account.
+    void saldenNachfuehren() {
+        for (const auto& [konto, delta] : wirkung)
+            if (delta != 0)
+                SaldenVortraegeAnpassen(daten, konto, jetzt.date(), Betrag::ausCent(delta));
+    }
+
+private:
+    qint64 einfuegen(std::optional<qint64> buchungsId, qint64 konto, qint64 gkonto,
+                     const QString& text, Betrag betrag, const char16_t* seite,
+                     const QString& steuer, const QString& rechnungsnummer) {
+        const Betrag positiv = Betrag::ausCent(qAbs(betrag.cent()));
+        const QString s = QString::fromUtf16(seite);
+        int i = 0;
+        zeile.binden(++i, buchungsId ? Wert(*buchungsId) : Wert());
+        zeile.binden(++i, !buchungsId.has_value());
+        zeile.binden(++i, BereichZahlungslauf);
+        zeile.binden(++i, jetzt.date());
+        zeile.binden(++i, konto);
+        zeile.binden(++i, gkonto);
+        zeile.binden(++i, text.left(255));
+        zeile.binden(++i, positiv);
+        zeile.binden(++i, s);
+        zeile.binden(++i, steuer);
+        zeile.binden(++i, rechnungsnummer);
+        zeile.binden(++i, jetzt);
+        zeile.binden(++i, Sitzung().Kuerzel);
+        zeile.ausfuehren();
+        zeile.zuruecksetzen();
+        wirkung[konto] += SaldoWirkung(konto, konto, gkonto, s, positiv).cent();
+        wirkung[gkonto] += SaldoWirkung(gkonto, konto, gkonto, s, positiv).cent();
+        return daten.letzteId();
+    }
+
+    Datenbank& daten;
+    qint64 transit;
+    QDateTime jetzt;
+    Abfrage zeile;
+    Abfrage eigeneId;
+    std::map<qint64, qint64> wirkung;
+};
+
+// The collective and its transfer rows, with the links from each transfer to the bookings of the
+// invoice it paid, which the open-item list shows as "Sammler-#".
+class Sammlerbuch {
+public:
+    Sammlerbuch(Datenbank& daten, qint64 sammler, const QDate& heute)
+        : sammler(sammler), heute(heute),
+          ueberweisung(daten, QStringLiteral("INSERT INTO ZVUeberweisungen (ID, Konto, "
+                                             "Bankleitzahl, Kontonummer, IBAN, BIC, Empfaenger, "
+                                             "Kundennummer, Belegdatum, Rechnungsnummer, "
+                                             "ZahlBetrag, Summe) VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+                                             "?, ?, ?, 0)")),
+          verknuepfung(
+              daten,
+              QStringLiteral("INSERT INTO ZVUeberweisungBuchungsIDs (ZVUeberweisungID, BuchungsID) "
+                             "SELECT DISTINCT ?1, o.BuchungsID FROM OffenePosten o WHERE "
+                             "o.Konto=?2 AND o.Rechnungsnummer=?3 AND o.ZahlBetrag=0 AND "
+                             "o.BuchungsID>=0 AND NOT EXISTS (SELECT 1 FROM "
+                             "ZVUeberweisungBuchungsIDs u WHERE u.BuchungsID=o.BuchungsID)")),
+          daten(daten) {}
+
+    void anlegen(const tZVZahlung& z) {
+        int i = 0;
+        ueberweisung.binden(++i, sammler);
+        ueberweisung.binden(++i, z.Posten.Konto);
+        ueberweisung.binden(++i, z.Verbindung.Bankleitzahl);
+        ueberweisung.binden(++i, z.Verbindung.Kontonummer);
+        ueberweisung.binden(++i, z.Verbindung.IBAN);
+        ueberweisung.binden(++i, z.Verbindung.BIC);
+        ueberweisung.binden(++i, z.Empfaenger);
+        ueberweisung.binden(++i, z.Kundennummer);
+        ueberweisung.binden(++i, heute);
+        ueberweisung.binden(++i, z.Posten.Rechnungsnummer);
+        ueberweisung.binden(++i, z.Posten.Zahlbetrag);
+        ueberweisung.ausfuehren();
+        ueberweisung.zuruecksetzen();
+        verknuepfung.binden(1, daten.letzteId());
+        verknuepfung.binden(2, z.Posten.Konto);
+        verknuepfung.binden(3, z.Posten.Rechnungsnummer);
+        verknuepfung.ausfuehren();
+        verknuepfung.zuruecksetzen();
+    }
+
+private:
+    qint64 sammler;
+    QDate heute;
+    Abfrage ueberweisung;
+    Abfrage verknuepfung;
+    Datenbank& daten;
+};
+
+QString dateiname(bool online, bool sepa, bool kunden, qint64 sammler, const QDate& heute) {
+    if (!online)
+        return sepa ? QStringLiteral("sepa.xml") : QStringLiteral("dtaus1");
+    const QString name = QStringLiteral("%1_%2_%3_%4")
+                             .arg(sepa ? u"sepa" : u"dtaus")
+                             .arg(kunden ? u'K' : u'L')
+                             .arg(sammler, 4, 10, QLatin1Char('0'))
+                             .arg(heute.toString(QStringLiteral("yyyyMMdd")));
+    return sepa ? name + QStringLiteral(".xml") : name;
+}
+
+qint64 sammlerAnlegen(Datenbank& daten, const tZahllaufAuswahl& a, const QDate& heute,
+                      const QString& anBank) {
+    const tSitzung& s = Sitzung();
+    const tZahlbank& bank = *a.Zahlbank;
+    const QString verzeichnis = QStringLiteral("zb_%1").arg(bank.BereichID);
+    daten.ausfuehren(
+        QStringLiteral("INSERT INTO ZVBegleitschreiben (AnBank, BereichsBezeichnung, "
+                       "DTausDateiname, SEPADateiname, VolumeID, ErstelltAm, AusfuehrungsDatum, "
+                       "Ersteller, ErstellerBankleitzahl, ErstellerKontonummer, ErstellerIBAN, "
+                       "ErstellerBIC, AusgefuehrtVon, BuchungID, DTausVerzeichnis, "
+                       "SEPAVerzeichnis) VALUES (?, ?, 'dtaus1', 'sepa.xml', '', ?, ?, ?, ?, ?, "
+                       "?, ?, ?, 0, ?, ?)"),
+        {anBank.left(100), bank.Bezeichnung, heute, a.Ausfuehrung, s.Firma.Firmenname,
+         bank.Verbindung.Bankleitzahl, bank.Verbindung.Kontonummer, bank.Verbindung.IBAN,
+         bank.Verbindung.BIC, s.BenutzerName, verzeichnis, verzeichnis});
+    return daten.letzteId();
+}
+
+} // namespace
+
+tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswahl& a,
+                                         const tZahllaufPruefung& p, const QDateTime& jetzt) {
+    tZahllaufErgebnis ergebnis;
+    const tSitzung& s = Sitzung();
+    const tZahlbank& bank = *a.Zahlbank;
+    const QDate heute = jetzt.date();
+    const bool kunden = IstKundenlauf(a.Modus);
+    const bool lastschrift = IstLastschriftlauf(a.Modus);
+    Datenbank& daten = dm.ADOConnection_Daten;
+    Datenbank& archiv = dm.ADOConnection_Archiv;
+
+    QString verzeichnis;
+    if (s.Optionen.Online) {
+        verzeichnis = BetriebsVerzeichnis(s.Datenverzeichnis, s.Bereich, s.MNr) +
+                      QStringLiteral("/zb_%1").arg(bank.BereichID);
+    } else {
+        verzeichnis = !a.Verzeichnis.trimmed().isEmpty() ? a.Verzeichnis.trimmed()
+                                                         : bank.ZVVerzeichnis.trimmed();
+        if (verzeichnis.isEmpty()) {
+            const std::optional<QString> gewaehlt = Benutzer().dateiWaehlen(
+                Dateiauswahl::Ordner, QStringLiteral("Verzeichnisauswahl"), QString(), QString());
+            if (!gewaehlt || gewaehlt->isEmpty())
+                return ergebnis;
+            verzeichnis = *gewaehlt;
+        }
+    }
+    if (!QDir().mkpath(verzeichnis)) {
+        Benutzer().fehler(QStringLiteral(
+            "Das Zielverzeichnis für die Zahlungsdatei(en) konnte nicht erstellt werden!"));
+        return ergebnis;
+    }
+    const qint64 transit =
+        KontenbereichGrenzen(s.Kontenbereiche, Kontenbereich::Geldtransit).KontoVon;
+    if (transit == 0) {
+        Benutzer().fehler(QStringLiteral("Für den Kontenplan ist kein Geldtransitkonto "
+                                         "eingerichtet; die Zahlung kann nicht gebucht werden."));
+        return ergebnis;
+    }
+    // The discount lines are known before anything is written: a missing invoice booking stops
+    // the run, not half of it.
+    std::vector<std::vector<tSkontoZeile>> skonto(p.Zahlungen.size());
+    for (size_t i = 0; i < p.Zahlungen.size(); ++i) {
+        const tZVListeEintrag& e = p.Zahlungen[i].Posten;
+        if (e.Skonto.istNull())
+            continue;
+        if (const QString fehler = SkontoZeilenBilden(daten, s.Kontenbereiche, e, skonto[i]);
+            !fehler.isEmpty()) {
+            Benutzer().fehler(fehler);
+            return ergebnis;
+        }
+    }
+
+    try {
+        const QString anBank = [&] {
+            const QString name =
+                BanknameZurBLZ(dm.ADOConnection_Stamm, bank.Verbindung.Bankleitzahl);
+            return name.isEmpty() ? bank.Bezeichnung : name;
+        }();
+        Transaktion t(daten);
+        std::optional<Transaktion> ta;
+        if (p.SEPA && lastschrift)
+            ta.emplace(archiv);
+        const qint64 sammler = sammlerAnlegen(daten, a, heute, anBank);
+        const std::optional<tDateiInhalt> inhalt =
+            p.SEPA ? sepaDokument(a, p, archiv, jetzt, sammler) : dtausDatei(a, p, heute);
+        if (!inhalt)
+            return ergebnis;
+        const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, sammler, heute);
+        Zahlungsdatei datei(
+            QDir(verzeichnis)
+                .filePath(p.SEPA ? QStringLiteral("sepa.tmp") : QStringLiteral("dtaus.tmp")),
+            QDir(verzeichnis).filePath(name));
+        if (const QString grund = datei.schreiben(inhalt->Bytes); !grund.isEmpty()) {
+            Benutzer().fehler(Fehlermeldung + QStringLiteral("\r\r") + grund);
+            return ergebnis;
+        }
+        daten.ausfuehren(
+            QStringLiteral("UPDATE ZVBegleitschreiben SET DTausDateiname2=?, SEPADateiname2=?, "
+                           "AnzahlCSaetze=?, SummeKontonummern=?, SummeBankleitzahlen=?, "
+                           "SummeBetraege=? WHERE ID=?"),
+            {p.SEPA ? QString() : name, p.SEPA ? name : QString(), inhalt->Anzahl,
+             double(inhalt->Abschluss.f06_KontrollsummeKontonummern),
+             double(inhalt->Abschluss.f07_KontrollsummeBankleitzahlen), inhalt->Summe, sammler});
+
+        Zahlungsbuchungen buchungen(daten, transit, jetzt);
+        Sammlerbuch buch(daten, sammler, heute);
+        for (size_t i = 0; i < p.Zahlungen.size(); ++i) {
+            const tZVZahlung& z = p.Zahlungen[i];
+            const tZVListeEintrag& e = z.Posten;
+            const qint64 id = buchungen.zahlung(z);
+            OPEintragAnlegen(daten, id, e.Konto, e.Rechnungsnummer, e.Bankeinzug, heute, Betrag(),
+                             e.Zahlbetrag, 0, 0, 0, 0, Betrag(), QString(), true);
+            buch.anlegen(z);
+            if (e.Skonto.istNull())
+                continue;
+            OPEintragAnlegen(daten, id, e.Konto, e.Rechnungsnummer, e.Bankeinzug, heute, -e.Skonto,
+                             Betrag(), 0, 0, 0, 0, Betrag(), QStringLiteral("Skonto"), true);
+            for (const tSkontoZeile& zeile : skonto[i])
+                buchungen.skonto(id, e, zeile);
+        }
+        buchungen.saldenNachfuehren();
+        if (p.SEPA && lastschrift)
+            for (const tZVEmpfaenger& r : p.Empfaenger)
+                if (zuZahlen(r))
+                    LastschriftVermerken(archiv, s.MNr, s.Firma.GlaeubigerID, r.Mandatsreferenz,
+                                         r.Verbindung.IBAN, heute);
+        if (!datei.einsetzen(s.MNr))
+            return ergebnis;
+        t.bestaetigen();
+        datei.behalten();
+        // The bookings stand; a lost sequence mark only sends the next debit as FRST again.
+        if (ta)
+            ta->bestaetigen();
+        ergebnis.Ok = true;
+        ergebnis.Sammler = sammler;
+        ergebnis.Datei = datei.pfad();
+        ergebnis.Anzahl = inhalt->Anzahl;
+        ergebnis.Summe = inhalt->Summe;
+    } catch (const DatenbankFehler& f) {
+        Benutzer().fehlerMitDetails(Fehlermeldung + QStringLiteral("\r\r") + f.text(), f.details());
+        return tZahllaufErgebnis();
+    }
+    return ergebnis;
+}
+
+tZahllaufErgebnis ZahlungStarten(TDataModule1& dm, const tZahllaufAuswahl& a, bool nachfragen) {
+    tZahllaufErgebnis ergebnis;
+    const tSitzung& s = Sitzung();
+    if (s.NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return ergebnis;
+    }
+    if (s.Firma.Firmenname.trimmed().isEmpty()) {
+        Benutzer().fehler(
+            QStringLiteral("In den Firmenstammdaten muss ein Firmenname hinterlegt sein!"));
+        return ergebnis;
+    }
+    const QDateTime jetzt = Jetzt();
+    const tZahllaufPruefung p = ZahlungsLaufPruefen(dm, a, jetzt.date());
+    if (!p.Ok) {
+        ergebnis.Folge = p.Folge;
+        ergebnis.FolgeKonto = p.FolgeKonto;
+        return ergebnis;
+    }
+    // A failed backup does not stop the run; the user has seen its message.
+    SicherungErstellen(
+        dm,
+        QDir(AutoSicherungsVerzeichnis(dm.datenverzeichnis(), s.Bereich,
+                                       s.Optionen.DaSiVerzeichnisAuto.trimmed()))
+            .filePath(QStringLiteral("AutoSicherung_ZV_") + s.Bereich + QStringLiteral(".dasi")),
+        true, false);
+    if (nachfragen &&
+        Benutzer().frage(Meldungsart::Bestaetigung,
+                         QStringLiteral("Möchten Sie die Zahlungsdatei(en) für die ausgewählten "
+                                        "Posten jetzt erstellen?"),
+                         Knoepfe::JaNein) != Antwort::Ja)
+        return ergebnis;
+    return ZahlungsdateiErstellen(dm, a, p, jetzt);
+}

@@ -1,0 +1,451 @@
+#include "Zahllauf.h"
+#include "OPUmgebung.h"
+#include "Salden.h"
+#include "Schemapruefung.h"
+#include "TestVerzeichnis.h"
+#include "Zahlungsvorschlag.h"
+
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+
+namespace {
+
+tZVListeEintrag posten(qint64 konto, const char* nummer, qint64 zuzahlen, const char* faellig,
+                       qint64 skonto = 0, const char* skontodatum = "2024-12-31") {
+    tZVListeEintrag e;
+    e.Konto = konto;
+    e.Rechnungsnummer = QString::fromLatin1(nummer);
+    e.zuzahlen = Betrag::ausCent(zuzahlen);
+    e.Skonto = Betrag::ausCent(skonto);
+    e.Zahlbetrag = Betrag::ausCent(zuzahlen - skonto);
+    e.Faellig = QDate::fromString(QString::fromLatin1(faellig), Qt::ISODate);
+    e.Skontodatum = QDate::fromString(QString::fromLatin1(skontodatum), Qt::ISODate);
+    return e;
+}
+
+QString haken(const std::vector<tZVListeEintrag>& liste) {
+    QString s;
+    for (const tZVListeEintrag& e : liste)
+        s += e.Haken ? u'x' : u'-';
+    return s;
+}
+
+TEST(Zahlungsvorschlag, PruefungUndVerrechnungNachLaufart) {
+    const QDate stichtag(2024, 3, 20);
+    struct tFall {
+        const char* name;
+        ZVModus modus;
+        std::vector<tZVListeEintrag> liste;
+        const char* erwartet;
+    };
+    const tFall faelle[] = {
+        {"fällige Rechnung und Gutschrift werden verrechnet",
+         ZVModus::Lieferantenueberweisungen,
+         {posten(90001, "R1", 10000, "2024-03-10"), posten(90001, "G1", -3000, "2024-04-30")},
+         "xx"},
+        {"eine Gutschrift über das Ausgewählte hinaus bleibt",
+         ZVModus::Lieferantenueberweisungen,
+         {posten(90001, "R1", 2000, "2024-03-10"), posten(90001, "G1", -3000, "2024-04-30"),
+          posten(90001, "R2", 5000, "2024-04-30")},
+         "x--"},
+        {"nicht fällig, nur über das Skontodatum mit Skonto",
+         ZVModus::Lieferantenueberweisungen,
+         {posten(90001, "R1", 10000, "2024-04-30"),
+          posten(90001, "R2", 10000, "2024-04-30", 200, "2024-03-15"),
+          posten(90001, "R3", 10000, "2024-04-30", 0, "2024-03-15")},
+         "-x-"},
+        {"Kunde mit Guthaben wird nicht eingezogen",
+         ZVModus::Kundenlastschriften,
+         {posten(10001, "A1", -5000, "2024-03-01"), posten(10001, "G1", 8000, "2024-03-01")},
+         "--"},
+        {"Lastschrift mit Gutschrift",
+         ZVModus::Kundenlastschriften,
+         {posten(10001, "A1", -5000, "2024-03-01"), posten(10001, "G1", 2000, "2024-05-01")},
+         "xx"},
+        {"Rückzahlung eines Guthabens",
+         ZVModus::Kundenrueckzahlungen,
+         {posten(10002, "G1", 4000, "2024-03-01"), posten(10003, "A1", -100, "2024-03-01")},
+         "x-"},
+    };
+    for (const tFall& f : faelle) {
+        std::vector<tZVListeEintrag> liste = f.liste;
+        ZahlungenVorschlagen(liste, f.modus, stichtag, stichtag);
+        EXPECT_EQ(haken(liste), QString::fromLatin1(f.erwartet)) << f.name;
+    }
+    // A choice the user made before the refresh stays.
+    std::vector<tZVListeEintrag> liste = faelle[0].liste;
+    liste[0].Haken = false;
+    ZahlungenVorschlagen(liste, ZVModus::Lieferantenueberweisungen, stichtag, stichtag,
+                         {true, false});
+    EXPECT_EQ(haken(liste), QStringLiteral("--"));
+    EXPECT_EQ(AusgewaehlterZahlbetrag(faelle[0].liste, 90001).cent(), 0);
+}
+
+TEST(Zahlungsvorschlag, VerwendungszweckeOhneTeilnummer) {
+    for (const auto& [nummer, ohne] : {std::pair{"R100#02", "R100"}, std::pair{"R100", "R100"},
+                                       std::pair{"#01", ""}, std::pair{"R1#2", "R1#2"}})
+        EXPECT_EQ(RechnungsnummerOhneSuffix(QString::fromLatin1(nummer)),
+                  QString::fromLatin1(ohne));
+    tZVEmpfaenger r;
+    VerwendungszweckErgaenzen(r, QStringLiteral("4711"), QStringLiteral("R100#01"), true);
+    VerwendungszweckErgaenzen(r, QStringLiteral("4711"), QStringLiteral("R200"), false);
+    EXPECT_EQ(r.SEPAVerwendungszweck, QStringLiteral("KN 4711 RN R100, R200"));
+    EXPECT_EQ(r.Verwendungszweck, QStringLiteral("KN 4711 RN R100 R200"));
+    EXPECT_TRUE(r.Erweiterungen.empty());
+    VerwendungszweckErgaenzen(r, QStringLiteral("4711"), QStringLiteral("R300"), false);
+    VerwendungszweckErgaenzen(r, QStringLiteral("4711"), QStringLiteral("R400"), false);
+    EXPECT_EQ(r.Verwendungszweck, QStringLiteral("KN 4711 RN R100 R200 R300"));
+    ASSERT_EQ(r.Erweiterungen.size(), 1u);
+    EXPECT_EQ(r.Erweiterungen[0].f20a_Erweiterungstyp, QStringLiteral("02"));
+    EXPECT_EQ(r.Erweiterungen[0].f20b_Beschreibung, QStringLiteral("R400"));
+}
+
+// The bank (area 2) pays; supplier 90001 has customer number 4711 and a checked connection, the
+// SEPA conversion is done.
+class Zahllauf : public OPUmgebung {
+protected:
+    TestVerzeichnis ordner;
+
+    void SetUp() override {
+        OPUmgebung::SetUp();
+        tSitzung& s = Sitzung();
+        s.Firma.Firmenname = QStringLiteral("Apotheke am Markt");
+        s.Firma.GlaeubigerID = QStringLiteral("DE98ZZZ09999999999");
+        s.Optionen.SEPAInfo.Umgestellt = true;
+        s.Optionen.DaSiVerzeichnisAuto = ordner.datei(QStringLiteral("sicherung"));
+        // An IBAN without bank code and account number: SEPA needs nothing else.
+        verbindung(1, 1800, QStringLiteral("DE89370400440532013000"),
+                   QStringLiteral("COBADEFFXXX"));
+        verbindung(2, 90001, QStringLiteral("DE02120300000000202051"),
+                   QStringLiteral("BYLADEM1001"));
+        zvDaten(90001, QStringLiteral("4711"), 2);
+    }
+
+    void verbindung(qint64 id, qint64 konto, const QString& iban, const QString& bic,
+                    bool geprueft = true, const QString& blz = {}, const QString& kto = {}) {
+        archiv().ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, "
+                                           "IBAN, BIC, Geprueft, Bankleitzahl, Kontonummer) "
+                                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                            {id, inst.mnr(), konto, iban, bic, geprueft, blz, kto});
+    }
+    void zvDaten(qint64 konto, const QString& kundennummer, qint64 verbindungId,
+                 const QString& mandat = {}, const QDate& unterschrift = {}) {
+        archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Kundennummer, "
+                                           "StandardBankVerbindung, Mandatsreferenz, "
+                                           "MandatsunterschriftDatum, OPOS) VALUES (?, ?, ?, ?, "
+                                           "?, ?, 1)"),
+                            {inst.mnr(), konto, kundennummer, verbindungId, mandat, unterschrift});
+    }
+
+    tZahllaufAuswahl auswahl(ZVModus modus = ZVModus::Lieferantenueberweisungen) {
+        tZahllaufAuswahl a;
+        a.Modus = modus;
+        a.Zahlbank = ZahlbankSuchen(dm, QStringLiteral("2"), Heute());
+        a.Ausfuehrung = Heute();
+        a.Verzeichnis = ordner.datei(QStringLiteral("zv"));
+        a.Posten = ZahllaufPostenLaden(dm, modus, 2, true, Heute());
+        ZahlungenVorschlagen(a.Posten, modus, Heute(), Heute());
+        return a;
+    }
+
+    QString datei(const QString& name) {
+        return QDir(ordner.datei(QStringLiteral("zv"))).filePath(name);
+    }
+    QByteArray inhalt(const QString& name) {
+        QFile f(datei(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    QStringList dateien() {
+        return QDir(ordner.datei(QStringLiteral("zv"))).entryList(QDir::Files, QDir::Name);
+    }
+    QString zvInhalt() {
+        QString s = tabelleninhalt();
+        for (const char* t :
+             {"ZVBegleitschreiben", "ZVUeberweisungen", "ZVUeberweisungBuchungsIDs"}) {
+            Abfrage q(daten(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(t));
+            while (q.naechste())
+                for (int i = 0; i < q.spaltenAnzahl(); ++i)
+                    s += q.text(i) + u'|';
+        }
+        return s;
+    }
+};
+
+TEST_F(Zahllauf, LieferantenrechnungMitSkontoWirdUeberwiesenGebuchtUndAusgeglichen) {
+    skontoRechnungBuchen(false);
+    const tZahllaufAuswahl a = auswahl();
+    ASSERT_EQ(haken(a.Posten), QStringLiteral("x"));
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, a, true);
+    ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_EQ(fragen.texte().last(),
+              QStringLiteral("Möchten Sie die Zahlungsdatei(en) für die ausgewählten Posten "
+                             "jetzt erstellen?"));
+    EXPECT_TRUE(QFile::exists(QDir(ordner.datei(QStringLiteral("sicherung")))
+                                  .filePath(QStringLiteral("AutoSicherung_ZV_Test.dasi"))));
+    EXPECT_EQ(r.Datei, datei(QStringLiteral("sepa.xml")));
+    EXPECT_EQ(std::pair(r.Anzahl, r.Summe.cent()), std::pair(1, qint64(98000)));
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
+    const QByteArray xml = inhalt(QStringLiteral("sepa.xml"));
+    EXPECT_EQ(SchemaFehler(xml, SchemaDatei(SEPAFormat::DK_002, SEPAArt::Ueberweisung)),
+              QStringList());
+    EXPECT_TRUE(xml.contains("<Ustrd>KN 4711 RN 4711</Ustrd>"));
+    EXPECT_TRUE(xml.contains("<InstdAmt Ccy=\"EUR\">980.00</InstdAmt>"));
+
+    const qint64 sammler = r.Sammler;
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE ID=? AND "
+                                  "BuchungID=0 AND SEPADateiname2='sepa.xml' AND "
+                                  "ErstellerIBAN='DE89370400440532013000' AND SummeBetraege=98000"),
+                   {sammler}),
+              1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVUeberweisungen WHERE ID=? AND "
+                                  "Konto=90001 AND ZahlBetrag=98000 AND Kundennummer='4711' AND "
+                                  "Rechnungsnummer='4711'"),
+                   {sammler}),
+              1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT BuchungsID FROM ZVUeberweisungBuchungsIDs")),
+              rechnungsbuchung.BuchungsID);
+    const qint64 zahlung = zahl(QStringLiteral("SELECT ID FROM Erfassungen WHERE "
+                                               "Hauptbuchung=1 AND BuchungsBereich=99"));
+    const std::vector<tZeile> z = zeilen(zahlung);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(std::tuple(z[0].konto, z[0].gkonto, z[0].cent, z[0].seite, z[0].text, z[0].fest,
+                         z[0].system),
+              std::tuple(qint64(1460), qint64(90001), qint64(98000), QStringLiteral("A"),
+                         QStringLiteral("L (RN: 4711)"), true, true));
+    EXPECT_EQ(std::tuple(z[1].gkonto, z[1].cent, z[1].seite, z[1].text),
+              std::tuple(qint64(90001), qint64(2000), QStringLiteral("E"),
+                         QStringLiteral("Skonto Konto: 90001 RechNr.: 4711")));
+    EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
+    EXPECT_EQ(
+        zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE BuchungsID=?"), {zahlung}), 2);
+    // The bank's booking of the collective clears the clearing account again.
+    EXPECT_EQ(SaldoBerechnen(daten(), 1460, Heute(), Heute()).Endsaldo().cent() +
+                  SaldoWirkung(1460, 1800, 1460, QStringLiteral("A"), r.Summe).cent(),
+              0);
+
+    // Paid items are not proposed again.
+    EXPECT_EQ(haken(auswahl().Posten), QString());
+}
+
+TEST_F(Zahllauf, FehlerNachDemSchreibenHinterlaesstWederDateiNochZeilen) {
+    skontoRechnungBuchen(false);
+    QDir().mkpath(ordner.datei(QStringLiteral("zv")));
+    ordner.schreiben(QStringLiteral("zv/sepa.xml"), "alt");
+    const QString vorher = zvInhalt();
+    daten().skript(QStringLiteral("CREATE TRIGGER stoerung BEFORE INSERT ON ZVUeberweisungen "
+                                  "BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END"));
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_TRUE(fragen.letzterText().startsWith(QStringLiteral("Fehler beim Erstellen der "
+                                                               "Zahlungsdatei!")));
+    EXPECT_EQ(zvInhalt(), vorher);
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
+    EXPECT_EQ(inhalt(QStringLiteral("sepa.xml")), QByteArray("alt"));
+
+    // Without the fault the old file is kept under its name, business and time.
+    daten().skript(QStringLiteral("DROP TRIGGER stoerung"));
+    fragen.antworten = {Antwort::Ja};
+    ASSERT_TRUE(ZahlungStarten(dm, auswahl(), true).Ok);
+    const QStringList d = dateien();
+    ASSERT_EQ(d.size(), 2);
+    EXPECT_TRUE(d[1].startsWith(QStringLiteral("sepa.xml_1000_"))) << d[1].toStdString();
+    EXPECT_EQ(inhalt(d[1]), QByteArray("alt"));
+}
+
+TEST_F(Zahllauf, NichtBeschreibbarerOrdnerBuchtNichts) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root schreibt in jeden Ordner";
+    skontoRechnungBuchen(false);
+    QDir().mkpath(ordner.datei(QStringLiteral("zv")));
+    QFile::setPermissions(ordner.datei(QStringLiteral("zv")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const QString vorher = zvInhalt();
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_TRUE(fragen.letzterText().startsWith(QStringLiteral("Fehler beim Erstellen der "
+                                                               "Zahlungsdatei!")));
+    EXPECT_EQ(zvInhalt(), vorher);
+    QFile::setPermissions(ordner.datei(QStringLiteral("zv")),
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+TEST_F(Zahllauf, ErsteLastschriftEinesMandatsIstFRSTJedeWeitereRCUR) {
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    for (const char* nummer : {"A1", "A2"}) {
+        op(10001, QString::fromLatin1(nummer), -5000, 0, "2024-02-01");
+        daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+        tZahllaufAuswahl a = auswahl(ZVModus::Kundenlastschriften);
+        ASSERT_EQ(haken(a.Posten), QStringLiteral("x"));
+        fragen.antworten = {Antwort::Ja};
+        const tZahllaufErgebnis r = ZahlungStarten(dm, a, true);
+        ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+        const QByteArray xml = inhalt(QStringLiteral("sepa.xml"));
+        EXPECT_EQ(SchemaFehler(xml, SchemaDatei(SEPAFormat::DK_002, SEPAArt::Lastschrift)),
+                  QStringList());
+        EXPECT_TRUE(xml.contains(nummer == QStringLiteral("A1") ? "<SeqTp>FRST</SeqTp>"
+                                                                : "<SeqTp>RCUR</SeqTp>"))
+            << nummer;
+        EXPECT_EQ(saldo(10001, QString::fromLatin1(nummer)), 0);
+    }
+    EXPECT_EQ(archiv()
+                  .ganzzahlWert(QStringLiteral("SELECT count(*) FROM KundenSEPASequenz WHERE "
+                                               "MNr='1000' AND GlaeubigerID='DE98ZZZ09999999999'"))
+                  .value_or(-1),
+              1);
+}
+
+TEST_F(Zahllauf, PruefungenInIhrerReihenfolge) {
+    struct tFall {
+        const char* name;
+        std::function<void(tZahllaufAuswahl&)> aendern;
+        std::deque<Antwort> antworten;
+        const char* meldung;
+        ZahllaufFolge folge = ZahllaufFolge::Keine;
+    };
+    const auto faelle = std::vector<tFall>{
+        {"keine Zahlbank",
+         [](tZahllaufAuswahl& a) { a.Zahlbank.reset(); },
+         {},
+         "Wählen Sie eine Zahlbank aus!"},
+        {"vor der Umstellung",
+         [](tZahllaufAuswahl&) { Sitzung().Optionen.SEPAInfo.Umgestellt = false; },
+         {Antwort::Ja},
+         "Sie haben noch keine SEPA Umstellung getätigt",
+         ZahllaufFolge::SEPAUmstellung},
+        {"Zahlbank ungeprüft",
+         [](tZahllaufAuswahl& a) { a.Zahlbank->Verbindung.Geprueft = false; },
+         {Antwort::Ja},
+         "Der ausgewählten Zahlbank ist noch keine geprüfte Bankverbindung hinterlegt!",
+         ZahllaufFolge::ZahlbankBearbeiten},
+        {"ausländische Zahlbank mit falscher IBAN",
+         [](tZahllaufAuswahl& a) {
+             a.Zahlbank->Verbindung.IBAN = QStringLiteral("AT611904300234573202");
+         },
+         {Antwort::Nein},
+         "Der ausgewählten Zahlbank ist noch keine geprüfte Bankverbindung hinterlegt!"},
+        {"Ausführung gestern",
+         [](tZahllaufAuswahl& a) { a.Ausfuehrung = Heute().addDays(-1); },
+         {},
+         "Das Ausführungsdatum darf nicht in der Vergangenheit liegen!"},
+        {"Monat abgeschlossen",
+         [this](tZahllaufAuswahl&) {
+             daten().ausfuehren(
+                 QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
+         },
+         {},
+         "Der Monat 3/2024 ist bereits abgeschlossen"},
+        {"nichts ausgewählt",
+         [](tZahllaufAuswahl& a) { a.Posten[0].Haken = false; },
+         {},
+         "Der Gesamtzahlbetrag ist ungültig!"},
+        {"mehrere Skontosätze",
+         [](tZahllaufAuswahl& a) { a.Posten[0].MehrereSkontosaetze = true; },
+         {},
+         "Sie haben Zahlungen mit ungültigen Skontosätzen ausgewählt!"},
+        {"ohne Kundennummer",
+         [this](tZahllaufAuswahl&) {
+             archiv().ausfuehren(QStringLiteral("UPDATE KontoZVDaten SET Kundennummer=''"));
+         },
+         {Antwort::Ja},
+         "Die Kundennummer beim Konto \"L\" fehlt!\r\rMöchten Sie die Stammdaten anpassen?",
+         ZahllaufFolge::KontoBearbeiten},
+        {"Empfänger ungeprüft",
+         [this](tZahllaufAuswahl&) {
+             archiv().ausfuehren(
+                 QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=0 WHERE Konto=90001"));
+         },
+         {Antwort::Nein},
+         "Die Bankverbindung beim Konto \"L\" fehlt, ist ungültig oder von Ihnen noch nicht als "
+         "geprüft bestätigt!"},
+        {"Zahlbetrag negativ",
+         [this](tZahllaufAuswahl& a) {
+             verbindung(4, 90002, QStringLiteral("DE02120300000000202051"),
+                        QStringLiteral("BYLADEM1001"));
+             zvDaten(90002, QStringLiteral("4712"), 4);
+             a.Posten.push_back(a.Posten[0]);
+             a.Posten[1].Rechnungsnummer = QStringLiteral("G");
+             a.Posten[1].Zahlbetrag = Betrag::ausCent(-50000);
+             a.Posten[0].Konto = 90002;
+         },
+         {},
+         "Der Zahlbetrag beim Konto \"L\" ist ungültig!"},
+    };
+    skontoRechnungBuchen(false);
+    for (const tFall& f : faelle) {
+        Transaktion probe(daten());
+        Transaktion probeArchiv(archiv());
+        const tSitzung gesichert = Sitzung();
+        tZahllaufAuswahl a = auswahl();
+        f.aendern(a);
+        fragen.meldungen.clear();
+        fragen.antworten = f.antworten;
+        const tZahllaufPruefung p = ZahlungsLaufPruefen(dm, a, Heute());
+        Sitzung() = gesichert;
+        EXPECT_FALSE(p.Ok) << f.name;
+        EXPECT_TRUE(fragen.letzterText().startsWith(QString::fromUtf8(f.meldung)))
+            << f.name << ": " << fragen.letzterText().toStdString();
+        EXPECT_EQ(p.Folge, f.folge) << f.name;
+        EXPECT_TRUE(fragen.antworten.empty()) << f.name;
+    }
+}
+
+TEST_F(Zahllauf, KundenlaufBrauchtGlaeubigerIDMandatUndNaheAusfuehrung) {
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3);
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    tZahllaufAuswahl a = auswahl(ZVModus::Kundenlastschriften);
+    const auto pruefen = [&] {
+        fragen.meldungen.clear();
+        fragen.antworten = {Antwort::Nein};
+        return ZahlungsLaufPruefen(dm, a, Heute()).Ok;
+    };
+    a.Ausfuehrung = Heute().addDays(15);
+    EXPECT_FALSE(pruefen());
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Das Ausführungsdatum darf nicht mehr als 14 Tage in der Zukunft "
+                             "liegen!"));
+    a.Ausfuehrung = Heute().addDays(14);
+    EXPECT_FALSE(pruefen());
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Mandatsreferenz beim Konto \"Kunde\" fehlt!\r\rMöchten Sie die "
+                             "Stammdaten anpassen?"));
+    Sitzung().Firma.GlaeubigerID.clear();
+    EXPECT_FALSE(pruefen());
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Gläubiger-ID fehlt!\rTragen Sie unter den "
+                                                   "Firmendaten ihre Gläubiger-ID ein."));
+}
+
+TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
+    skontoRechnungBuchen(false);
+    Sitzung().Optionen.SEPAInfo.Umgestellt = false;
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='37040044', "
+                                       "Kontonummer='532013000' WHERE Konto=1800"));
+    // Only a foreign IBAN: DTAUS cannot pay it, so the run is refused before anything is booked.
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET "
+                                       "IBAN='AT611904300234573201' WHERE Konto=90001"));
+    fragen.antworten = {Antwort::Nein, Antwort::Nein};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Bankverbindung beim Konto \"L\" fehlt, ist ungültig oder von "
+                             "Ihnen noch nicht als geprüft bestätigt!\r\rMöchten Sie die "
+                             "Stammdaten anpassen?"));
+
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='12030000', "
+                                       "Kontonummer='202051' WHERE Konto=90001"));
+    fragen.antworten = {Antwort::Nein, Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
+    ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_EQ(r.Datei, datei(QStringLiteral("dtaus1")));
+    const QByteArray dtaus = inhalt(QStringLiteral("dtaus1"));
+    EXPECT_EQ(dtaus.size() % 128, 0);
+    EXPECT_TRUE(dtaus.contains("KN 4711 RN 4711"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
+                                  "DTausDateiname2='dtaus1' AND AnzahlCSaetze=1")),
+              1);
+}
+
+} // namespace
