@@ -1,4 +1,5 @@
 #include "Zahllauf.h"
+#include "../tools/KivoAdminAufruf.h"
 #include "OPUmgebung.h"
 #include "Salden.h"
 #include "Schemapruefung.h"
@@ -446,6 +447,38 @@ TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
                                   "DTausDateiname2='dtaus1' AND AnzahlCSaetze=1")),
               1);
+}
+
+class Zahllaufbefehl : public Zahllauf, public KivoAdminAufruf {
+protected:
+    int zahllauf(QStringList optionen) {
+        // The command runs on the real date, not the tests' fixed one.
+        return starten(QStringList{QStringLiteral("zahllauf"), inst.datenverzeichnis(),
+                                   inst.bereich(), inst.mnr(), inst.benutzer(), QStringLiteral("B"),
+                                   QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))} +
+                           optionen,
+                       inst.passwort().toUtf8() + '\n');
+    }
+};
+
+TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
+    daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt'"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt) VALUES (1)"));
+    op(90001, QStringLiteral("R7"), 5000, 0, "2024-03-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+
+    EXPECT_EQ(zahllauf({}), 1);
+    EXPECT_EQ(fehler, QStringLiteral("kivo-admin: Für die Zahlbank \"B\" ist kein Verzeichnis der "
+                                     "Zahlungsdateien hinterlegt. Geben Sie es mit --verzeichnis "
+                                     "ORDNER an.\n"));
+    ASSERT_EQ(zahllauf({QStringLiteral("--verzeichnis"), ordner.datei(QStringLiteral("zv"))}), 0)
+        << fehler.toStdString();
+    EXPECT_EQ(aus, datei(QStringLiteral("sepa.xml")) +
+                       QStringLiteral("\n1 Zahlung über 50,00 EUR, Sammler 1\n"));
+    EXPECT_EQ(SchemaFehler(inhalt(QStringLiteral("sepa.xml")),
+                           SchemaDatei(SEPAFormat::DK_002, SEPAArt::Ueberweisung)),
+              QStringList());
+    EXPECT_EQ(saldo(90001, QStringLiteral("R7")), 0);
 }
 
 } // namespace

@@ -271,9 +271,12 @@ tGeldkonto demoBereich(int art, qint64 konto, const QString& name, const QDate& 
     return g;
 }
 
-tKontoDaten demoKonto(int art, const QString& name, const QString& ort,
-                      const tBankverbindung& bank) {
+// kundennummer: the pharmacy's number with a supplier, a customer's number with the pharmacy;
+// payment files name it in their remittance text.
+tKontoDaten demoKonto(int art, const QString& name, const QString& ort, const tBankverbindung& bank,
+                      const QString& kundennummer) {
     tKontoDaten k;
+    k.ZV.Kundennummer = kundennummer;
     k.KontoArt = art;
     k.Bezeichnung = name;
     k.Ort = ort;
@@ -508,19 +511,19 @@ void DemoStammdatenAnlegen(const QString& datenverzeichnis, const DemoZugang& zu
             const char* textschluessel;
         } konten[] = {
             {demoKonto(KontoArt::Lieferant, QStringLiteral("Phoenix Pharmahandel"),
-                       QStringLiteral("Mannheim"), phoenix),
+                       QStringLiteral("Mannheim"), phoenix, QStringLiteral("448812")),
              "PHOENIX"},
             {demoKonto(KontoArt::Lieferant, QStringLiteral("Sanacorp Pharmahandel"),
-                       QStringLiteral("Planegg"), phoenix),
+                       QStringLiteral("Planegg"), phoenix, QStringLiteral("70315")),
              "SANACORP"},
             {demoKonto(KontoArt::LieferantKosten, QStringLiteral("Stadtwerke"),
-                       QStringLiteral("Musterstadt"), bank.Zahlung),
+                       QStringLiteral("Musterstadt"), bank.Zahlung, QStringLiteral("2004711")),
              "STADTWERKE"},
             {demoKonto(KontoArt::Kunde, QStringLiteral("Pflegeheim Sonnenhof"),
-                       QStringLiteral("Musterstadt"), kunde),
+                       QStringLiteral("Musterstadt"), kunde, QStringLiteral("K-1001")),
              "SONNENHOF"},
             {demoKonto(KontoArt::Kunde, QStringLiteral("Arztpraxis Dr. Weber"),
-                       QStringLiteral("Musterstadt"), kunde),
+                       QStringLiteral("Musterstadt"), kunde, QStringLiteral("K-1002")),
              "WEBER"},
         };
         for (const auto& eintrag : konten) {

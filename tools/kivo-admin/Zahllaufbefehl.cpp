@@ -1,0 +1,100 @@
+// kivo-admin zahllauf: the payment run of the open-item list, proposal included, from a script.
+
+#include "Befehle.h"
+#include "Benutzerrechte.h"
+#include "Betrag.h"
+#include "Einrichtungsfehler.h"
+#include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "Stapelsitzung.h"
+#include "Uhr.h"
+#include "Zahllauf.h"
+#include "Zahlungsvorschlag.h"
+
+#include <QDir>
+#include <QTextStream>
+
+namespace {
+
+struct tZahllaufArgumente {
+    QStringList Werte;
+    std::optional<QDate> FaelligBis;
+    std::optional<QDate> SkontoBis;
+    QString Verzeichnis;
+};
+
+tZahllaufArgumente zerlegen(const QStringList& a) {
+    tZahllaufArgumente z;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const QString& w = a[i];
+        if (!w.startsWith(QStringLiteral("--"))) {
+            z.Werte << w;
+            continue;
+        }
+        if (i + 1 >= a.size())
+            throw Einrichtungsfehler(QStringLiteral("Zur Option %1 fehlt der Wert.").arg(w));
+        const QString wert = a[++i];
+        if (w == QStringLiteral("--faellig-bis"))
+            z.FaelligBis = DatumArgument(wert);
+        else if (w == QStringLiteral("--skonto-bis"))
+            z.SkontoBis = DatumArgument(wert);
+        else if (w == QStringLiteral("--verzeichnis"))
+            z.Verzeichnis = wert;
+        else
+            throw Einrichtungsfehler(QStringLiteral("Die Option %1 gibt es nicht.").arg(w));
+    }
+    if (z.Werte.size() < 6 || z.Werte.size() > 7)
+        throw Einrichtungsfehler(QStringLiteral(
+            "Aufruf: kivo-admin zahllauf VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK AUSFUEHRUNG "
+            "[lieferanten|kunden]"));
+    return z;
+}
+
+ZVModus laufart(const QString& text) {
+    if (text.isEmpty() || text == QStringLiteral("lieferanten"))
+        return ZVModus::Lieferantenueberweisungen;
+    if (text == QStringLiteral("kunden"))
+        return ZVModus::Kundenlastschriften;
+    throw Einrichtungsfehler(
+        QStringLiteral("\"%1\" ist keine Zahlungsart (lieferanten oder kunden).").arg(text));
+}
+
+} // namespace
+
+int ZahllaufBefehl(const QStringList& argumente) {
+    const tZahllaufArgumente z = zerlegen(argumente);
+    const QStringList& a = z.Werte;
+    const ZVModus modus = laufart(a.value(6));
+    const QDate ausfuehrung = DatumArgument(a[5]);
+    Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
+    if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Zahlungsverkehr}))
+        return 1;
+    TDataModule1& dm = sitzung.dm;
+    const tSitzung& s = Sitzung();
+    const QDate heute = Heute();
+    tZahllaufAuswahl auswahl;
+    auswahl.Modus = modus;
+    auswahl.Zahlbank = ZahlbankSuchen(dm, a[4], heute);
+    if (!auswahl.Zahlbank)
+        throw Einrichtungsfehler(
+            QStringLiteral("Eine aktive Zahlbank \"%1\" gibt es nicht.").arg(a[4]));
+    auswahl.Ausfuehrung = ausfuehrung;
+    auswahl.Verzeichnis = z.Verzeichnis;
+    if (!s.Optionen.Online && auswahl.Verzeichnis.isEmpty() &&
+        auswahl.Zahlbank->ZVVerzeichnis.isEmpty())
+        throw Einrichtungsfehler(
+            QStringLiteral("Für die Zahlbank \"%1\" ist kein Verzeichnis der Zahlungsdateien "
+                           "hinterlegt. Geben Sie es mit --verzeichnis ORDNER an.")
+                .arg(auswahl.Zahlbank->Bezeichnung));
+    auswahl.Posten = ZahllaufPostenLaden(dm, modus, auswahl.Zahlbank->BereichID, true, heute);
+    ZahlungenVorschlagen(auswahl.Posten, modus,
+                         z.FaelligBis.value_or(heute.addDays(s.Optionen.ZVFaelligkeitstage)),
+                         z.SkontoBis.value_or(heute.addDays(s.Optionen.ZVSkontoTage)));
+    const tZahllaufErgebnis e = ZahlungStarten(dm, auswahl, false);
+    if (!e.Ok)
+        return 1;
+    QTextStream(stdout) << QDir::toNativeSeparators(e.Datei) << '\n'
+                        << e.Anzahl << (e.Anzahl == 1 ? " Zahlung über " : " Zahlungen über ")
+                        << BetragText(e.Summe) << " EUR, Sammler " << e.Sammler << '\n';
+    return 0;
+}
