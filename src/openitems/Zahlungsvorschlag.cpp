@@ -69,6 +69,20 @@ void ZahlungenVorschlagen(std::vector<tZVListeEintrag>& liste, ZVModus modus,
     }
 }
 
+void NichtZugeordneteEntfernen(TDataModule1& dm, std::vector<tZVListeEintrag>& liste,
+                               int zahlbankId) {
+    std::unordered_map<qint64, qint64> zahlbank;
+    Abfrage q(dm.ADOConnection_Archiv,
+              QStringLiteral("SELECT Konto, ZVBank FROM KontoZVDaten WHERE MNr=?"),
+              {Sitzung().MNr});
+    while (q.naechste())
+        zahlbank[q.ganzzahl(0)] = q.ganzzahl(1);
+    std::erase_if(liste, [&](const tZVListeEintrag& e) {
+        const auto z = zahlbank.find(e.Konto);
+        return z != zahlbank.end() && z->second > 0 && z->second != zahlbankId;
+    });
+}
+
 std::vector<tZVListeEintrag> ZahllaufPostenLaden(TDataModule1& dm, ZVModus modus, int zahlbankId,
                                                  bool nurZugeordnete, const QDate& heute) {
     const tZVModusDaten m = ZVModusDaten(modus);
@@ -79,18 +93,8 @@ std::vector<tZVListeEintrag> ZahllaufPostenLaden(TDataModule1& dm, ZVModus modus
     f.PosBetraege = m.PosBetraege;
     f.NegBetraege = m.NegBetraege;
     std::vector<tZVListeEintrag> liste = OffenePostenLaden(dm, f);
-    if (nurZugeordnete) {
-        std::unordered_map<qint64, qint64> zahlbank;
-        Abfrage q(dm.ADOConnection_Archiv,
-                  QStringLiteral("SELECT Konto, ZVBank FROM KontoZVDaten WHERE MNr=?"),
-                  {Sitzung().MNr});
-        while (q.naechste())
-            zahlbank[q.ganzzahl(0)] = q.ganzzahl(1);
-        std::erase_if(liste, [&](const tZVListeEintrag& e) {
-            const auto z = zahlbank.find(e.Konto);
-            return z != zahlbank.end() && z->second > 0 && z->second != zahlbankId;
-        });
-    }
+    if (nurZugeordnete)
+        NichtZugeordneteEntfernen(dm, liste, zahlbankId);
     for (tZVListeEintrag& e : liste)
         SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, false, heute);
     return liste;

@@ -25,6 +25,10 @@ void ZahlungenVorschlagen(std::vector<tZVListeEintrag>& liste, ZVModus modus,
                           const QDate& faelligBis, const QDate& skontoBis,
                           const std::vector<bool>& behalten = {});
 
+// Drops the items of accounts whose payment data name another paying bank.
+void NichtZugeordneteEntfernen(TDataModule1& dm, std::vector<tZVListeEintrag>& liste,
+                               int zahlbankId);
+
 // The items of the run's mode with their discount offered; with nurZugeordnete only those of
 // accounts without a fixed paying bank or with this one.
 std::vector<tZVListeEintrag> ZahllaufPostenLaden(TDataModule1& dm, ZVModus modus, int zahlbankId,

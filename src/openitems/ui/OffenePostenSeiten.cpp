@@ -3,6 +3,7 @@
 #include "Benutzerrechte.h"
 #include "Seitenregister.h"
 #include "TformOPAusgleich.h"
+#include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
 void OffenePostenSeitenRegistrieren(Seitenregister& r) {
@@ -24,4 +25,17 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeKunden, eltern);
                  }});
+    for (const auto& [aktion, beschriftung, laufart] :
+         {std::tuple{"acZahlLieferantenueberweisung", "Lieferantenüberweisung",
+                     ZVModus::Lieferantenueberweisungen},
+          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", ZVModus::Kundenlastschriften},
+          std::tuple{"acZahlKundenrueckzahlung", "Kundenrückzahlungen",
+                     ZVModus::Kundenrueckzahlungen}})
+        r.eintragen({.Aktion = QString::fromUtf8(aktion),
+                     .Beschriftung = QString::fromUtf8(beschriftung),
+                     .Gruppen = {Navigationsgruppe::Zahlungsverkehr},
+                     .Recht = Rechte::Zahlungsverkehr,
+                     .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                         return new TfrmZahllauf(dm, laufart, eltern);
+                     }});
 }

@@ -12,6 +12,7 @@
 #include "TformOP.h"
 #include "Uhr.h"
 #include "ZVVorschlagsliste.h"
+#include "Zahlungsvorschlag.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -316,11 +317,18 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         chkAusgeglichene->setChecked(false);
         chkGeloeschte->setChecked(false);
     }
-    ZVListeIntern = OffenePostenLaden(dm, filter());
+    ZVListeIntern.clear();
+    if (!(merk.ZV && nurZugeordnete && zahlbankId < 0))
+        ZVListeIntern = OffenePostenLaden(dm, filter());
+    if (merk.ZV && nurZugeordnete)
+        NichtZugeordneteEntfernen(dm, ZVListeIntern, zahlbankId);
     QString geaendert;
-    for (tZVListeEintrag& e : ZVListeIntern) {
+    uebernommen.assign(ZVListeIntern.size(), false);
+    for (size_t i = 0; i < ZVListeIntern.size(); ++i) {
+        tZVListeEintrag& e = ZVListeIntern[i];
         const auto m = gemerkt.find({e.Konto, e.Rechnungsnummer});
         if (m != gemerkt.end() && m->second.zuzahlen == e.zuzahlen) {
+            uebernommen[i] = true;
             e.Haken = m->second.Haken;
             e.SkontoProzent = m->second.SkontoProzent;
             e.Skonto = m->second.Skonto;
@@ -353,6 +361,20 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
                                           "geändert!\r\rBitte überprüfen Sie die Skonto- und "
                                           "Zahlbeträge.")
                                .arg(geaendert));
+}
+
+void TfrmZahlungsverkehrNeu::ZahlbankFilterSetzen(int id, bool nur) {
+    zahlbankId = id;
+    nurZugeordnete = nur;
+}
+
+void TfrmZahlungsverkehrNeu::EintraegeAnwenden(std::vector<tZVListeEintrag> eintraege) {
+    if (eintraege.size() != ZVListeIntern.size())
+        return;
+    ZVListeIntern = std::move(eintraege);
+    for (int z = 0; z < int(ZVListeIntern.size()); ++z)
+        zeileZeigen(z);
+    SummenBilden();
 }
 
 void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
@@ -473,6 +495,7 @@ void TfrmZahlungsverkehrNeu::SummenBilden() {
     btnRestbetragIstSkonto->setEnabled(
         z >= 0 && ZVListeIntern[size_t(z)].Haken &&
         RestAlsSkontoMoeglich(ZVListeIntern[size_t(z)], summen.Restzahlbetrag, kunde()));
+    Q_EMIT SummenGeaendert();
 }
 
 int TfrmZahlungsverkehrNeu::aktuelleZeile() const {

@@ -29,6 +29,13 @@ public:
     // invoice number.
     void OffenePostenVorschlagen();
     void SummenBilden();
+    // The payment run lists only the items of accounts without a paying bank or with this one;
+    // with nurZugeordnete and no bank the list stays empty.
+    void ZahlbankFilterSetzen(int zahlbankId, bool nurZugeordnete);
+    // Which items of the last refill kept the user's choices from before it.
+    const std::vector<bool>& Gemerkt() const { return uebernommen; }
+    // Takes the items back with changed check marks and amounts (the proposal), same order.
+    void EintraegeAnwenden(std::vector<tZVListeEintrag> eintraege);
 
     const tZVModusDaten& Modus() const { return merk; }
     const std::vector<tZVListeEintrag>& Eintraege() const { return ZVListeIntern; }
@@ -81,6 +88,8 @@ Q_SIGNALS:
     void ListeGeladen();
     // Open items were changed from the list (the main window refreshes its payment switch).
     void OffenePostenGeaendert();
+    // The sums were formed anew (the payment run's bank list shows them).
+    void SummenGeaendert();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -92,6 +101,9 @@ private:
     Betrag merkRestzahlbetrag;
     std::vector<tZVListeEintrag> ZVListeIntern;
     std::vector<qint64> EinzelOPIDListe;
+    std::vector<bool> uebernommen;
+    int zahlbankId = -1;
+    bool nurZugeordnete = false;
     tZVSummen summen;
     ZVModus modus;
     bool eingerichtet = false;

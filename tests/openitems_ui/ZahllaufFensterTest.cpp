@@ -1,0 +1,72 @@
+#include "../openitems/Zahllaufumgebung.h"
+#include "TfrmZahllauf.h"
+#include "TfrmZahlungsverkehrNeu.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QTreeWidget>
+
+namespace {
+
+class ZahllaufFenster : public Zahllaufumgebung {};
+
+// The one bank is chosen, the due invoice checked by the proposal; "Zahlung starten" writes the
+// file, and the paid item leaves the list.
+TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
+    skontoRechnungBuchen(false);
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=1"));
+    daten().ausfuehren(
+        QStringLiteral("UPDATE Buchungsbereiche SET ZVVerzeichnis=? WHERE BereichID=2"),
+        {ordner.datei(QStringLiteral("zv"))});
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seite.lvZahlbanken->topLevelItemCount(), 1);
+    EXPECT_EQ(seite.lvZahlbanken->currentItem(), seite.lvZahlbanken->topLevelItem(0));
+    TfrmZahlungsverkehrNeu* l = seite.Liste;
+    ASSERT_EQ(l->Raster->rowCount(), 1);
+    EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Checked);
+    EXPECT_EQ(seite.lvZahlbanken->topLevelItem(0)->text(6), QStringLiteral("980,00"));
+
+    // A choice of the user survives a refresh; "markieren" proposes anew.
+    l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Unchecked);
+    l->OffenePostenVorschlagen();
+    EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(seite.lvZahlbanken->topLevelItem(0)->text(6), QStringLiteral("0,00"));
+    QTest::mouseClick(seite.btnMarkieren, Qt::LeftButton);
+    EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Checked);
+
+    fragen.antworten = {Antwort::Ja};
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im Verzeichnis")))
+        << fragen.letzterText().toStdString();
+    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa.xml"))));
+    EXPECT_EQ(l->Raster->rowCount(), 0);
+    EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
+}
+
+// Without a paying bank chosen and only the bank's invoices wanted, nothing is listed; the run
+// names the missing bank.
+TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {
+    skontoRechnungBuchen(false);
+    daten().ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Bereichsart, "
+                                      "Konto, Bezeichnung, Aktiv, Aktiviert) VALUES (4, 2, 1810, "
+                                      "'Zweitbank', 1, 1)"));
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seite.lvZahlbanken->topLevelItemCount(), 2);
+    EXPECT_EQ(seite.lvZahlbanken->currentItem(), nullptr);
+    EXPECT_EQ(seite.Liste->Raster->rowCount(), 0);
+    seite.chkNurZugeordnete->setChecked(false);
+    EXPECT_EQ(seite.Liste->Raster->rowCount(), 1);
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie eine Zahlbank aus!"));
+}
+
+} // namespace
