@@ -346,6 +346,10 @@ void DemoBuchungenAnlegen(TDataModule1& dm, const DemoZugang& zugang, qint64 ben
     s.Firma = FirmendatenLaden(dm.ADOConnection_Daten, zugang.mnr);
     s.Kontenbereiche = KontenbereicheLaden(dm.ADOConnection_Stamm, 77);
     OptionenLaden(dm, s.Optionen);
+    // The payment run looks ten days ahead for discounts, so the demo's supplier invoice is
+    // proposed while its discount lasts.
+    s.Optionen.ZVSkontoTage = 10;
+    OptionenSpeichern(dm, s.Optionen);
     // Until a chart-of-accounts update fills it, the archive takes its ledger accounts from the
     // reference chart, so that the demo's bookings and its users find them.
     {

@@ -78,15 +78,18 @@ TfrmZahllauf::TfrmZahllauf(TDataModule1& dm, ZVModus modus, QWidget* parent)
     beschriftet(QStringLiteral("&Ausführen am:"), deAusfuehrung);
     beschriftet(QStringLiteral("&Fällig bis:"), deFaelligBis);
     beschriftet(QStringLiteral("&Skonto bis:"), deSkontoBis);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{btnMarkieren, chkSammelbuchung, chkNurZugeordnete})
-        zeile->addWidget(w);
+    zeile->addWidget(btnMarkieren);
     zeile->addStretch();
-    zeile->addWidget(btnZahlungStarten);
+    auto* schalter = new QHBoxLayout;
+    schalter->addWidget(chkSammelbuchung);
+    schalter->addWidget(chkNurZugeordnete);
+    schalter->addStretch();
+    schalter->addWidget(btnZahlungStarten);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(lvZahlbanken);
     layout->addLayout(zeile);
+    layout->addLayout(schalter);
     layout->addWidget(Liste, 1);
 
     ZahlbankenEintragen();
