@@ -1,5 +1,6 @@
 #include "Belegmaske.h"
 #include "Belegnummer.h"
+#include "Benchbetrieb.h"
 #include "BuchungSpeichern.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
@@ -24,33 +25,6 @@
 #include <cstdlib>
 
 namespace {
-
-// The generated business of bench-ausfuehren.sh, opened once.
-struct Umgebung {
-    QString verzeichnis = QString::fromLocal8Bit(std::getenv("KIVO_BENCH_DIR"));
-    TDataModule1 dm{verzeichnis};
-    JaSager ja;
-    RueckfragenAnmeldung anmeldung{ja};
-    Umgebung() {
-        dm.ADOConnection_StammVerbinden();
-        dm.ADOConnection_DatenVerbinden(DatenDateiname(verzeichnis, "Bench", "30000"), true);
-        dm.ADOConnection_ArchivVerbinden(ArchivDateiname(verzeichnis, "Bench", 77), true, 77);
-        tSitzung& s = Sitzung();
-        s.Datenverzeichnis = verzeichnis;
-        s.Bereich = QStringLiteral("Bench");
-        s.MNr = QStringLiteral("30000");
-        s.Kuerzel = QStringLiteral("BE");
-        s.Monat = Heute().month();
-        s.Jahr = Heute().year();
-        OptionenLaden(dm, s.Optionen);
-        s.Firma = FirmendatenLaden(dm.ADOConnection_Daten, s.MNr);
-        s.Kontenbereiche = KontenbereicheLaden(dm.ADOConnection_Stamm, 77);
-    }
-    static Umgebung& get() {
-        static Umgebung u;
-        return u;
-    }
-};
 
 void BelegnummerVorschlag(benchmark::State& state) {
     Umgebung& u = Umgebung::get();
