@@ -318,8 +318,8 @@ QString dateiname(bool online, bool sepa, bool kunden, qint64 sammler, const QDa
     if (!online)
         return sepa ? QStringLiteral("sepa.xml") : QStringLiteral("dtaus1");
     const QString name = QStringLiteral("%1_%2_%3_%4")
-                             .arg(sepa ? u"sepa" : u"dtaus")
-                             .arg(kunden ? u'K' : u'L')
+                             .arg(sepa ? QStringLiteral("sepa") : QStringLiteral("dtaus"))
+                             .arg(kunden ? QChar(u'K') : QChar(u'L'))
                              .arg(sammler, 4, 10, QLatin1Char('0'))
                              .arg(heute.toString(QStringLiteral("yyyyMMdd")));
     return sepa ? name + QStringLiteral(".xml") : name;

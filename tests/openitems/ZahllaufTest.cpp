@@ -161,6 +161,28 @@ TEST_F(Zahllauf, LieferantenrechnungMitSkontoWirdUeberwiesenGebuchtUndAusgeglich
     EXPECT_EQ(haken(auswahl().Posten), QString());
 }
 
+// The online installation keeps every run's file in the business folder under its own name.
+TEST_F(Zahllauf, OnlineJederLaufMitEigenemDateinamen) {
+    Sitzung().Optionen.Online = true;
+    for (const char* nummer : {"R1", "R2"}) {
+        op(90001, QString::fromLatin1(nummer), 5000, 0, "2024-01-01");
+        daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+        fragen.antworten = {Antwort::Ja};
+        const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
+        ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+        const QString name =
+            QStringLiteral("sepa_L_%1_20240320.xml").arg(r.Sammler, 4, 10, QLatin1Char('0'));
+        EXPECT_EQ(r.Datei,
+                  BetriebsVerzeichnis(inst.datenverzeichnis(), inst.bereich(), inst.mnr()) +
+                      QStringLiteral("/zb_2/") + name);
+        EXPECT_TRUE(QFile::exists(r.Datei));
+        EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE ID=? AND "
+                                      "SEPAVerzeichnis='zb_2' AND SEPADateiname2=?"),
+                       {r.Sammler, name}),
+                  1);
+    }
+}
+
 TEST_F(Zahllauf, FehlerNachDemSchreibenHinterlaesstWederDateiNochZeilen) {
     skontoRechnungBuchen(false);
     QDir().mkpath(ordner.datei(QStringLiteral("zv")));
