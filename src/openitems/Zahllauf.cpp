@@ -196,25 +196,29 @@ public:
     Zahlungsbuchungen(Datenbank& daten, qint64 transit, const QDateTime& jetzt)
         : daten(daten), transit(transit), jetzt(jetzt),
           zeile(daten, QStringLiteral(
-                           "INSERT INTO Erfassungen (BuchungsID, Hauptbuchung, BuchungsBereich, "
-                           "Belegdatum, Konto, GKonto, Buchungstext, Betrag, Buchungsseite, "
-                           "Steuer, Rechnungsnummer, ErstelltAm, ErstelltVon, Festgeschrieben, "
-                           "Systembuchung, ZVAusdruckID, Erfassungskennzeichen) VALUES (?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, -1, 2)")),
-          eigeneId(daten, QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?")) {}
+                           "INSERT INTO Erfassungen (ID, BuchungsID, Hauptbuchung, "
+                           "BuchungsBereich, Belegdatum, Konto, GKonto, Buchungstext, Betrag, "
+                           "Buchungsseite, Steuer, Rechnungsnummer, ErstelltAm, ErstelltVon, "
+                           "Festgeschrieben, Systembuchung, ZVAusdruckID, Erfassungskennzeichen) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, -1, 2)")) {
+        // The run holds the write lock, so the numbers after the highest one ever given are
+        // its own: each payment gets its booking ID with its row, never a second write.
+        naechsteId = daten
+                         .ganzzahlWert(QStringLiteral(
+                             "SELECT max(coalesce((SELECT max(ID) FROM Erfassungen), 0), "
+                             "coalesce((SELECT seq FROM sqlite_sequence WHERE "
+                             "name='Erfassungen'), 0)) + 1"))
+                         .value_or(1);
+    }
 
     // The payment of the item: + pays from the clearing account (side "A"), as the bank's
     // booking of the collective then balances it, - collects into it.
     qint64 zahlung(const tZVZahlung& z) {
         const Betrag betrag = z.Posten.Zahlbetrag;
-        const qint64 id = einfuegen(
-            std::nullopt, transit, z.Posten.Konto,
-            z.Empfaenger + QStringLiteral(" (RN: %1)").arg(z.Posten.Rechnungsnummer), betrag,
-            betrag.cent() >= 0 ? u"A" : u"E", QStringLiteral("0"), z.Posten.Rechnungsnummer);
-        eigeneId.binden(1, id);
-        eigeneId.ausfuehren();
-        eigeneId.zuruecksetzen();
-        return id;
+        return einfuegen(std::nullopt, transit, z.Posten.Konto,
+                         z.Empfaenger + QStringLiteral(" (RN: %1)").arg(z.Posten.Rechnungsnummer),
+                         betrag, betrag.cent() >= 0 ? u"A" : u"E", QStringLiteral("0"),
+                         z.Posten.Rechnungsnummer);
     }
 
     void skonto(qint64 buchungsId, const tZVListeEintrag& e, const tSkontoZeile& s) {
@@ -222,11 +226,20 @@ public:
                   e.Skonto.cent() >= 0 ? u"E" : u"A", s.Steuer, e.Rechnungsnummer);
     }
 
-    // The carried balances after today, moved once per account.
+    // The carried balances after today, moved once per account that has any.
     void saldenNachfuehren() {
-        for (const auto& [konto, delta] : wirkung)
-            if (delta != 0)
-                SaldenVortraegeAnpassen(daten, konto, jetzt.date(), Betrag::ausCent(delta));
+        std::vector<qint64> konten;
+        {
+            Abfrage q(daten, QStringLiteral("SELECT DISTINCT Konto FROM Salden WHERE Datum>?"),
+                      {jetzt.date()});
+            while (q.naechste())
+                konten.push_back(q.ganzzahl(0));
+        }
+        for (const qint64 konto : konten) {
+            const auto w = wirkung.find(konto);
+            if (w != wirkung.end() && w->second != 0)
+                SaldenVortraegeAnpassen(daten, konto, jetzt.date(), Betrag::ausCent(w->second));
+        }
     }
 
 private:
@@ -235,8 +248,10 @@ private:
                      const QString& steuer, const QString& rechnungsnummer) {
         const Betrag positiv = Betrag::ausCent(qAbs(betrag.cent()));
         const QString s = QString::fromUtf16(seite);
+        const qint64 id = naechsteId++;
         int i = 0;
-        zeile.binden(++i, buchungsId ? Wert(*buchungsId) : Wert());
+        zeile.binden(++i, id);
+        zeile.binden(++i, buchungsId.value_or(id));
         zeile.binden(++i, !buchungsId.has_value());
         zeile.binden(++i, BereichZahlungslauf);
         zeile.binden(++i, jetzt.date());
@@ -253,14 +268,14 @@ private:
         zeile.zuruecksetzen();
         wirkung[konto] += SaldoWirkung(konto, konto, gkonto, s, positiv).cent();
         wirkung[gkonto] += SaldoWirkung(gkonto, konto, gkonto, s, positiv).cent();
-        return daten.letzteId();
+        return id;
     }
 
     Datenbank& daten;
     qint64 transit;
     QDateTime jetzt;
     Abfrage zeile;
-    Abfrage eigeneId;
+    qint64 naechsteId = 1;
     std::map<qint64, qint64> wirkung;
 };
 
