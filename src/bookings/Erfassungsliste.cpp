@@ -648,19 +648,36 @@ std::vector<tErfassungsZeile> ErfassungenLesen(Datenbank& daten, const tErfassun
     return zeilen;
 }
 
-qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
-    pruefen(abfrage);
-    if (const auto anzahl = zaehlenUeberGegenprobe(daten, abfrage))
-        return *anzahl;
+namespace {
+
+// The aggregate over the list's rows, read through the narrowest index.
+qint64 zaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage, const QString& ausdruck) {
     const tEingrenzung* eingrenzung = engsteEingrenzung(daten, abfrage);
     if (!eingrenzung)
         eingrenzung = suchindexEingrenzung(daten, abfrage);
     tWerte werte;
     const QString bedingung = bedingungMit(abfrage, eingrenzung, werte);
-    Abfrage q(daten,
-              QStringLiteral("SELECT count(*) FROM %1 e WHERE %2").arg(abfrage.Tabelle, bedingung));
+    Abfrage q(
+        daten,
+        QStringLiteral("SELECT %1 FROM %2 e WHERE %3").arg(ausdruck, abfrage.Tabelle, bedingung));
     binden(q, werte);
     return q.naechste() ? q.ganzzahl(0) : 0;
+}
+
+} // namespace
+
+qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
+    pruefen(abfrage);
+    if (const auto anzahl = zaehlenUeberGegenprobe(daten, abfrage))
+        return *anzahl;
+    return zaehlen(daten, abfrage, QStringLiteral("count(*)"));
+}
+
+qint64 BuchungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
+    if (!abfrage.Aufteilungszeilen)
+        return ErfassungenZaehlen(daten, abfrage);
+    pruefen(abfrage);
+    return zaehlen(daten, abfrage, QStringLiteral("count(DISTINCT e.BuchungsID)"));
 }
 
 std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, const QString& tabelle,

@@ -147,6 +147,8 @@ bool ErfassungsReihenfolgeSetzen(tErfassungsAbfrage& abfrage, const QString& fel
 std::vector<tErfassungsZeile> ErfassungenLesen(Datenbank& daten, const tErfassungsAbfrage& abfrage,
                                                qint64 ab, qint64 anzahl);
 qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage);
+// The bookings among them: a booking listed with its split rows counts once.
+qint64 BuchungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage);
 
 // The split rows of the given bookings, each booking's rows in their stored order.
 std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, const QString& tabelle,

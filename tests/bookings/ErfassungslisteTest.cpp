@@ -105,6 +105,8 @@ TEST_F(Erfassungsliste, MonatMitUndOhneAufteilungszeilen) {
     tErfassungsAbfrage mit = maerz(1, true, admin(), alle);
     EXPECT_EQ(alleTexte(mit), QStringList({"B", "A", "A1", "A2"}));
     EXPECT_EQ(ErfassungenZaehlen(daten(), mit), 4);
+    EXPECT_EQ(BuchungenZaehlen(daten(), mit), 2);
+    EXPECT_EQ(BuchungenZaehlen(daten(), ohne), 2);
     // Sorted by a value the split rows do not share, they still follow their main row.
     ASSERT_TRUE(ErfassungsReihenfolgeSetzen(mit, QStringLiteral("GKonto"), false));
     EXPECT_EQ(alleTexte(mit), QStringList({"A", "A1", "A2", "B"}));

@@ -103,6 +103,11 @@ TEST_F(Erfassungslistenfenster, AufteilungenAlsKinderNurHauptzeilenWaehlbar) {
     zeile(1, 5, 6300, 1000, "A", QStringLiteral("Teil 1"), a);
     zeile(1, 5, 6310, 2000, "A", QStringLiteral("Teil 2"), a);
     const qint64 b = zeile(1, 6, 4400, 123456, "E", QStringLiteral("Einnahme"));
+    maerz(2, false);
+    EXPECT_EQ(liste->laAnzahl->text(), QStringLiteral("0 Erfassungen"));
+    zeile(2, 7, 4400, 100, "E", QStringLiteral("Bank"));
+    maerz(2, false);
+    EXPECT_EQ(liste->laAnzahl->text(), QStringLiteral("1 Erfassung"));
     maerz(1, false);
     ASSERT_EQ(liste->Modell->rowCount(), 2);
     const QModelIndex haupt = zelle(0, 0);
@@ -133,6 +138,8 @@ TEST_F(Erfassungslistenfenster, AufteilungenAlsKinderNurHauptzeilenWaehlbar) {
     // With split rows listed as rows, they are rows of their own and have no children.
     maerz(1, true);
     EXPECT_EQ(liste->Modell->rowCount(), 4);
+    // The count is of bookings, not of rows.
+    EXPECT_EQ(liste->laAnzahl->text(), QStringLiteral("2 Erfassungen"));
     EXPECT_EQ(liste->Modell->rowCount(zelle(0, 0)), 0);
     EXPECT_EQ(text(zelle(1, M::Erfassungstext)), QStringLiteral("Teil 1"));
     EXPECT_FALSE(liste->Modell->flags(zelle(1, 0)).testFlag(Qt::ItemIsSelectable));

@@ -161,10 +161,17 @@ void TfrmErfassungsliste::fuellen(tErfassungsAbfrage abfrage) {
     Modell->Fuellen(abfrage, tSteuerbezeichnungen(dm.ADOConnection_Stamm));
 }
 
+QString TfrmErfassungsliste::anzahlText() const {
+    // A search counts its hits, split rows among them; a list counts bookings.
+    const tErfassungsAbfrage& a = Modell->Abfrage();
+    const qint64 n =
+        a.GanzeTabelle ? Modell->Gesamt() : BuchungenZaehlen(dm.ADOConnection_Daten, a);
+    return n == 1 ? QStringLiteral("1 Erfassung")
+                  : QString::number(n) + QStringLiteral(" Erfassungen");
+}
+
 void TfrmErfassungsliste::nachFuellen() {
-    laAnzahl->setText(Modell->Gefuellt()
-                          ? QString::number(Modell->Gesamt()) + QStringLiteral(" Erfassungen")
-                          : QString());
+    laAnzahl->setText(Modell->Gefuellt() ? anzahlText() : QString());
     if (aufteilungenAnzeigen)
         Raster->expandAll();
     if (!markiert)

@@ -75,6 +75,7 @@ private:
 
     void fuellen(tErfassungsAbfrage abfrage);
     void nachFuellen();
+    QString anzahlText() const;
     // The amount columns for the area kind, "Löschdatum" only in the archive of deleted ones.
     void betragsspaltenFuerArt();
 };
