@@ -85,7 +85,7 @@ TEST_F(OPDialoge, FaelligkeitEntferntOderAbgebrochen) {
 TEST_F(OPDialoge, NeuerOffenerPostenFuerEinenKunden) {
     TformOP dialog(dm);
     sobaldOffen<TformOP>([this](TformOP* f) {
-        EXPECT_EQ(f->windowTitle(), QStringLiteral("Neuer offener Posten..."));
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Neuer offener Posten"));
         EXPECT_EQ(f->laKonto->text(), QStringLiteral("Kunde:"));
         EXPECT_EQ(f->btnKontoauswahl->text(), QStringLiteral("Kundenauswahl"));
         QTest::mouseClick(f->btnAnlegen, Qt::LeftButton);

@@ -35,7 +35,7 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
     for (const bool zweites : {false, true}) {
         TformImportAuswahl d(dm);
         ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
-        EXPECT_EQ(d.windowTitle(), QStringLiteral("Datenimport..."));
+        EXPECT_EQ(d.windowTitle(), QStringLiteral("Datenimport"));
         EXPECT_EQ(d.cbBankFormate->currentText(), QStringLiteral("MT940 Kontoauszug"));
         EXPECT_FALSE(d.btnImport->isEnabled());
         fragen.dateien.push_back(pfad);

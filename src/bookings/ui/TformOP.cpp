@@ -119,7 +119,7 @@ bool TformOP::Execute(int kontoArt, int art, double skontoSatz, bool bankeinzug,
     }
     ZeilenID = -1;
     NurLesen = false;
-    setWindowTitle(QStringLiteral("Neuer offener Posten..."));
+    setWindowTitle(QStringLiteral("Neuer offener Posten"));
     btnAnlegen->setText(QStringLiteral("Anlegen"));
     kontoartSetzen(kontoArt);
     tOPEingabe e;

@@ -33,7 +33,7 @@ QString datumsbereich(const QDate& von, const QDate& bis) {
 
 TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     : QDialog(eltern), dm(dm) {
-    setWindowTitle(QStringLiteral("Datenimport..."));
+    setWindowTitle(QStringLiteral("Datenimport"));
     resize(720, 620);
     cbBankFormate = new QComboBox;
     cbBankFormate->setObjectName(QStringLiteral("cbBankFormate"));
@@ -161,7 +161,7 @@ void TformImportAuswahl::btnFileSelectClick() {
     const tImportFormat* f = gewaehltesFormat();
     const QString maske = f && !f->Dateiname.isEmpty() ? f->Dateiname : QStringLiteral("*");
     const std::optional<QString> datei = Benutzer().dateiWaehlen(
-        Dateiauswahl::Oeffnen, QStringLiteral("Datenimport..."), einstellungen.Verzeichnis,
+        Dateiauswahl::Oeffnen, QStringLiteral("Datenimport"), einstellungen.Verzeichnis,
         QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)").arg(maske));
     if (!datei)
         return;

@@ -17,7 +17,7 @@ class QPushButton;
 class QTreeWidget;
 class TDataModule1;
 
-// "Datenimport...": an interface and a file for one area and month. The interface's reader
+// "Datenimport": an interface and a file for one area and month. The interface's reader
 // counts the file's transactions per bank connection (the test run); the chosen connection's
 // rows of the month go into the import pool. The column and DATEV interfaces plug in through
 // their readers (ImportLeserFuer).
