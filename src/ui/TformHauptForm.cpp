@@ -241,6 +241,7 @@ void TformHauptForm::navigationAufbauen() {
         gruppen[g] = liste;
         if (g == Navigationsgruppe::Erfassen) {
             Verbinden(liste, &QListWidget::itemClicked, this, [this, liste](QListWidgetItem* item) {
+                dpNavigation->setWindowTitle(panelTitel(Gruppenname(Navigationsgruppe::Erfassen)));
                 erfassungsbereichOeffnen(liste->row(item));
             });
             liste->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -262,7 +263,9 @@ void TformHauptForm::navigationAufbauen() {
                 e->Navigationstext.isEmpty() ? e->Beschriftung : e->Navigationstext, liste);
             item->setData(Qt::UserRole, e->Aktion);
         }
-        Verbinden(liste, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        // The header names the group of the page that is open, however the group was reached.
+        Verbinden(liste, &QListWidget::itemClicked, this, [this, g](QListWidgetItem* item) {
+            dpNavigation->setWindowTitle(panelTitel(Gruppenname(g)));
             QAction* a = aktion(item->data(Qt::UserRole).toString());
             if (a && a->isEnabled())
                 a->trigger();

@@ -119,7 +119,7 @@ TEST_F(HauptForm, NachDerAnmeldung) {
     EXPECT_EQ(gruppen(*f),
               (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
                            QStringLiteral("Auswertungen"), QStringLiteral("Datensicherung"),
-                           QStringLiteral("Monatsabschluss")}));
+                           QStringLiteral("Monatsabschluss"), QStringLiteral("Zahlungsverkehr")}));
     EXPECT_EQ(s.Monat, 3);
     EXPECT_EQ(s.Jahr, 2024);
     EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
@@ -127,7 +127,6 @@ TEST_F(HauptForm, NachDerAnmeldung) {
 
 TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
     testseite("acAuswKontoblatt", "Kontoblatt", Navigationsgruppe::Auswertungen);
-    testseite("acZahlZVUebersicht", "ZV-Übersicht", Navigationsgruppe::Zahlungsverkehr);
     auto f = oeffnen();
     EXPECT_EQ(gruppen(*f),
               (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
@@ -146,8 +145,8 @@ TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
     };
     const Schritt schritte[] = {
         // One item: the group runs it.
-        {u"Zahlungsverkehr", nullptr, u"Menü [Zahlungsverkehr]", "acZahlZVUebersicht",
-         u"ZV-Übersicht"},
+        {u"Monatsabschluss", nullptr, u"Menü [Monatsabschluss]", "acDatenMonatsabschluss",
+         u"Monatsabschluss"},
         {u"Auswertungen", nullptr, u"Menü [Auswertungen]", nullptr, u"Startseite"},
         {nullptr, u"Suche", u"Menü [Auswertungen]", "acAuswSuche", u"Suche"},
         {u"Stammdaten", nullptr, u"Menü [Stammdaten]", nullptr, u"Startseite"},
@@ -314,6 +313,10 @@ TEST_F(HauptForm, EinstellungenUndGridLayoutUeberstehenDenNeustart) {
         f->close();
     }
     auto f = oeffnen();
+    // The areas stand open after the login; opening one names its group in the header.
+    ASSERT_EQ(f->dpNavigation->windowTitle(), QStringLiteral("Menü [Startseite]"));
+    eintragKlicken(f->gruppen[Navigationsgruppe::Erfassen], QStringLiteral("Kasse"));
+    EXPECT_EQ(f->dpNavigation->windowTitle(), QStringLiteral("Menü [Erfassen]"));
     ASSERT_EQ(f->BenutzerEinstellungen.size(), 1u);
     EXPECT_EQ(f->BenutzerEinstellungen[0].EID1, 5);
     EXPECT_FALSE(f->BenutzerEinstellungen[0].anzeigen);
