@@ -18,6 +18,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -146,6 +147,28 @@ TEST_F(Erfassungsfenster, ZVDatenImWareneingang) {
     Q_EMIT f->edSkontoSatz->editingFinished();
     EXPECT_EQ(f->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 98,00"));
     EXPECT_EQ(f->edSkontoSatz->text(), QStringLiteral("2,00 %"));
+}
+
+// The supplier's note pops up once when its text key is taken: on the payment page, which comes
+// forward, while the cursor stays in the booking line.
+TEST_F(Erfassungsfenster, ZusatztextDesGegenkontos) {
+    archiv().ausfuehren(QStringLiteral("UPDATE Lieferanten SET ZusatztextPopup=1, "
+                                       "Zusatztext='Nur per Lastschrift!' WHERE Konto=90001"));
+    tTextschluessel ts;
+    ts.TSName = QStringLiteral("LIEF");
+    ts.Buchungstext = QStringLiteral("Ware");
+    ts.Buchungsseite = QStringLiteral("A");
+    ts.Steuer = QStringLiteral("0");
+    ts.Konto = 90001;
+    ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
+    f->BereichOeffnen(3);
+    EXPECT_FALSE(f->memZusatztext->isVisibleTo(f->tabZVDaten));
+    tippen("LIEF");
+    taste(Qt::Key_Return);
+    EXPECT_TRUE(f->memZusatztext->isVisibleTo(f->tabZVDaten));
+    EXPECT_EQ(f->memZusatztext->toPlainText(), QStringLiteral("Nur per Lastschrift!"));
+    EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
+    EXPECT_EQ(fokus()->parentWidget(), f->BuchungsZeile);
 }
 
 // A supplier invoice typed with its payment terms: the due date typed on the payment page

@@ -32,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -226,6 +227,12 @@ QWidget* TframeErfassungsmaske::zvDatenAufbauen() {
     btnKontoBearbeiten = new QPushButton(QStringLiteral("Konto bearbeiten (F10)"), tabZVDaten);
     zv->addWidget(btnFaelligkeitAufteilen, zeilenNr, 2);
     zv->addWidget(btnKontoBearbeiten, zeilenNr, 3);
+    memZusatztext = new QPlainTextEdit(tabZVDaten);
+    memZusatztext->setObjectName(QStringLiteral("memZusatztext"));
+    memZusatztext->setReadOnly(true);
+    memZusatztext->setFocusPolicy(Qt::NoFocus);
+    memZusatztext->hide();
+    zv->addWidget(memZusatztext, 0, 4, zeilenNr + 2, 1);
     zv->setColumnStretch(4, 1);
     zv->setRowStretch(zeilenNr + 1, 1);
     for (QLineEdit* e : zvFelder()) {
@@ -708,6 +715,12 @@ void TframeErfassungsmaske::zvAnzeigen() {
     laIBAN->setText(Maske.ZVIBAN);
     laMandatsreferenz->setText(Maske.ZVMandatsreferenz);
     laMandatsunterschriftDatum->setText(Maske.ZVMandatsdatum);
+    memZusatztext->setPlainText(Maske.Zusatztext);
+    memZusatztext->setVisible(!Maske.Zusatztext.isEmpty());
+    // A note that appears brings its tab forward once; the cursor stays in the line.
+    if (!Maske.Zusatztext.isEmpty() && Maske.Zusatztext != gezeigterZusatztext)
+        pcErfassung->setCurrentWidget(tabZVDaten);
+    gezeigterZusatztext = Maske.Zusatztext;
 }
 
 std::vector<QLineEdit*> TframeErfassungsmaske::zvFelder() const {

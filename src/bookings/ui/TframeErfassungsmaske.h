@@ -11,6 +11,7 @@ class QCheckBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QToolBar;
@@ -73,6 +74,8 @@ public:
     QLabel* laIBAN;
     QLabel* laMandatsreferenz;
     QLabel* laMandatsunterschriftDatum;
+    // The counter account's note, shown once per booking.
+    QPlainTextEdit* memZusatztext;
     QPushButton* btnFaelligkeitAufteilen;
     QPushButton* btnKontoBearbeiten;
     QAction* acErfassungLeeren;
@@ -98,6 +101,7 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
+    QString gezeigterZusatztext;
     bool wiederkBereich = false;
     // The occurrences still to post in the running posting from the pool.
     std::deque<qint64> poolLauf;
