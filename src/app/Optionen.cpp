@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Geheimnis.h"
 #include "IniDatei.h"
 #include "Pfade.h"
 
@@ -135,11 +136,12 @@ void sepaInfoLesen(Datenbank& archiv, TSEPAInfo& s) {
     s.MandatsreferenzAuswahl = int(a.ganzzahl(QStringLiteral("MandatsreferenzAuswahl"), 0));
 }
 
-void kommunikationLesen(Datenbank& daten, TFTPUebertragung& f) {
+void kommunikationLesen(Datenbank& daten, const QString& datenverzeichnis, TFTPUebertragung& f) {
     Abfrage a(daten, QStringLiteral("SELECT * FROM OptionenKommunikation ORDER BY rowid LIMIT 1"));
     if (!a.naechste())
         return;
     ftpSpalten.lesen(a, f);
+    f.ProxyPasswort = GeheimnisEntschluesseln(datenverzeichnis, f.ProxyPasswort);
     if (f.ProxyModus == 0)
         f.ProxyModus = TFTPUebertragung().ProxyModus;
 }
@@ -167,11 +169,14 @@ void OptionenLaden(TDataModule1& dm, tOptionen& o) {
     if (dm.ADOConnection_Archiv.offen())
         sepaInfoLesen(dm.ADOConnection_Archiv, o.SEPAInfo);
     if (!o.Online)
-        kommunikationLesen(dm.ADOConnection_Daten, o.FTPUebertragung);
+        kommunikationLesen(dm.ADOConnection_Daten, dm.datenverzeichnis(), o.FTPUebertragung);
 }
 
-void OptionenKommunikationSpeichern(Datenbank& daten, const TFTPUebertragung& ftp) {
-    ftpSpalten.speichern(daten, QStringLiteral("OptionenKommunikation"), ftp);
+void OptionenKommunikationSpeichern(Datenbank& daten, const QString& datenverzeichnis,
+                                    const TFTPUebertragung& ftp) {
+    TFTPUebertragung gespeichert = ftp;
+    gespeichert.ProxyPasswort = GeheimnisVerschluesseln(datenverzeichnis, ftp.ProxyPasswort);
+    ftpSpalten.speichern(daten, QStringLiteral("OptionenKommunikation"), gespeichert);
 }
 
 void OptionenSpeichern(TDataModule1& dm, tOptionen& o) {
@@ -180,6 +185,6 @@ void OptionenSpeichern(TDataModule1& dm, tOptionen& o) {
     Datenbank& daten = dm.ADOConnection_Daten;
     Transaktion t(daten);
     optionenSpalten.speichern(daten, QStringLiteral("Optionen"), o);
-    OptionenKommunikationSpeichern(daten, o.FTPUebertragung);
+    OptionenKommunikationSpeichern(daten, dm.datenverzeichnis(), o.FTPUebertragung);
     t.bestaetigen();
 }

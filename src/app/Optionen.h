@@ -93,4 +93,5 @@ void OptionenLaden(TDataModule1& dm, tOptionen& optionen);
 
 // Writes the business's options and transfer parameters in one transaction.
 void OptionenSpeichern(TDataModule1& dm, tOptionen& optionen);
-void OptionenKommunikationSpeichern(Datenbank& daten, const TFTPUebertragung& ftp);
+void OptionenKommunikationSpeichern(Datenbank& daten, const QString& datenverzeichnis,
+                                    const TFTPUebertragung& ftp);

@@ -2,6 +2,7 @@
 #include "DataModule.h"
 #include "TestVerzeichnis.h"
 
+#include <QFile>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -99,6 +100,25 @@ TEST_F(OptionenTest, SpeichernUndLadenErgebenDieselbenWerte) {
     geladen.DTAUSVerschluesselung = false;
     OptionenSpeichern(dm, geladen);
     EXPECT_TRUE(laden().DTAUSVerschluesselung);
+}
+
+// The proxy password never lies in the business file in clear text; the key stays with the
+// installation, so a copied file alone does not give it away.
+TEST_F(OptionenTest, ProxyPasswortVerschluesseltGespeichert) {
+    dm.ADOConnection_Daten.skript(
+        QStringLiteral("INSERT INTO OptionenKommunikation (FTPProxyPasswort) VALUES ('alt')"));
+    EXPECT_EQ(laden().FTPUebertragung.ProxyPasswort, QStringLiteral("alt"));
+    tOptionen o = laden();
+    o.FTPUebertragung.ProxyPasswort = QStringLiteral("Geheim 1");
+    OptionenSpeichern(dm, o);
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT FTPProxyPasswort FROM OptionenKommunikation"));
+    ASSERT_TRUE(q.naechste());
+    EXPECT_TRUE(q.text(0).startsWith(QStringLiteral("sodium:"))) << q.text(0).toStdString();
+    EXPECT_FALSE(q.text(0).contains(QStringLiteral("Geheim")));
+    EXPECT_EQ(laden().FTPUebertragung.ProxyPasswort, QStringLiteral("Geheim 1"));
+    ASSERT_TRUE(QFile::remove(dir.datei(QStringLiteral("geheimnis.schluessel"))));
+    EXPECT_EQ(laden().FTPUebertragung.ProxyPasswort, QString());
 }
 
 TEST_F(OptionenTest, OnlineInstallationNimmtDieUebertragungsStandards) {
