@@ -71,13 +71,26 @@ struct Wartecursor {
     Wartecursor& operator=(const Wartecursor&) = delete;
 };
 
-void umstellungAusfuehren(TDataModule1& dm, QWidget* fenster) {
+void protokollZeigen(TDataModule1& dm, QWidget* fenster) {
+    if (!SEPAInfoLaden(dm.ADOConnection_Archiv).Umgestellt) {
+        Benutzer().information(
+            QStringLiteral("Die SEPA-Umstellung wurde noch nicht durchgeführt!"));
+        return;
+    }
+    TformSEPAUmstellungInfo info(fenster);
+    info.GespeichertesZeigen(SEPAInfoKontenLaden(dm.ADOConnection_Archiv));
+    info.exec();
+}
+
+} // namespace
+
+bool SEPAUmstellungAusfuehren(TDataModule1& dm, QWidget* fenster) {
     tSitzung& s = Sitzung();
     if (!SEPAUmstellungErlaubt(s.UserStatus))
-        return;
+        return false;
     TformSEPAUmstellung dialog(fenster);
     if (!dialog.Execute())
-        return;
+        return false;
     QStringList betriebe = BetriebsOrdner(s.Datenverzeichnis, s.Bereich);
     if (!betriebe.contains(s.MNr))
         betriebe << s.MNr;
@@ -91,24 +104,12 @@ void umstellungAusfuehren(TDataModule1& dm, QWidget* fenster) {
                              s.Optionen.SEPAInfo);
     }();
     if (!p)
-        return;
+        return false;
     TformSEPAUmstellungInfo info(fenster);
     info.ProtokollZeigen(*p);
     info.exec();
+    return true;
 }
-
-void protokollZeigen(TDataModule1& dm, QWidget* fenster) {
-    if (!SEPAInfoLaden(dm.ADOConnection_Archiv).Umgestellt) {
-        Benutzer().information(
-            QStringLiteral("Die SEPA-Umstellung wurde noch nicht durchgeführt!"));
-        return;
-    }
-    TformSEPAUmstellungInfo info(fenster);
-    info.GespeichertesZeigen(SEPAInfoKontenLaden(dm.ADOConnection_Archiv));
-    info.exec();
-}
-
-} // namespace
 
 TformSEPAUmstellung::TformSEPAUmstellung(QWidget* eltern) : QDialog(eltern) {
     setObjectName(QStringLiteral("TformSEPAUmstellung"));
@@ -253,11 +254,13 @@ void SEPAUmstellungRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acSEPAUmstellung"),
                  .Beschriftung = QStringLiteral("SEPA-Umstellung"),
                  .Karte = Registerkarte::Start,
-                 .Ausfuehren = umstellungAusfuehren,
-                 .Sichtbar = [] {
-                     const tOptionen& o = Sitzung().Optionen;
-                     return o.OPOS && !o.SEPAInfo.Umgestellt;
-                 }});
+                 .Ausfuehren = [](TDataModule1& dm,
+                                  QWidget* fenster) { SEPAUmstellungAusfuehren(dm, fenster); },
+                 .Sichtbar =
+                     [] {
+                         const tOptionen& o = Sitzung().Optionen;
+                         return o.OPOS && !o.SEPAInfo.Umgestellt;
+                     }});
     r.eintragen({.Aktion = QStringLiteral("acSEPAUmstellungProtokoll"),
                  .Beschriftung = QStringLiteral("SEPA Umstellung (Protokoll)"),
                  .Karte = Registerkarte::Sonstiges,

@@ -51,6 +51,10 @@ public:
     QPushButton* btnSchliessen;
 };
 
+// The assistant: the admin check, the dialog, the conversion and its protocol. True when the
+// area was converted.
+bool SEPAUmstellungAusfuehren(TDataModule1& dm, QWidget* fenster);
+
 // The assistant and its protocol in the main window: "SEPA-Umstellung" while open items are on
 // and the conversion is not done, "SEPA Umstellung (Protokoll)" always.
 void SEPAUmstellungRegistrieren(Seitenregister& r);
