@@ -125,6 +125,16 @@ void optionenZeileLesen(Datenbank& daten, tOptionen& o) {
     o.DTAUSVerschluesselung = a.wahr(QStringLiteral("DTAUSVerschluesselung"), false);
 }
 
+void sepaInfoLesen(Datenbank& archiv, TSEPAInfo& s) {
+    Abfrage a(archiv, QStringLiteral("SELECT * FROM SEPAInfo ORDER BY rowid LIMIT 1"));
+    if (!a.naechste())
+        return;
+    s.Umgestellt = a.wahr(QStringLiteral("Umgestellt"), false);
+    s.UmgestelltVon = a.text(QStringLiteral("UmgestelltVon"));
+    s.UmgestelltAm = a.zeitpunkt(QStringLiteral("UmgestelltAm"));
+    s.MandatsreferenzAuswahl = int(a.ganzzahl(QStringLiteral("MandatsreferenzAuswahl"), 0));
+}
+
 void kommunikationLesen(Datenbank& daten, TFTPUebertragung& f) {
     Abfrage a(daten, QStringLiteral("SELECT * FROM OptionenKommunikation ORDER BY rowid LIMIT 1"));
     if (!a.naechste())
@@ -155,21 +165,9 @@ void OptionenLaden(TDataModule1& dm, tOptionen& o) {
     // Open items need invoice numbers, whatever the table says or whether it has a row.
     o.RechNrPflicht = o.RechNrPflicht || o.OPOS;
     if (dm.ADOConnection_Archiv.offen())
-        o.SEPAInfo = SEPAInfoLaden(dm.ADOConnection_Archiv);
+        sepaInfoLesen(dm.ADOConnection_Archiv, o.SEPAInfo);
     if (!o.Online)
         kommunikationLesen(dm.ADOConnection_Daten, o.FTPUebertragung);
-}
-
-TSEPAInfo SEPAInfoLaden(Datenbank& archiv) {
-    TSEPAInfo s;
-    Abfrage a(archiv, QStringLiteral("SELECT * FROM SEPAInfo ORDER BY rowid LIMIT 1"));
-    if (!a.naechste())
-        return s;
-    s.Umgestellt = a.wahr(QStringLiteral("Umgestellt"), false);
-    s.UmgestelltVon = a.text(QStringLiteral("UmgestelltVon"));
-    s.UmgestelltAm = a.zeitpunkt(QStringLiteral("UmgestelltAm"));
-    s.MandatsreferenzAuswahl = int(a.ganzzahl(QStringLiteral("MandatsreferenzAuswahl"), 0));
-    return s;
 }
 
 void OptionenKommunikationSpeichern(Datenbank& daten, const TFTPUebertragung& ftp) {
@@ -184,4 +182,10 @@ void OptionenSpeichern(TDataModule1& dm, tOptionen& o) {
     optionenSpalten.speichern(daten, QStringLiteral("Optionen"), o);
     OptionenKommunikationSpeichern(daten, o.FTPUebertragung);
     t.bestaetigen();
+}
+
+TSEPAInfo SEPAInfoLaden(Datenbank& archiv) {
+    TSEPAInfo s;
+    sepaInfoLesen(archiv, s);
+    return s;
 }

@@ -50,10 +50,6 @@ tSEPABankverbindung verbindungAusZeile(const Abfrage& a) {
     return v;
 }
 
-QString zeilenfehler(const QString& mnr, qint64 konto, const DatenbankFehler& e) {
-    return QStringLiteral("Konto %1 (Betrieb %2): %3").arg(konto).arg(mnr, e.text());
-}
-
 // Runs one row's writes as a savepoint: a refused row is listed and undone on its own.
 template <typename F>
 void zeileSchreiben(Datenbank& archiv, tSEPAProtokoll& p, const QString& mnr, qint64 konto,
@@ -63,7 +59,7 @@ void zeileSchreiben(Datenbank& archiv, tSEPAProtokoll& p, const QString& mnr, qi
         schreiben();
         zeile.bestaetigen();
     } catch (const DatenbankFehler& e) {
-        p.Fehler << zeilenfehler(mnr, konto, e);
+        p.Fehler << QStringLiteral("Konto %1 (Betrieb %2): %3").arg(konto).arg(mnr, e.text());
     }
 }
 
