@@ -188,3 +188,9 @@ void OptionenSpeichern(TDataModule1& dm, tOptionen& o) {
     OptionenKommunikationSpeichern(daten, dm.datenverzeichnis(), o.FTPUebertragung);
     t.bestaetigen();
 }
+
+TSEPAInfo SEPAInfoLaden(Datenbank& archiv) {
+    TSEPAInfo s;
+    sepaInfoLesen(archiv, s);
+    return s;
+}

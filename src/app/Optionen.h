@@ -90,6 +90,8 @@ void OptionenIniLesen(const QString& datenverzeichnis, tOptionen& optionen);
 // Fills the options from optionen.ini, the business's tables and the archive's SEPA state.
 // The screen-dependent App256Farben is the window's to set.
 void OptionenLaden(TDataModule1& dm, tOptionen& optionen);
+// The archive's SEPA state; not converted without a SEPAInfo row.
+TSEPAInfo SEPAInfoLaden(Datenbank& archiv);
 
 // Writes the business's options and transfer parameters in one transaction.
 void OptionenSpeichern(TDataModule1& dm, tOptionen& optionen);

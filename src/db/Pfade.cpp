@@ -3,6 +3,9 @@
 #include "Dateien.h"
 #include "Text.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 QString unter(const QString& d, const QString& rest) {
     return MitTrenner(d) + rest;
@@ -71,4 +74,13 @@ int WirksamerKontenplan(int kontenplan) {
 
 bool VerzeichnisAusgeblendet(const QString& name) {
     return name.startsWith(u'.') || GrossSchreiben(name.right(5)) == QStringLiteral("_TEMP");
+}
+
+QStringList BetriebsOrdner(const QString& d, const QString& bereich) {
+    QStringList betriebe;
+    const QDir dir(BereichsVerzeichnis(d, bereich));
+    for (const QString& o : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+        if (!VerzeichnisAusgeblendet(o) && QFileInfo::exists(DatenDateiname(d, bereich, o)))
+            betriebe << o;
+    return betriebe;
 }

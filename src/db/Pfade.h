@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // The storage layout below the data directory D. Every file and folder of D is named here and
 // nowhere else. A directory argument gets a "/" appended only when it lacks one; an empty D
@@ -27,3 +28,6 @@ int WirksamerKontenplan(int kontenplan);
 
 // Folders below daten/ and daten/B/ that are never offered as Bereich or Betrieb.
 bool VerzeichnisAusgeblendet(const QString& name);
+
+// The Betriebe of a Bereich: its folders, by name, that hold a data file and are not hidden.
+QStringList BetriebsOrdner(const QString& d, const QString& bereich);

@@ -612,8 +612,23 @@ void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {
         laUeberschriftGross->setText(eintrag.Beschriftung);
         seiteZeigen(cxTabSheet_Sonstiges);
     }
-    if (eintrag.Ausfuehren)
+    if (eintrag.Ausfuehren) {
         eintrag.Ausfuehren(dm, this);
+        sichtbarkeitAnwenden();
+    }
+}
+
+// Actions shown only in some states; their ribbon buttons follow them.
+void TformHauptForm::sichtbarkeitAnwenden() {
+    for (const tSeitenEintrag& e : seitenregister.eintraege()) {
+        if (!e.Sichtbar)
+            continue;
+        QAction* a = aktion(e.Aktion);
+        a->setVisible(e.Sichtbar());
+        for (QToolButton* k : dxRibbon1->findChildren<QToolButton*>())
+            if (k->defaultAction() == a)
+                k->setVisible(a->isVisible());
+    }
 }
 
 // The Erfassen tab belongs to the bookings page: shown and active there, hidden elsewhere.
@@ -681,6 +696,7 @@ void TformHauptForm::mailSenden(const QString& adresse, const QString& fehlt) {
 
 void TformHauptForm::OptionenUebernehmen() {
     erfassenEintragen();
+    sichtbarkeitAnwenden();
 }
 
 void TformHauptForm::acOptionenExecute() {

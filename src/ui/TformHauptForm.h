@@ -118,6 +118,7 @@ private:
     void eintragAusfuehren(const tSeitenEintrag& eintrag);
     void seiteZeigen(QWidget* blatt);
     void startseiteZeigen();
+    void sichtbarkeitAnwenden();
     void BenutzerEinstellungenUebernehmen();
     void NiederlassungEintragen();
     void OptionenUebernehmen();

@@ -3,6 +3,7 @@
 #include "Benutzerrechte.h"
 #include "Seitenregister.h"
 #include "TformOPAusgleich.h"
+#include "TformSEPAUmstellung.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
@@ -38,4 +39,5 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                      .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                          return new TfrmZahllauf(dm, laufart, eltern);
                      }});
+    SEPAUmstellungRegistrieren(r);
 }

@@ -77,6 +77,9 @@ struct tSeitenEintrag {
     // with the window's refresh of the start page's advisers and branch.
     std::function<void(QWidget* seite, const std::function<void()>& startseiteAktualisieren)>
         StartseiteBeobachten{};
+    // An action offered only in some states (options, a one-time step done): shown while this
+    // holds; asked when the window applies the options and after any registered command ran.
+    std::function<bool()> Sichtbar{};
 };
 
 // One item of the Erfassen group: the area's name and its navigation image
