@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Listenzelle.h"
 #include "Sichtbarkeit.h"
 
 #include <QHeaderView>
@@ -13,14 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QTableWidgetItem* zelle(const QString& text, bool rechts = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (rechts)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
 
 QTableWidget* tabelle(QWidget* eltern, const QStringList& spalten) {
     auto* t = new QTableWidget(eltern);
@@ -95,16 +88,16 @@ void TfrmZVAusdrucke::UeberweisungenEintragen(bool alleAnzeigen) {
         for (int z = 0; z < int(liste.size()); ++z) {
             const tZVSammler& s = liste[size_t(z)];
             const bool lastschrift = IstLastschriftSammler(s.Summe);
-            Sammler->setItem(z, SpalteID, zelle(QString::number(s.ID), true));
+            Sammler->setItem(z, SpalteID, Listenzelle(QString::number(s.ID), true));
             Sammler->setItem(z, SpalteZahlart,
-                             zelle(lastschrift ? QStringLiteral("Lastschriften")
-                                               : QStringLiteral("Überweisungen")));
-            Sammler->setItem(z, SpalteBereich, zelle(s.BereichsBezeichnung));
-            Sammler->setItem(z, SpalteIBAN, zelle(s.ErstellerIBAN));
-            Sammler->setItem(z, SpalteKontonummer, zelle(s.ErstellerKontonummer));
-            Sammler->setItem(z, SpalteAusgefuehrtAm, zelle(DatumText(s.ErstelltAm)));
-            Sammler->setItem(z, SpalteSumme, zelle(BetragText(s.Summe), true));
-            Sammler->setItem(z, SpalteAusgefuehrtVon, zelle(s.AusgefuehrtVon));
+                             Listenzelle(lastschrift ? QStringLiteral("Lastschriften")
+                                                     : QStringLiteral("Überweisungen")));
+            Sammler->setItem(z, SpalteBereich, Listenzelle(s.BereichsBezeichnung));
+            Sammler->setItem(z, SpalteIBAN, Listenzelle(s.ErstellerIBAN));
+            Sammler->setItem(z, SpalteKontonummer, Listenzelle(s.ErstellerKontonummer));
+            Sammler->setItem(z, SpalteAusgefuehrtAm, Listenzelle(DatumText(s.ErstelltAm)));
+            Sammler->setItem(z, SpalteSumme, Listenzelle(BetragText(s.Summe), true));
+            Sammler->setItem(z, SpalteAusgefuehrtVon, Listenzelle(s.AusgefuehrtVon));
             if (s.ID == gewaehlt)
                 auswahl = z;
         }
@@ -135,19 +128,19 @@ void TfrmZVAusdrucke::sammlerGewaehlt() {
     Ueberweisungen->setRowCount(int(zeilen.size()));
     for (int z = 0; z < int(zeilen.size()); ++z) {
         const tZVUeberweisung& u = zeilen[size_t(z)];
-        Ueberweisungen->setItem(z, UEmpfaenger, zelle(u.Empfaenger));
-        Ueberweisungen->setItem(z, URechnungsnummer, zelle(u.Rechnungsnummer));
+        Ueberweisungen->setItem(z, UEmpfaenger, Listenzelle(u.Empfaenger));
+        Ueberweisungen->setItem(z, URechnungsnummer, Listenzelle(u.Rechnungsnummer));
         Ueberweisungen->setItem(
             z, URgDatum,
-            zelle(u.RechnungsDatum.isValid() ? DatumText(u.RechnungsDatum) : QString()));
-        Ueberweisungen->setItem(z, UKundennummer, zelle(u.Kundennummer));
-        Ueberweisungen->setItem(z, UBetrag, zelle(BetragText(u.ZahlBetrag), true));
-        Ueberweisungen->setItem(z, UBankleitzahl, zelle(u.Bankleitzahl));
-        Ueberweisungen->setItem(z, UKontonummer, zelle(u.Kontonummer));
+            Listenzelle(u.RechnungsDatum.isValid() ? DatumText(u.RechnungsDatum) : QString()));
+        Ueberweisungen->setItem(z, UKundennummer, Listenzelle(u.Kundennummer));
+        Ueberweisungen->setItem(z, UBetrag, Listenzelle(BetragText(u.ZahlBetrag), true));
+        Ueberweisungen->setItem(z, UBankleitzahl, Listenzelle(u.Bankleitzahl));
+        Ueberweisungen->setItem(z, UKontonummer, Listenzelle(u.Kontonummer));
         // The group's total stands once, on its last line.
-        Ueberweisungen->setItem(z, USumme,
-                                zelle(u.LetzteDerGruppe ? BetragText(u.Summe) : QString(), true));
-        Ueberweisungen->setItem(z, UIBAN, zelle(u.IBAN));
+        Ueberweisungen->setItem(
+            z, USumme, Listenzelle(u.LetzteDerGruppe ? BetragText(u.Summe) : QString(), true));
+        Ueberweisungen->setItem(z, UIBAN, Listenzelle(u.IBAN));
     }
     Ueberweisungen->resizeColumnsToContents();
 }
