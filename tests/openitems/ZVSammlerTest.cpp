@@ -1,5 +1,6 @@
 #include "ZVSammler.h"
 #include "Benutzerrechte.h"
+#include "ErfassungBearbeiten.h"
 #include "Sichtbarkeit.h"
 #include "ZVSammlerUmgebung.h"
 
@@ -162,6 +163,19 @@ TEST_F(ZVSammlerTest, SichtbarkeitFuerBenutzerOhneRechte) {
         EXPECT_EQ(SammlerSichtbar(daten(), s, privat), f.privatSichtbar) << f.status;
         EXPECT_EQ(SammlerSichtbar(daten(), s, normal), f.normalSichtbar) << f.status;
     }
+}
+
+// Deleting the booking that posted a collective puts the collective back on the posting list;
+// other collectives keep their state.
+TEST_F(ZVSammlerTest, GeloeschteBuchungGibtDenSammlerFrei) {
+    const qint64 b = buchung(1800, 1460, QStringLiteral("2024-03-20"));
+    const qint64 gebucht = sammler(b);
+    const qint64 entfernt = sammler(-1);
+    const qint64 anderer = sammler(b + 100);
+    ASSERT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {b}, QString()));
+    EXPECT_EQ(gebuchtVon(gebucht), 0);
+    EXPECT_EQ(gebuchtVon(entfernt), -1);
+    EXPECT_EQ(gebuchtVon(anderer), b + 100);
 }
 
 TEST_F(ZVSammlerTest, ZVAusdruckDerBuchung) {
