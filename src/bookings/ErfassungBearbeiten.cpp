@@ -192,6 +192,10 @@ bool ErfassungenLoeschen(TDataModule1& dm, const QString& name,
                                             "Erfassung: ") +
                                  BuchungsBeschreibung(daten, id);
                 loganzahl.push_back(OPEintraegeDerBuchungLoeschen(daten, id));
+                // A payment collective the booking posted is offered for posting again.
+                daten.ausfuehren(
+                    QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=0 WHERE BuchungID=?"),
+                    {id});
                 for (const tGespeicherteZeile& z : GespeicherteZeilen(daten, id))
                     SaldenvortraegeNachfuehren(daten, z.Belegdatum, z.Konto, z.GKonto,
                                                z.Buchungsseite, z.Betrag, -1);

@@ -17,6 +17,7 @@
 #include "Steuer.h"
 #include "Text.h"
 #include "Uhr.h"
+#include "ZVVerbuchung.h"
 #include "Zentralregulierung.h"
 
 #include <QRegularExpression>
@@ -409,12 +410,33 @@ bool tErfassungsmaske::Wechseln(int c) {
         if (k->TSName != AktTS && !textschluesselUebernehmen(*k))
             return false;
     }
+    if (o == Spalte::Betrag)
+        sammlerVerbuchen();
     int ziel = c;
     const int richtung = c > o ? 1 : -1;
     while (!Aktiv[ziel])
         ziel = (ziel + richtung + Spalte::Anzahl) % Spalte::Anzahl;
     Cursor = ziel;
     return true;
+}
+
+void tErfassungsmaske::sammlerVerbuchen() {
+    QString* zelle = Z.Spalten;
+    const qint64 transit =
+        KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit).KontoVon;
+    const auto& abfrage = ZVVerbuchungAbfrage::aktuell();
+    if (art() != Bereichsart::Bank || !abfrage || transit == 0 ||
+        BetragAusText(zelle[Spalte::Betrag]) != Betrag() ||
+        zelle[Spalte::GKonto].trimmed() != QString::number(transit))
+        return;
+    const std::optional<tSammlerWahl> wahl = abfrage(std::nullopt);
+    if (!wahl)
+        return;
+    // Transfers leave the bank, direct debits come in.
+    zelle[Spalte::Seite] = wahl->Summe.cent() >= 0 ? QStringLiteral("A") : QStringLiteral("E");
+    zelle[Spalte::Betrag] = BetragText(wahl->Summe.cent() >= 0 ? wahl->Summe : -wahl->Summe);
+    zelle[Spalte::Text] += QStringLiteral(" #") + QString::number(wahl->SammlerID);
+    Z.ZVAusdruckID = wahl->SammlerID;
 }
 
 bool tErfassungsmaske::Enter() {
@@ -593,6 +615,8 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
     Z.NichtAufteilungskonto = int(q.ganzzahl("NichtAufteilungskonto"));
     Z.AufteilungsSeite = int(q.ganzzahl("AufteilungsSeite"));
     if (*tabelle == Erfassungstabelle::Erfassungen) {
+        // A booking that posted a collective keeps the link when it is saved again.
+        Z.ZVAusdruckID = q.ganzzahl("ZVAusdruckID", -1);
         Abfrage op(daten,
                    QStringLiteral("SELECT * FROM OffenePosten WHERE BuchungsID=? AND "
                                   "coalesce(Geloescht, 0)=0 ORDER BY ID"),

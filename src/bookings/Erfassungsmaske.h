@@ -188,4 +188,7 @@ private:
     void kontoInSplitzeile(int zeile, qint64 konto);
     bool splitUnberuehrt() const;
     bool geldkonto(qint64 konto) const;
+    // A bank line of amount 0 against the clearing account posts a payment collective: the
+    // posting dialog gives its amount, side and number.
+    void sammlerVerbuchen();
 };

@@ -4,6 +4,8 @@
 #include "Seitenregister.h"
 #include "TformOPAusgleich.h"
 #include "TformSEPAUmstellung.h"
+#include "TformZVVerbuchung.h"
+#include "TfrmZVAusdrucke.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
@@ -11,6 +13,10 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     // The booking engine settles cash and bank payments through this dialog.
     r.dienstAnbieten([](TDataModule1& dm, QWidget* fenster) -> std::shared_ptr<void> {
         return TformOPAusgleich::Anmelden(dm, fenster);
+    });
+    // The entry mask posts payment collectives through this dialog.
+    r.dienstAnbieten([](TDataModule1& dm, QWidget* fenster) -> std::shared_ptr<void> {
+        return TformZVVerbuchung::Anmelden(dm, fenster);
     });
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeLieferanten"),
                  .Beschriftung = QStringLiteral("OP- Liste (Lieferanten)"),
@@ -39,5 +45,12 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                      .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                          return new TfrmZahllauf(dm, laufart, eltern);
                      }});
+    r.eintragen({.Aktion = QStringLiteral("acZahlZVUebersicht"),
+                 .Beschriftung = QStringLiteral("ZV-Übersicht"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen, Navigationsgruppe::Zahlungsverkehr},
+                 .Recht = Rechte::Zahlungsverkehr,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmZVAusdrucke(dm, true, eltern);
+                 }});
     SEPAUmstellungRegistrieren(r);
 }

@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Datum.h"
 #include "Konten.h"
+#include "Listenzelle.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -42,14 +43,6 @@ QString prozentText(double wert) {
 // digits without a comma in cents.
 std::optional<Betrag> euroAusText(const QString& text) {
     return BetragAusText(text.contains(u',') ? text : text + QStringLiteral(",00"));
-}
-
-QTableWidgetItem* zelle(const QString& text, bool rechts = false) {
-    auto* item = new QTableWidgetItem(text);
-    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    if (rechts)
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
 }
 
 } // namespace
@@ -397,7 +390,7 @@ void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
                             BetragText(e.Zahlbetrag),
                             e.Summe.istNull() ? QString() : BetragText(e.Summe)};
     for (int s = 0; s < Spaltenzahl; ++s) {
-        QTableWidgetItem* item = zelle(texte[s], s >= Rechnungsbetrag);
+        QTableWidgetItem* item = Listenzelle(texte[s], s >= Rechnungsbetrag);
         if (bearbeitbar() && (s == SkontoProzent || s == Skonto || s == Offen))
             item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (s == Konto && bearbeitbar()) {
@@ -526,7 +519,7 @@ void TfrmZahlungsverkehrNeu::einzelpostenEintragen() {
                                 BetragText(p.Skonto),
                                 p.Bemerkung};
         for (int s = 0; s < texte.size(); ++s) {
-            QTableWidgetItem* item = zelle(texte[s], s >= 4 && s <= 8);
+            QTableWidgetItem* item = Listenzelle(texte[s], s >= 4 && s <= 8);
             if (p.Geloescht) {
                 QFont f = item->font();
                 f.setStrikeOut(true);

@@ -1,0 +1,146 @@
+#include "TfrmZVAusdrucke.h"
+
+#include "Benutzeraktion.h"
+#include "DataModule.h"
+#include "Datum.h"
+#include "Listenzelle.h"
+#include "Sichtbarkeit.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QShowEvent>
+#include <QSplitter>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+QTableWidget* tabelle(QWidget* eltern, const QStringList& spalten) {
+    auto* t = new QTableWidget(eltern);
+    t->setColumnCount(int(spalten.size()));
+    t->setHorizontalHeaderLabels(spalten);
+    t->setSelectionBehavior(QAbstractItemView::SelectRows);
+    t->setSelectionMode(QAbstractItemView::SingleSelection);
+    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    t->verticalHeader()->hide();
+    t->setWordWrap(false);
+    return t;
+}
+
+} // namespace
+
+TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* parent)
+    : QWidget(parent),
+      Sammler(tabelle(this, {QStringLiteral("ID"), QStringLiteral("Zahlart"),
+                             QStringLiteral("Erfassungsbereich"), QStringLiteral("IBAN"),
+                             QStringLiteral("Kontonummer"), QStringLiteral("Ausgeführt am"),
+                             QStringLiteral("Summe"), QStringLiteral("ausgefuehrt von")})),
+      laKeineUeberweisungen(new QLabel(QStringLiteral("Keine Überweisungen vorhanden"), this)),
+      laGesperrt(new QLabel(QStringLiteral("Dieser Sammler ist für Sie gesperrt!"), this)),
+      Ueberweisungen(tabelle(this, {QStringLiteral("Empfänger"), QStringLiteral("Rechnungsnummer"),
+                                    QStringLiteral("Rg.-Datum"), QStringLiteral("Kundennummer"),
+                                    QStringLiteral("Betrag"), QStringLiteral("Bankleitzahl"),
+                                    QStringLiteral("Kontonummer"), QStringLiteral("Summe"),
+                                    QStringLiteral("IBAN")})),
+      dm(dm), alle(alleAnzeigen) {
+    laKeineUeberweisungen->setAlignment(Qt::AlignCenter);
+    laKeineUeberweisungen->hide();
+    QFont fett = laGesperrt->font();
+    fett.setBold(true);
+    laGesperrt->setFont(fett);
+    laGesperrt->setAlignment(Qt::AlignCenter);
+    laGesperrt->hide();
+    auto* details = new QWidget(this);
+    auto* detailLayout = new QVBoxLayout(details);
+    detailLayout->setContentsMargins(0, 0, 0, 0);
+    detailLayout->addWidget(laGesperrt);
+    detailLayout->addWidget(Ueberweisungen, 1);
+    auto* oben = new QWidget(this);
+    auto* obenLayout = new QVBoxLayout(oben);
+    obenLayout->setContentsMargins(0, 0, 0, 0);
+    obenLayout->addWidget(Sammler, 1);
+    obenLayout->addWidget(laKeineUeberweisungen);
+    auto* teiler = new QSplitter(Qt::Vertical, this);
+    teiler->addWidget(oben);
+    teiler->addWidget(details);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(teiler, 1);
+    Verbinden(Sammler, &QTableWidget::itemSelectionChanged, this,
+              &TfrmZVAusdrucke::sammlerGewaehlt);
+}
+
+void TfrmZVAusdrucke::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        Benutzeraktion([this] { UeberweisungenEintragen(alle); });
+}
+
+void TfrmZVAusdrucke::UeberweisungenEintragen(bool alleAnzeigen) {
+    alle = alleAnzeigen;
+    const tZVSammler* vorher = Ausgewaehlt();
+    const qint64 gewaehlt = vorher ? vorher->ID : -1;
+    {
+        const QSignalBlocker stumm(Sammler);
+        liste = ZVSammlerLaden(dm.ADOConnection_Daten, alle);
+        Sammler->clearContents();
+        Sammler->setRowCount(int(liste.size()));
+        int auswahl = liste.empty() ? -1 : 0;
+        for (int z = 0; z < int(liste.size()); ++z) {
+            const tZVSammler& s = liste[size_t(z)];
+            const bool lastschrift = IstLastschriftSammler(s.Summe);
+            Sammler->setItem(z, SpalteID, Listenzelle(QString::number(s.ID), true));
+            Sammler->setItem(z, SpalteZahlart,
+                             Listenzelle(lastschrift ? QStringLiteral("Lastschriften")
+                                                     : QStringLiteral("Überweisungen")));
+            Sammler->setItem(z, SpalteBereich, Listenzelle(s.BereichsBezeichnung));
+            Sammler->setItem(z, SpalteIBAN, Listenzelle(s.ErstellerIBAN));
+            Sammler->setItem(z, SpalteKontonummer, Listenzelle(s.ErstellerKontonummer));
+            Sammler->setItem(z, SpalteAusgefuehrtAm, Listenzelle(DatumText(s.ErstelltAm)));
+            Sammler->setItem(z, SpalteSumme, Listenzelle(BetragText(s.Summe), true));
+            Sammler->setItem(z, SpalteAusgefuehrtVon, Listenzelle(s.AusgefuehrtVon));
+            if (s.ID == gewaehlt)
+                auswahl = z;
+        }
+        Sammler->setCurrentCell(auswahl, SpalteID);
+        Sammler->resizeColumnsToContents();
+    }
+    Sammler->setVisible(!liste.empty());
+    laKeineUeberweisungen->setVisible(liste.empty());
+    sammlerGewaehlt();
+}
+
+const tZVSammler* TfrmZVAusdrucke::Ausgewaehlt() const {
+    const int z = Sammler->currentRow();
+    return z >= 0 && z < int(liste.size()) ? &liste[size_t(z)] : nullptr;
+}
+
+void TfrmZVAusdrucke::sammlerGewaehlt() {
+    Ueberweisungen->clearContents();
+    Ueberweisungen->setRowCount(0);
+    const tZVSammler* s = Ausgewaehlt();
+    const bool gesperrt = s && !SammlerSichtbar(dm.ADOConnection_Daten,
+                                                SichtbarkeitLaden(dm.ADOConnection_Bereich), s->ID);
+    laGesperrt->setVisible(gesperrt);
+    Ueberweisungen->setVisible(!gesperrt);
+    if (!s || gesperrt)
+        return;
+    const std::vector<tZVUeberweisung> zeilen = ZVSummenBilden(dm.ADOConnection_Daten, s->ID);
+    Ueberweisungen->setRowCount(int(zeilen.size()));
+    for (int z = 0; z < int(zeilen.size()); ++z) {
+        const tZVUeberweisung& u = zeilen[size_t(z)];
+        Ueberweisungen->setItem(z, UEmpfaenger, Listenzelle(u.Empfaenger));
+        Ueberweisungen->setItem(z, URechnungsnummer, Listenzelle(u.Rechnungsnummer));
+        Ueberweisungen->setItem(
+            z, URgDatum,
+            Listenzelle(u.RechnungsDatum.isValid() ? DatumText(u.RechnungsDatum) : QString()));
+        Ueberweisungen->setItem(z, UKundennummer, Listenzelle(u.Kundennummer));
+        Ueberweisungen->setItem(z, UBetrag, Listenzelle(BetragText(u.ZahlBetrag), true));
+        Ueberweisungen->setItem(z, UBankleitzahl, Listenzelle(u.Bankleitzahl));
+        Ueberweisungen->setItem(z, UKontonummer, Listenzelle(u.Kontonummer));
+        // The group's total stands once, on its last line.
+        Ueberweisungen->setItem(
+            z, USumme, Listenzelle(u.LetzteDerGruppe ? BetragText(u.Summe) : QString(), true));
+        Ueberweisungen->setItem(z, UIBAN, Listenzelle(u.IBAN));
+    }
+    Ueberweisungen->resizeColumnsToContents();
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "ZVSammler.h"
+
+#include <QWidget>
+
+class QLabel;
+class QTableWidget;
+class TDataModule1;
+
+// The payment collectives ("ZV-Übersicht"): the list of collectives and the transfer lines of
+// the selected one, unless it is locked for the user. The posting dialog embeds it with the
+// collectives not yet posted.
+class TfrmZVAusdrucke : public QWidget {
+    Q_OBJECT
+public:
+    TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* parent = nullptr);
+
+    // Fills the collective list; without alleAnzeigen only the collectives not yet posted. The
+    // selected collective stays selected while it is listed.
+    void UeberweisungenEintragen(bool alleAnzeigen);
+    // The selected collective; nullptr when none.
+    const tZVSammler* Ausgewaehlt() const;
+
+    // Column numbers of the collective list.
+    enum SammlerSpalte {
+        SpalteID,
+        SpalteZahlart,
+        SpalteBereich,
+        SpalteIBAN,
+        SpalteKontonummer,
+        SpalteAusgefuehrtAm,
+        SpalteSumme,
+        SpalteAusgefuehrtVon,
+        SammlerSpalten
+    };
+    // Column numbers of the transfer lines.
+    enum UeberweisungSpalte {
+        UEmpfaenger,
+        URechnungsnummer,
+        URgDatum,
+        UKundennummer,
+        UBetrag,
+        UBankleitzahl,
+        UKontonummer,
+        USumme,
+        UIBAN,
+        UeberweisungSpalten
+    };
+
+    QTableWidget* Sammler;
+    QLabel* laKeineUeberweisungen;
+    QLabel* laGesperrt;
+    QTableWidget* Ueberweisungen;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    TDataModule1& dm;
+    bool alle;
+    std::vector<tZVSammler> liste;
+
+    void sammlerGewaehlt();
+};
