@@ -513,6 +513,7 @@ void TformHauptForm::gruppeOeffnen(int index) {
     if (liste == gruppen[Navigationsgruppe::Erfassen]) {
         erfassenEintragen();
         startseiteZeigen();
+        AnsichtAnpassen();
         return;
     }
     auto* items = static_cast<QListWidget*>(liste);

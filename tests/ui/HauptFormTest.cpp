@@ -152,6 +152,7 @@ TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
         {u"Stammdaten", nullptr, u"Menü [Stammdaten]", nullptr, u"Startseite"},
         {u"Auswertungen", nullptr, u"Menü [Auswertungen]", nullptr, u"Startseite"},
         {nullptr, u"Kontoblatt", u"Menü [Auswertungen]", "acAuswKontoblatt", u"Kontoblatt"},
+        {u"Erfassen", nullptr, u"Menü [Erfassen]", nullptr, u"Startseite"},
     };
     for (const Schritt& s : schritte) {
         if (s.gruppe)

@@ -8,11 +8,13 @@
 #include "Sitzung.h"
 #include "TformGeldkonto.h"
 #include "TformKonto.h"
+#include "TformSEPAUmstellung.h"
 #include "TfrmZahlungsverkehrNeu.h"
 #include "Uhr.h"
 #include "Zahllauf.h"
 #include "Zahlungsvorschlag.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDir>
@@ -214,6 +216,12 @@ void TfrmZahllauf::ZahlungStarten() {
         TformKonto(dm, this).KontoBearbeiten(KontoArtErmitteln(e.FolgeKonto), e.FolgeKonto);
         return;
     case ZahllaufFolge::SEPAUmstellung:
+        // Through the window's command, whose button goes once the conversion is done.
+        if (QAction* a = window()->findChild<QAction*>(QStringLiteral("acSEPAUmstellung")))
+            a->trigger();
+        else
+            SEPAUmstellungAusfuehren(dm, this);
+        return;
     case ZahllaufFolge::Keine:
         break;
     }
