@@ -1,5 +1,7 @@
 #include "Datensicherung.h"
 
+#include "Altarchiv.h"
+
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Dateien.h"
@@ -128,6 +130,28 @@ bool AutoSicherungBeimAbmelden(TDataModule1& dm) {
                            QStringLiteral("AutoSicherung_") + s.Bereich + u'_' +
                            WochentagKurz(Heute()) + QStringLiteral(".dasi"),
                        true, false);
+    return true;
+}
+
+bool QuickSicherungErstellen(TDataModule1& dm) {
+    const tSitzung& s = Sitzung();
+    const QString eingestellt =
+        s.Optionen.Online ? QString() : s.Optionen.DaSiVerzeichnis.trimmed();
+    const QString verzeichnis =
+        eingestellt.isEmpty() ? SicherungsDateiname(dm.datenverzeichnis(), s.Bereich) : eingestellt;
+    return SicherungErstellen(dm,
+                              MitTrenner(verzeichnis) + QStringLiteral("AutoSicherung_QuickDaSi_") +
+                                  s.Bereich + QStringLiteral(".dasi"),
+                              true, false);
+}
+
+bool AltarchivBeimAbmeldenAbloesen(TDataModule1& dm) {
+    const tSitzung& s = Sitzung();
+    if (s.Bereich.isEmpty() ||
+        !QFileInfo::exists(QDir(BereichsVerzeichnis(dm.datenverzeichnis(), s.Bereich))
+                               .filePath(QStringLiteral("archiv.mdb"))))
+        return true;
+    AltarchivAbloesen(dm.datenverzeichnis(), s.Bereich, QuickSicherungErstellen(dm));
     return true;
 }
 

@@ -45,6 +45,14 @@ bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool U
 // says so. False when the user cancelled the question and the window stays.
 bool AutoSicherungBeimAbmelden(TDataModule1& dm);
 
+// "Datensicherung erstellen": AutoSicherung_QuickDaSi_B.dasi in the option DaSiVerzeichnis, else
+// (and always online) in Sicherungen/B, replacing the last one without asking.
+bool QuickSicherungErstellen(TDataModule1& dm);
+
+// Leaving an installation that still has the old combined archiv.mdb: the quick backup first,
+// and archiv.mdb goes only when that backup succeeded. Never keeps the window open.
+bool AltarchivBeimAbmeldenAbloesen(TDataModule1& dm);
+
 // The row of the file in LetzteSicherungen: found by path or inserted, with time and Bereich.
 void SicherungVermerken(Datenbank& log, const QString& datei, const QString& bereich,
                         const QDateTime& zeitpunkt);

@@ -395,6 +395,28 @@ TEST_F(Sicherung, AutomatischeSicherungBeimAbmeldenJeWochentag) {
     EXPECT_EQ(SicherungszeitpunktLesen(mittwoch), QDateTime(QDate(2024, 3, 27), QTime(18, 0)));
 }
 
+// The quick backup goes into the backup folder of the options, else the Bereich's default one;
+// an old archiv.mdb is retired at exit only once that backup is written.
+TEST_F(Sicherung, SchnellsicherungUndAltesArchivBeimAbmelden) {
+    tOptionen& o = Sitzung().Optionen;
+    o.DaSiVerzeichnis = ablage.datei("hand");
+    ASSERT_TRUE(QuickSicherungErstellen(dm));
+    EXPECT_TRUE(QFile::exists(ablage.datei("hand/AutoSicherung_QuickDaSi_Test.dasi")));
+    o.DaSiVerzeichnis.clear();
+    const QString standard = QDir(SicherungsDateiname(d(), inst.bereich()))
+                                 .filePath(QStringLiteral("AutoSicherung_QuickDaSi_Test.dasi"));
+    const QString altarchiv =
+        QDir(BereichsVerzeichnis(d(), inst.bereich())).filePath(QStringLiteral("archiv.mdb"));
+    EXPECT_TRUE(AltarchivBeimAbmeldenAbloesen(dm));
+    EXPECT_FALSE(QFile::exists(standard));
+    QFile alt(altarchiv);
+    ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+    alt.close();
+    EXPECT_TRUE(AltarchivBeimAbmeldenAbloesen(dm));
+    EXPECT_TRUE(QFile::exists(standard));
+    EXPECT_FALSE(QFile::exists(altarchiv));
+}
+
 } // namespace
 
 namespace {

@@ -26,5 +26,12 @@ void SicherungSeitenRegistrieren(Seitenregister& r) {
                                       [] { QCoreApplication::exit(0); });
                      return seite;
                  }});
+    r.eintragen({.Aktion = QStringLiteral("acDatensicherungQuick"),
+                 .Beschriftung = QStringLiteral("Datensicherung erstellen"),
+                 .Karte = Registerkarte::Start,
+                 .Ausfuehren = [](TDataModule1& dm, QWidget*) {
+                     QuickSicherungErstellen(dm);
+                 }});
     r.abmeldungBegleiten(AutoSicherungBeimAbmelden);
+    r.abmeldungBegleiten(AltarchivBeimAbmeldenAbloesen);
 }
