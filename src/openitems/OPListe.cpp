@@ -11,6 +11,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -55,7 +56,7 @@ void sortieren(std::vector<tZVListeEintrag>& liste, int sortierung) {
         break;
     default:
         nach([](const tZVListeEintrag& e) {
-            return std::tuple(e.Konto, e.Belegdatum, e.Rechnungsnummer);
+            return std::tie(e.Konto, e.Belegdatum, e.Rechnungsnummer);
         });
     }
 }
