@@ -252,13 +252,25 @@ TEST_F(OPAusgeglichen, ListeMitMarkierungGleichDerOhne) {
                         f.NegBetraege = negativ;
                         filter.push_back(f);
                     }
+    // The start page's count of due items reads the mark too.
+    const auto faellige = [&] {
+        QStringList zahlen;
+        for (const bool bankeinzug : {false, true})
+            for (const auto& [von, bis] : {std::pair(80000, 99999), std::pair(10000, 69999)}) {
+                const tFaelligeOPs f = FaelligeOPsZaehlen(daten(), bankeinzug, von, bis);
+                zahlen << QStringLiteral("%1/%2").arg(f.Anzahl).arg(f.Faellig);
+            }
+        return zahlen;
+    };
     std::vector<QStringList> mit;
     for (const tOPFilter& f : filter)
         mit.push_back(inhalt(f));
+    const QStringList faelligMit = faellige();
     EXPECT_EQ(mit[0].size(), 4);
     daten().skript(QStringLiteral("UPDATE OffenePosten SET Ausgeglichen=NULL"));
     for (size_t i = 0; i < filter.size(); ++i)
         EXPECT_EQ(inhalt(filter[i]), mit[i]) << "Filter " << i;
+    EXPECT_EQ(faellige(), faelligMit);
 }
 
 } // namespace
