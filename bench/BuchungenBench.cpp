@@ -202,13 +202,14 @@ void OPListeAlleLieferanten(benchmark::State& state) {
 }
 BENCHMARK(OPListeAlleLieferanten)->Unit(benchmark::kMillisecond);
 
-// The list of one account (0 a goods supplier, 1 a customer) with settled items, and the
-// proposal of a settlement for a payment on it (2 customer).
+// The list of one account (0 a goods supplier, 1 a customer) with settled items, the proposal
+// of a settlement for a payment on it (2 customer), and the open items of a goods supplier as
+// the page first shows them (3).
 void OPListeEinKonto(benchmark::State& state) {
     Umgebung& u = Umgebung::get();
     QRandomGenerator zufall(23);
     for (auto _ : state) {
-        const bool kunde = state.range(0) != 0;
+        const bool kunde = state.range(0) == 1 || state.range(0) == 2;
         tOPFilter f;
         f.KontoArt = kunde ? KontoArt::Kunde : KontoArt::Lieferant;
         f.Konto = kunde ? 10000 + zufall.bounded(2950u) : 90000 + zufall.bounded(50u);
@@ -216,7 +217,7 @@ void OPListeEinKonto(benchmark::State& state) {
             const tZVModusDaten m = ZVModusDaten(ZVModus::AusgleichKunde);
             f.BEJa = m.BEJa;
             f.BENein = m.BENein;
-        } else {
+        } else if (state.range(0) != 3) {
             f.Ausgeglichene = true;
         }
         std::vector<tZVListeEintrag> liste = OffenePostenLaden(u.dm, f);
@@ -225,7 +226,7 @@ void OPListeEinKonto(benchmark::State& state) {
         benchmark::DoNotOptimize(liste);
     }
 }
-BENCHMARK(OPListeEinKonto)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(OPListeEinKonto)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

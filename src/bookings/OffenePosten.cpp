@@ -4,6 +4,7 @@
 #include "Datenbank.h"
 #include "Datum.h"
 #include "Konten.h"
+#include "OffenePostenAusgeglichen.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Uhr.h"
@@ -361,10 +362,10 @@ tFaelligeOPs FaelligeOPsZaehlen(Datenbank& daten, bool bankeinzug, qint64 kontoV
         QStringLiteral("SELECT g.Konto, g.Saldo, f.Bankeinzug, f.Belegdatum, f.ValutaTage, "
                        "f.NettoTage, f.SkontoTage, f.SkontoSatz FROM (SELECT o.Konto, "
                        "sum(o.RechBetrag)-sum(o.ZahlBetrag) AS Saldo, %1 AS Erste FROM "
-                       "OffenePosten o WHERE coalesce(o.Geloescht, 0)=0 AND o.Konto BETWEEN ? AND "
-                       "? GROUP BY o.Konto, o.Rechnungsnummer HAVING Saldo<>0) g JOIN "
-                       "OffenePosten f ON f.ID=g.Erste WHERE f.Bankeinzug=?")
-            .arg(OPErsteZeileAusdruck()),
+                       "OffenePosten o WHERE coalesce(o.Geloescht, 0)=0 AND %2 AND o.Konto "
+                       "BETWEEN ? AND ? GROUP BY o.Konto, o.Rechnungsnummer HAVING Saldo<>0) g "
+                       "JOIN OffenePosten f ON f.ID=g.Erste WHERE f.Bankeinzug=?")
+            .arg(OPErsteZeileAusdruck(), OPNichtAusgeglichen()),
         {kontoVon, kontoBis, bankeinzug});
     const QDate heute = Heute();
     while (q.naechste()) {

@@ -3,6 +3,7 @@
 #include "Altarchiv.h"
 #include "Erfassungstabellen.h"
 #include "Komprimieren.h"
+#include "OffenePostenAusgeglichen.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Strukturaktualisierung.h"
@@ -38,8 +39,10 @@ void TDataModule1::ADOConnection_BereichTrennen() {
 void TDataModule1::suchindizesEinrichten() {
     try {
         ErfassungsSuchindizesEinrichten(ADOConnection_Daten);
+        OPAusgeglichenEinrichten(ADOConnection_Daten);
     } catch (const DatenbankFehler&) {
-        // The search then reads the table itself; the next opening builds the index.
+        // The search then reads the table itself and the open-item list every item; the next
+        // opening builds what is missing.
     }
 }
 

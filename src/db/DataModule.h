@@ -50,6 +50,7 @@ private:
     QString archivDatei;
 
     void strukturAnpassen(const QString& datenbankart, const QString& datei);
-    // The text indexes are no part of the definition files; they follow the structure update.
+    // The text indexes and the settled mark of open items are no part of the definition files;
+    // they follow the structure update.
     void suchindizesEinrichten();
 };

@@ -122,31 +122,42 @@ std::vector<const tLernRegel*> tLernAbgleich::treffer(const tLernMerkmale& zeile
     const QString felder[4] = {
         vergleichsform(zeile.Empfaenger, true), vergleichsform(zeile.Verwendung, true),
         vergleichsform(zeile.Kontonummer, false), vergleichsform(zeile.Buchungstext, true)};
-    std::vector<int> kandidaten = immer;
+    // Each candidate is tested once, however many of its pieces the fields contain; the hits
+    // then go back into the order of the entries.
+    std::vector<char> geprueft(alle.size());
+    std::vector<int> treffend;
+    const auto pruefen = [&](int i) {
+        if (geprueft[size_t(i)])
+            return;
+        geprueft[size_t(i)] = 1;
+        const tLernRegel& r = alle[size_t(i)];
+        const tVorbereitet& v = vorbereitet[size_t(i)];
+        if (r.BereichID >= 0 && r.BereichID != zeile.BereichID)
+            return;
+        if (!bedingung(r.Suchart, v.text1, v.muster1, r.SuchtextVollSuche, r.Suchbetrag, felder,
+                       zeile))
+            return;
+        if (!v.text2.isEmpty() &&
+            !bedingung(r.Suchart2, v.text2, v.muster2, false, r.Suchbetrag2, felder, zeile))
+            return;
+        treffend.push_back(i);
+    };
+    for (const int i : immer)
+        pruefen(i);
     if (const auto it = nachBetrag.find(zeile.Betrag.cent()); it != nachBetrag.end())
-        kandidaten.insert(kandidaten.end(), it->second.begin(), it->second.end());
+        for (const int i : it->second)
+            pruefen(i);
     if (!nachTeil.empty())
         for (const QString& f : felder)
             for (qsizetype i = 0; i + 3 <= f.size(); ++i)
                 if (const auto it = nachTeil.find(anfangSchluessel(f.constData() + i));
                     it != nachTeil.end())
-                    kandidaten.insert(kandidaten.end(), it->second.begin(), it->second.end());
-    std::sort(kandidaten.begin(), kandidaten.end());
-    kandidaten.erase(std::unique(kandidaten.begin(), kandidaten.end()), kandidaten.end());
+                    for (const int k : it->second)
+                        pruefen(k);
+    std::sort(treffend.begin(), treffend.end());
     std::vector<const tLernRegel*> ergebnis;
-    for (const int i : kandidaten) {
-        const tLernRegel& r = alle[size_t(i)];
-        const tVorbereitet& v = vorbereitet[size_t(i)];
-        if (r.BereichID >= 0 && r.BereichID != zeile.BereichID)
-            continue;
-        if (!bedingung(r.Suchart, v.text1, v.muster1, r.SuchtextVollSuche, r.Suchbetrag, felder,
-                       zeile))
-            continue;
-        if (!r.Suchtext2.trimmed().isEmpty() &&
-            !bedingung(r.Suchart2, v.text2, v.muster2, false, r.Suchbetrag2, felder, zeile))
-            continue;
-        ergebnis.push_back(&r);
-    }
+    for (const int i : treffend)
+        ergebnis.push_back(&alle[size_t(i)]);
     return ergebnis;
 }
 

@@ -4,6 +4,7 @@
 #include "Kodierung.h"
 
 #include <QStringList>
+#include <array>
 
 bool tEinzelUmsatz::Gutschrift() const {
     // A reversal of a credit (RC) is a debit entry, a reversal of a debit (RD) a credit entry.
@@ -378,12 +379,20 @@ QString Empfaenger(const tEinzelUmsatz& u) {
 }
 
 std::vector<QString> Verwendungszeilen(const tEinzelUmsatz& u) {
-    std::vector<QString> zeilen;
-    for (int fs : {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 60, 61, 62, 63}) {
-        const QString t = MehrzweckfeldHolen(u, QString::number(fs));
-        if (!t.isEmpty())
-            zeilen.push_back(t);
+    // The purpose fields ?20-?29 and ?60-?63 in that order; of a field given twice the last.
+    std::array<const QString*, 14> felder{};
+    for (const auto& f : u.Mehrzweckfelder) {
+        bool zahl = false;
+        const int fs = f.FS.toInt(&zahl);
+        if (zahl && fs >= 20 && fs <= 29 && f.FS.size() == 2)
+            felder[size_t(fs - 20)] = &f.sText;
+        else if (zahl && fs >= 60 && fs <= 63 && f.FS.size() == 2)
+            felder[size_t(fs - 50)] = &f.sText;
     }
+    std::vector<QString> zeilen;
+    for (const QString* t : felder)
+        if (t && !t->isEmpty())
+            zeilen.push_back(*t);
     return zeilen;
 }
 

@@ -5,11 +5,13 @@
 #include "Datum.h"
 #include "Konten.h"
 #include "OffenePosten.h"
+#include "OffenePostenAusgeglichen.h"
 #include "Sitzung.h"
 
 #include <QStringList>
 #include <algorithm>
 #include <map>
+#include <tuple>
 
 namespace {
 
@@ -54,7 +56,7 @@ void sortieren(std::vector<tZVListeEintrag>& liste, int sortierung) {
         break;
     default:
         nach([](const tZVListeEintrag& e) {
-            return std::tuple(e.Konto, e.Belegdatum, e.Rechnungsnummer);
+            return std::tie(e.Konto, e.Belegdatum, e.Rechnungsnummer);
         });
     }
 }
@@ -70,9 +72,12 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
                                          "sum(CASE WHEN %1 THEN o.ZahlBetrag ELSE 0 END))")
                               .arg(nd);
     QStringList wo{QStringLiteral("o.Konto BETWEEN :von AND :bis")};
+    // Without settled items the settled mark leaves out whole items the HAVING below would drop.
+    if (!f.Ausgeglichene)
+        wo << OPNichtAusgeglichen();
     if (f.Konto != 0)
-        wo << QStringLiteral("(o.Konto=:konto OR o.Konto IN (SELECT KPartner FROM "
-                             "Zentralregulierer WHERE KHaupt=:konto AND KPartner<>0))");
+        wo << QStringLiteral("o.Konto IN (SELECT :konto UNION SELECT KPartner FROM "
+                             "Zentralregulierer WHERE KHaupt=:konto AND KPartner<>0)");
     if (!f.Rechnungsnummer.isEmpty())
         wo << QStringLiteral("o.Rechnungsnummer LIKE :nummer ESCAPE '\\'");
     QStringList haben{QStringLiteral("((max(coalesce(o.Bankeinzug, 0))=1 AND :beJa) OR "

@@ -76,6 +76,27 @@ TEST_F(Verbuchung, HalteMarkierungUndFehlerhafteZeileHalten) {
     EXPECT_EQ(poolzeilen(), 2);
 }
 
+// The run saves in batches: a save that fails takes back only its own booking. The rows before
+// stay booked, the failing one and the rest stay in the pool, and no transaction stays open.
+TEST_F(Verbuchung, FehlgeschlageneSpeicherungNimmtNurIhreZeileZurueck) {
+    poolFuellen();
+    const qint64 zweite = zahl(QStringLiteral("SELECT GKonto FROM Erfassungen_Import ORDER BY "
+                                              "Belegdatum DESC, ID DESC LIMIT 1"));
+    const QString offenePosten = QStringLiteral("SELECT count(*) FROM OffenePosten");
+    const qint64 posten = zahl(offenePosten);
+    daten().ausfuehren(QStringLiteral("CREATE TEMP TRIGGER scheitern BEFORE INSERT ON Erfassungen "
+                                      "WHEN new.GKonto=%1 BEGIN SELECT RAISE(ABORT, 'voll'); END")
+                           .arg(zweite));
+    const tVerbuchungsErgebnis e = VerbuchungStarten(dm, 2, true, true);
+    EXPECT_EQ(e.Gebucht, 1);
+    EXPECT_EQ(poolzeilen(), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT GKonto FROM Erfassungen_Import")), zweite);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE GKonto=?"), {zweite}), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(DISTINCT BuchungsID) FROM Erfassungen")), 1);
+    EXPECT_EQ(zahl(offenePosten), posten + (zweite == 90001 ? 0 : 1));
+    EXPECT_NO_THROW(daten().skript(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;")));
+}
+
 TEST_F(Verbuchung, DoppelteErfassungNurNachRueckfrage) {
     poolFuellen();
     ASSERT_EQ(VerbuchungStarten(dm, 2, true, true).Gebucht, 2);
