@@ -155,6 +155,7 @@ void TformHauptForm::aktionenAnlegen() {
 
     Verbinden(acStartseite, &QAction::triggered, this, [this] {
         startseiteZeigen();
+        sichtbarkeitAnwenden();
         ersteGruppeWaehlen();
         AnsichtAnpassen();
     });
@@ -386,9 +387,23 @@ QWidget* TformHauptForm::startseiteAufbauen() {
     laNiederlassungStrasse = new QLabel(blatt);
     laNiederlassungOrt = new QLabel(blatt);
     laNiederlassungTelefon = new QLabel(blatt);
-    for (QLabel* l : {imgKelmbrandLogo, laBerater, laBeraterTelefon, laSachbearbeiter,
-                      laSachbearbeiterTelefon, laLohnSachbearbeiter, laLohnSachbearbeiterTelefon,
-                      laNiederlassungStrasse, laNiederlassungOrt, laNiederlassungTelefon})
+    layout->addWidget(imgKelmbrandLogo);
+    auto* knopfzeile = new QHBoxLayout;
+    for (const tSeitenEintrag& e : seitenregister.eintraege()) {
+        if (!e.Startseitenknopf)
+            continue;
+        auto* knopf = new QPushButton(e.Beschriftung, blatt);
+        knopf->setObjectName(QStringLiteral("btn") + e.Aktion.mid(2));
+        knopf->setVisible(false);
+        Verbinden(knopf, &QPushButton::clicked, aktion(e.Aktion), &QAction::trigger);
+        knopfzeile->addWidget(knopf);
+        startknoepfe[e.Aktion] = knopf;
+    }
+    knopfzeile->addStretch();
+    layout->addLayout(knopfzeile);
+    for (QLabel* l : {laBerater, laBeraterTelefon, laSachbearbeiter, laSachbearbeiterTelefon,
+                      laLohnSachbearbeiter, laLohnSachbearbeiterTelefon, laNiederlassungStrasse,
+                      laNiederlassungOrt, laNiederlassungTelefon})
         layout->addWidget(l);
     layout->addStretch();
     return blatt;
@@ -478,6 +493,7 @@ void TformHauptForm::BenutzerEinstellungenUebernehmen() {
 
 void TformHauptForm::gruppenAnzeigen() {
     const QSignalBlocker blocker(dxNavBar3);
+    QWidget* offen = dxNavBar3->currentWidget();
     while (dxNavBar3->count() > 0) {
         // The toolbox deletes an item's scroll area only later; its filter on the list would
         // keep resizing the list against the next scroll area without end.
@@ -489,19 +505,31 @@ void TformHauptForm::gruppenAnzeigen() {
             }
         dxNavBar3->removeItem(0);
     }
+    angezeigteGruppen.clear();
     for (Navigationsgruppe g : alleGruppen) {
         QListWidget* liste = gruppen[g];
-        bool sichtbar = false;
-        if (g == Navigationsgruppe::Erfassen) {
-            sichtbar = seitenregister.erfassen().has_value();
-        } else {
-            for (const tSeitenEintrag* e : seitenregister.gruppe(g))
-                sichtbar = sichtbar || aktion(e->Aktion)->isEnabled() || !e->Recht;
-        }
+        const bool sichtbar = gruppeSichtbar(g);
         liste->setVisible(sichtbar);
-        if (sichtbar)
+        if (sichtbar) {
             dxNavBar3->addItem(liste, Gruppenname(g));
+            angezeigteGruppen.push_back(g);
+        }
     }
+    // The group the user is in stays open while it is shown.
+    if (const int index = dxNavBar3->indexOf(offen); index >= 0)
+        dxNavBar3->setCurrentIndex(index);
+}
+
+bool TformHauptForm::gruppeSichtbar(Navigationsgruppe g) const {
+    if (g == Navigationsgruppe::Erfassen)
+        return seitenregister.erfassen().has_value();
+    const auto& bedingungen = seitenregister.gruppenbedingungen();
+    if (const auto b = bedingungen.find(g); b != bedingungen.end() && !b->second(dm))
+        return false;
+    for (const tSeitenEintrag* e : seitenregister.gruppe(g))
+        if (!e->Recht || HatRecht(dm.ADOConnection_Bereich, *e->Recht))
+            return true;
+    return false;
 }
 
 void TformHauptForm::gruppeOeffnen(int index) {
@@ -605,7 +633,7 @@ void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {
             s = eintrag.Seite(dm, seitenstapel);
             seitenstapel->addWidget(s);
             if (eintrag.StartseiteBeobachten)
-                eintrag.StartseiteBeobachten(s, [this] { NiederlassungEintragen(); });
+                eintrag.StartseiteBeobachten(s, [this] { startseiteAktualisieren(); });
         }
         seitenstapel->setCurrentWidget(s);
         laUeberschriftKlein->setText(QStringLiteral("KIVO-Online [") + Sitzung().Firma.Firmenname +
@@ -619,17 +647,54 @@ void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {
     }
 }
 
-// Actions shown only in some states; their ribbon buttons follow them.
+// Actions and groups shown only in some states; the ribbon and start-page buttons follow them.
 void TformHauptForm::sichtbarkeitAnwenden() {
     for (const tSeitenEintrag& e : seitenregister.eintraege()) {
         if (!e.Sichtbar)
             continue;
         QAction* a = aktion(e.Aktion);
-        a->setVisible(e.Sichtbar());
+        a->setVisible(e.Sichtbar(dm));
         for (QToolButton* k : dxRibbon1->findChildren<QToolButton*>())
             if (k->defaultAction() == a)
                 k->setVisible(a->isVisible());
     }
+    std::vector<Navigationsgruppe> soll;
+    for (Navigationsgruppe g : alleGruppen)
+        if (gruppeSichtbar(g))
+            soll.push_back(g);
+    if (soll != angezeigteGruppen)
+        gruppenAnzeigen();
+    for (const auto& [name, knopf] : startknoepfe)
+        if (QAction* a = aktion(name); !a->isVisible() || !a->isEnabled())
+            knopf->setVisible(false);
+}
+
+// The start page's buttons with what they count at the moment.
+void TformHauptForm::startknoepfeAnzeigen() {
+    for (const tSeitenEintrag& e : seitenregister.eintraege()) {
+        if (!e.Startseitenknopf)
+            continue;
+        QAction* a = aktion(e.Aktion);
+        QPushButton* knopf = startknoepfe[e.Aktion];
+        knopf->setVisible(a->isVisible() && a->isEnabled());
+        if (knopf->isHidden())
+            continue;
+        const tStartseitenKnopf k = e.Startseitenknopf(dm);
+        a->setText(k.Aktionstext);
+        a->setToolTip(k.Hinweis);
+        knopf->setText(k.Text);
+        knopf->setToolTip(k.Hinweis);
+        QFont schrift = knopf->font();
+        schrift.setBold(k.Hervorheben);
+        knopf->setFont(schrift);
+    }
+}
+
+// After a page changed data the start page or the navigation shows.
+void TformHauptForm::startseiteAktualisieren() {
+    NiederlassungEintragen();
+    sichtbarkeitAnwenden();
+    startknoepfeAnzeigen();
 }
 
 // The Erfassen tab belongs to the bookings page: shown and active there, hidden elsewhere.
@@ -654,6 +719,7 @@ void TformHauptForm::AnsichtAnpassen() {
     }
     laUeberschriftKlein->setText(QStringLiteral("KIVO-Online [") + s.Firma.Firmenname + u']');
     laUeberschriftGross->setText(QStringLiteral("Startseite"));
+    startknoepfeAnzeigen();
 }
 
 void TformHauptForm::NiederlassungEintragen() {

@@ -12,6 +12,7 @@ class QDockWidget;
 class QLabel;
 class QListWidget;
 class QListWidgetItem;
+class QPushButton;
 class QStackedWidget;
 class QTabWidget;
 class QTimer;
@@ -65,6 +66,8 @@ public:
     QLabel* laNiederlassungTelefon;
     QLabel* imgKelmbrandLogo;
     QTimer* timerUhrzeit;
+    // The start page's buttons by their action's name.
+    std::map<QString, QPushButton*> startknoepfe;
 
     QAction* acStartseite;
     QAction* acOptionen;
@@ -95,6 +98,7 @@ private:
     std::map<QString, QWidget*> seiten;
     // What the subsystems keep installed while the window lives.
     std::vector<std::shared_ptr<void>> dienste;
+    std::vector<Navigationsgruppe> angezeigteGruppen;
     QStackedWidget* seitenstapel;
     QWidget* erfassungsseite = nullptr;
     QByteArray gridStandard;
@@ -111,6 +115,7 @@ private:
     QWidget* startseiteAufbauen();
     void registrierteAktionenAnlegen();
     void gruppeOeffnen(int index);
+    bool gruppeSichtbar(Navigationsgruppe g) const;
     void gruppenAnzeigen();
     void ersteGruppeWaehlen();
     void erfassenEintragen();
@@ -119,6 +124,8 @@ private:
     void seiteZeigen(QWidget* blatt);
     void startseiteZeigen();
     void sichtbarkeitAnwenden();
+    void startknoepfeAnzeigen();
+    void startseiteAktualisieren();
     void BenutzerEinstellungenUebernehmen();
     void NiederlassungEintragen();
     void OptionenUebernehmen();

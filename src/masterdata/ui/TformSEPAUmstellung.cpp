@@ -257,7 +257,7 @@ void SEPAUmstellungRegistrieren(Seitenregister& r) {
                  .Ausfuehren = [](TDataModule1& dm,
                                   QWidget* fenster) { SEPAUmstellungAusfuehren(dm, fenster); },
                  .Sichtbar =
-                     [] {
+                     [](TDataModule1&) {
                          const tOptionen& o = Sitzung().Optionen;
                          return o.OPOS && !o.SEPAInfo.Umgestellt;
                      }});

@@ -1,6 +1,9 @@
 #include "OffenePostenSeiten.h"
 
+#include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
+#include "DataModule.h"
+#include "OffenePosten.h"
 #include "Seitenregister.h"
 #include "TformOPAusgleich.h"
 #include "TformSEPAUmstellung.h"
@@ -8,6 +11,60 @@
 #include "TfrmZVAusdrucke.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
+
+namespace {
+
+// The payment functions are offered to users with the payment right while open items are kept
+// or some are still open.
+bool zahlungsverkehrAktiv(TDataModule1& dm) {
+    return ZahlungsverkehrAktiv(dm.ADOConnection_Daten,
+                                HatRecht(dm.ADOConnection_Bereich, Rechte::Zahlungsverkehr));
+}
+
+// The start-page button of a payment run: the open items of its kind and how many are due.
+struct tLaufknopf {
+    bool Bankeinzug;
+    qint64 Von, Bis;
+    const char* Hinweis;
+    const char* Aktionstext;
+    const char* Knopftext;
+};
+
+constexpr tLaufknopf lieferantenKnopf{false,
+                                      80000,
+                                      99999,
+                                      "Startet die Lieferantenüberweisung",
+                                      "Lieferantenüberweisungen",
+                                      "Lieferantenüberweisung"};
+constexpr tLaufknopf kundenKnopf{true,
+                                 10000,
+                                 69999,
+                                 "Startet den Kundenbankeinzug",
+                                 "Kundenlastschriften",
+                                 "Kundenlastschriften"};
+
+tStartseitenKnopf startknopf(TDataModule1& dm, const tLaufknopf& l) {
+    const tFaelligeOPs f = FaelligeOPsZaehlen(dm.ADOConnection_Daten, l.Bankeinzug, l.Von, l.Bis);
+    const QString faellig = QStringLiteral(" (%1 fällig)").arg(f.Faellig);
+    tStartseitenKnopf k;
+    k.Text = QString::fromUtf8(l.Knopftext) + (f.Faellig > 0 ? faellig : QString());
+    k.Hervorheben = f.Faellig > 0;
+    k.Aktionstext = QString::fromUtf8(l.Aktionstext) + faellig;
+    k.Hinweis = QString::fromUtf8(l.Hinweis) +
+                QStringLiteral("\n---------------------------\n%1 offene Rechnung(en)\n%2 davon "
+                               "heute fällig")
+                    .arg(f.Anzahl)
+                    .arg(f.Faellig);
+    return k;
+}
+
+// A page that changes open items tells the window, whose start page counts them.
+template <typename Seite>
+void opAenderungenMelden(QWidget* seite, const std::function<void()>& aktualisieren) {
+    Verbinden(Seitenklasse<Seite>(seite), &Seite::OffenePostenGeaendert, seite, aktualisieren);
+}
+
+} // namespace
 
 void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     // The booking engine settles cash and bank payments through this dialog.
@@ -24,27 +81,40 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeLieferanten, eltern);
-                 }});
+                 },
+                 .StartseiteBeobachten = opAenderungenMelden<TfrmZahlungsverkehrNeu>});
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeKunden"),
                  .Beschriftung = QStringLiteral("OP-Liste (Kunden)"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeKunden, eltern);
-                 }});
-    for (const auto& [aktion, beschriftung, laufart] :
+                 },
+                 .StartseiteBeobachten = opAenderungenMelden<TfrmZahlungsverkehrNeu>});
+    r.gruppeBedingen(Navigationsgruppe::Zahlungsverkehr, zahlungsverkehrAktiv);
+    for (const auto& [aktion, beschriftung, laufart, knopf] :
          {std::tuple{"acZahlLieferantenueberweisung", "Lieferantenüberweisung",
-                     ZVModus::Lieferantenueberweisungen},
-          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", ZVModus::Kundenlastschriften},
+                     ZVModus::Lieferantenueberweisungen, &lieferantenKnopf},
+          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", ZVModus::Kundenlastschriften,
+                     &kundenKnopf},
           std::tuple{"acZahlKundenrueckzahlung", "Kundenrückzahlungen",
-                     ZVModus::Kundenrueckzahlungen}})
-        r.eintragen({.Aktion = QString::fromUtf8(aktion),
-                     .Beschriftung = QString::fromUtf8(beschriftung),
-                     .Gruppen = {Navigationsgruppe::Zahlungsverkehr},
-                     .Recht = Rechte::Zahlungsverkehr,
-                     .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
-                         return new TfrmZahllauf(dm, laufart, eltern);
-                     }});
+                     ZVModus::Kundenrueckzahlungen, static_cast<const tLaufknopf*>(nullptr)}}) {
+        tSeitenEintrag e{.Aktion = QString::fromUtf8(aktion),
+                         .Beschriftung = QString::fromUtf8(beschriftung),
+                         .Gruppen = {Navigationsgruppe::Zahlungsverkehr},
+                         .Recht = Rechte::Zahlungsverkehr,
+                         .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                             return new TfrmZahllauf(dm, laufart, eltern);
+                         },
+                         .StartseiteBeobachten = opAenderungenMelden<TfrmZahllauf>};
+        if (knopf) {
+            e.Sichtbar = zahlungsverkehrAktiv;
+            e.Startseitenknopf = [l = *knopf](TDataModule1& dm) {
+                return startknopf(dm, l);
+            };
+        }
+        r.eintragen(std::move(e));
+    }
     r.eintragen({.Aktion = QStringLiteral("acZahlZVUebersicht"),
                  .Beschriftung = QStringLiteral("ZV-Übersicht"),
                  .Gruppen = {Navigationsgruppe::Auswertungen, Navigationsgruppe::Zahlungsverkehr},

@@ -108,6 +108,8 @@ TfrmZahllauf::TfrmZahllauf(TDataModule1& dm, ZVModus modus, QWidget* parent)
     Verbinden(Liste, &TfrmZahlungsverkehrNeu::ListeGeladen, this,
               [this] { ZahlungenVorschlagen(false); });
     connect(Liste, &TfrmZahlungsverkehrNeu::SummenGeaendert, this, &TfrmZahllauf::summenZeigen);
+    connect(Liste, &TfrmZahlungsverkehrNeu::OffenePostenGeaendert, this,
+            &TfrmZahllauf::OffenePostenGeaendert);
     Verbinden(btnMarkieren, &QPushButton::clicked, this, [this] { ZahlungenVorschlagen(true); });
     for (QDateEdit* feld : {deAusfuehrung, deFaelligBis, deSkontoBis})
         Verbinden(feld, &QDateEdit::editingFinished, this, [this, feld] { datumBestaetigt(feld); });
@@ -229,6 +231,7 @@ void TfrmZahllauf::ZahlungStarten() {
         return;
     Liste->OffenePostenVorschlagen();
     ZahlbankenEintragen();
+    Q_EMIT OffenePostenGeaendert();
     Benutzer().frage(Meldungsart::Bestaetigung,
                      QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im "
                                     "Verzeichnis\r\r") +

@@ -37,6 +37,10 @@ public:
     QCheckBox* chkNurZugeordnete;
     QPushButton* btnZahlungStarten;
 
+Q_SIGNALS:
+    // A run booked its payments, or the list changed open items.
+    void OffenePostenGeaendert();
+
 protected:
     void showEvent(QShowEvent* event) override;
 

@@ -43,6 +43,10 @@ void Seitenregister::abmeldungBegleiten(tAbmeldeschritt schritt) {
     abmeldung.push_back(std::move(schritt));
 }
 
+void Seitenregister::gruppeBedingen(Navigationsgruppe g, tGruppenbedingung bedingung) {
+    bedingungen[g] = std::move(bedingung);
+}
+
 std::vector<const tSeitenEintrag*> Seitenregister::gruppe(Navigationsgruppe g) const {
     std::vector<const tSeitenEintrag*> items;
     for (const tSeitenEintrag& e : liste)

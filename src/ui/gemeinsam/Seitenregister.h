@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +54,15 @@ enum class Navigationsgruppe {
 // The ribbon tab that carries the action's button; Keine for navigation-only actions.
 enum class Registerkarte { Keine, Start, Sonstiges };
 
+// A start-page button with what it says at the moment; the action takes the caption and hint.
+struct tStartseitenKnopf {
+    QString Text{};
+    // Drawn bold: something waits for the user.
+    bool Hervorheben = false;
+    QString Aktionstext{};
+    QString Hinweis{};
+};
+
 struct tSeitenEintrag {
     // The action's name ("acBenutzer") and caption ("Benutzer").
     QString Aktion{};
@@ -73,13 +83,18 @@ struct tSeitenEintrag {
     // Asked for an existing page before closing and before a user change; false stops them
     // (the user cancelled the question for unsaved data).
     std::function<bool(QWidget* seite)> SchliessenErlaubt{};
-    // For a page whose saving changes what the start page shows: called once the page exists,
-    // with the window's refresh of the start page's advisers and branch.
+    // For a page whose saving changes what the start page or the navigation shows: called once
+    // the page exists, with the window's refresh of the start page (advisers, branch, buttons)
+    // and of the actions and groups shown only in some states.
     std::function<void(QWidget* seite, const std::function<void()>& startseiteAktualisieren)>
         StartseiteBeobachten{};
-    // An action offered only in some states (options, a one-time step done): shown while this
-    // holds; asked when the window applies the options and after any registered command ran.
-    std::function<bool()> Sichtbar{};
+    // An action offered only in some states (options, a one-time step done, data present):
+    // shown while this holds; asked at start, when the window applies the options, after any
+    // registered command ran and whenever the start page is refreshed.
+    std::function<bool(TDataModule1& dm)> Sichtbar{};
+    // An action the start page offers as a button while the action is visible and enabled: its
+    // captions of the moment, asked whenever the start page is refreshed.
+    std::function<tStartseitenKnopf(TDataModule1& dm)> Startseitenknopf{};
 };
 
 // One item of the Erfassen group: the area's name and its navigation image
@@ -112,6 +127,10 @@ struct tErfassenAnbieter {
 // booking engine asks through; the result is released with the window.
 using tFensterdienst = std::function<std::shared_ptr<void>(TDataModule1& dm, QWidget* fenster)>;
 
+// A navigation group shown only while the condition holds, besides the rights of its items;
+// asked with the actions' Sichtbar.
+using tGruppenbedingung = std::function<bool(TDataModule1& dm)>;
+
 // A step of leaving the login (program end or user change), after the pages agreed; false keeps
 // the window as it is (the user cancelled).
 using tAbmeldeschritt = std::function<bool(TDataModule1& dm)>;
@@ -122,11 +141,15 @@ public:
     void erfassenAnbieten(tErfassenAnbieter anbieter);
     void dienstAnbieten(tFensterdienst dienst);
     void abmeldungBegleiten(tAbmeldeschritt schritt);
+    void gruppeBedingen(Navigationsgruppe g, tGruppenbedingung bedingung);
 
     const std::vector<tSeitenEintrag>& eintraege() const { return liste; }
     const std::optional<tErfassenAnbieter>& erfassen() const { return anbieter; }
     const std::vector<tFensterdienst>& dienste() const { return fensterdienste; }
     const std::vector<tAbmeldeschritt>& abmeldeschritte() const { return abmeldung; }
+    const std::map<Navigationsgruppe, tGruppenbedingung>& gruppenbedingungen() const {
+        return bedingungen;
+    }
 
     // The items of a group in the navigation's order: the known items as the window lists
     // them, later additions at the end.
@@ -137,6 +160,7 @@ private:
     std::optional<tErfassenAnbieter> anbieter;
     std::vector<tFensterdienst> fensterdienste;
     std::vector<tAbmeldeschritt> abmeldung;
+    std::map<Navigationsgruppe, tGruppenbedingung> bedingungen;
 };
 
 // The group's caption ("Stammdaten", ... "Monatsabschluss").
