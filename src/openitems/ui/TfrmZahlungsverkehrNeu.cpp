@@ -5,12 +5,15 @@
 #include "Datum.h"
 #include "Konten.h"
 #include "Listenzelle.h"
+#include "OPSortierung.h"
+#include "OPWartung.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformDruckansicht.h"
 #include "TformKontoauswahl.h"
 #include "TformOP.h"
+#include "TformPasswort.h"
 #include "Uhr.h"
 #include "ZVVorschlagsliste.h"
 #include "Zahlungsvorschlag.h"
@@ -18,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -165,9 +169,13 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
             anzeigenKlick();
         }
     });
-    for (QComboBox* box : {cbZahlungsart, cbSortierung})
-        Verbinden(box, &QComboBox::activated, this,
-                  &TfrmZahlungsverkehrNeu::OffenePostenVorschlagen);
+    Verbinden(cbZahlungsart, &QComboBox::activated, this,
+              &TfrmZahlungsverkehrNeu::OffenePostenVorschlagen);
+    // The user's choice is his order of every list until he chooses another.
+    Verbinden(cbSortierung, &QComboBox::activated, this, [this](int index) {
+        ZVSortierungSpeichern(this->dm.ADOConnection_Bereich, Sitzung().BenutzerID, index);
+        OffenePostenVorschlagen();
+    });
     for (QCheckBox* box : {chkAusgeglichene, chkGeloeschte, chkFaelligBis})
         Verbinden(box, &QCheckBox::toggled, this, &TfrmZahlungsverkehrNeu::OffenePostenVorschlagen);
     Verbinden(deFaelligBis, &QDateEdit::dateChanged, this, [this] {
@@ -193,6 +201,9 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         QMenu m(this);
         Verbinden(m.addAction(QStringLiteral("Offenen Posten ausgleichen")), &QAction::triggered,
                   this, &TfrmZahlungsverkehrNeu::opAusgleichen);
+        if (wartung)
+            Verbinden(m.addAction(QStringLiteral("löschen")), &QAction::triggered, this,
+                      &TfrmZahlungsverkehrNeu::PostenLoeschen);
         m.exec(Raster->viewport()->mapToGlobal(pos));
     });
     Verbinden(Einzelposten, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
@@ -230,6 +241,13 @@ void TfrmZahlungsverkehrNeu::showEvent(QShowEvent* event) {
     // The settlement fills its list when it opens; a page reloads whenever it is shown.
     if (merk.OPAusgleich || event->spontaneous())
         return;
+    // Opened with Shift held, the list offers its maintenance entry; each opening asks for the
+    // password again.
+    wartung = !ZVModusDaten(modus).ZV &&
+              QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    passwortChecked = false;
+    Raster->setSelectionMode(wartung ? QAbstractItemView::ExtendedSelection
+                                     : QAbstractItemView::SingleSelection);
     Benutzeraktion([this] {
         if (eingerichtet)
             OffenePostenVorschlagen();
@@ -251,6 +269,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVModus neu, qint64 konto, Be
     deFaelligBis->setDate(Heute().addDays(merk.ZV ? s.Optionen.ZVFaelligkeitstage : 0));
     chkFaelligBis->setChecked(false);
     cbZahlungsart->setCurrentIndex(merk.BEJa && merk.BENein ? 0 : merk.BEJa ? 1 : 2);
+    cbSortierung->setCurrentIndex(ZVSortierungLesen(dm.ADOConnection_Bereich, s.BenutzerID));
     const bool liste = !bearbeitbar();
     for (QWidget* w : std::initializer_list<QWidget*>{
              cbKonten, edKonto, btnKontoauswahl, cbZahlungsart, chkFaelligBis, deFaelligBis,
@@ -595,6 +614,33 @@ void TfrmZahlungsverkehrNeu::opAusgleichen() {
     if (dialog.Execute(merk.KontoArt, OPArt::Bezahlung, e.origSkontoProzent, e.Bankeinzug,
                        Betrag::ausCent(qAbs(e.zuzahlen.cent())), e.Rechnungsnummer, e.Konto))
         nachAenderung();
+}
+
+void TfrmZahlungsverkehrNeu::PostenLoeschen() {
+    std::vector<tOPSchluessel> posten;
+    for (const QModelIndex& i : Raster->selectionModel()->selectedRows()) {
+        const tZVListeEintrag& e = ZVListeIntern[size_t(i.row())];
+        // An item deleted before keeps who deleted it and when.
+        if (!(e.MinGeloescht && e.MaxGeloescht))
+            posten.push_back({e.Konto, e.Rechnungsnummer});
+    }
+    if (posten.empty())
+        return;
+    if (Sitzung().NurLesen) {
+        Benutzer().fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
+        return;
+    }
+    if (Benutzer().frage(Meldungsart::Warnung,
+                         QStringLiteral("Wollen Sie wirklich alle ausgewählten Posten löschen?"),
+                         Knoepfe::JaNein) != Antwort::Ja)
+        return;
+    if (!passwortChecked) {
+        if (!TformPasswort(this).Pruefen(WartungsPasswort(Heute())))
+            return;
+        passwortChecked = true;
+    }
+    OPPostenMehrfachLoeschen(dm.ADOConnection_Daten, posten);
+    nachAenderung();
 }
 
 void TfrmZahlungsverkehrNeu::einzelpostenBearbeiten() {

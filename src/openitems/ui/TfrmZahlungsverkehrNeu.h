@@ -29,6 +29,9 @@ public:
     // invoice number.
     void OffenePostenVorschlagen();
     void SummenBilden();
+    // The maintenance entry "löschen": marks the selected items deleted after the question and
+    // the password.
+    void PostenLoeschen();
     // The payment run lists only the items of accounts without a paying bank or with this one;
     // with nurZugeordnete and no bank the list stays empty.
     void ZahlbankFilterSetzen(int zahlbankId, bool nurZugeordnete);
@@ -108,6 +111,9 @@ private:
     ZVModus modus;
     bool eingerichtet = false;
     bool fuellen = false;
+    // Opened with Shift held: several rows can be selected and deleted.
+    bool wartung = false;
+    bool passwortChecked = false;
 
     bool kunde() const;
     bool bearbeitbar() const;
