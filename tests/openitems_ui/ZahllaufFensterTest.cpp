@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -40,8 +41,11 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     QTest::mouseClick(seite.btnMarkieren, Qt::LeftButton);
     EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Checked);
 
+    // The run tells the window, whose start page counts the due items.
+    QSignalSpy gemeldet(&seite, &TfrmZahllauf::OffenePostenGeaendert);
     fragen.antworten = {Antwort::Ja};
     QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    EXPECT_EQ(gemeldet.count(), 1);
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im Verzeichnis")))
         << fragen.letzterText().toStdString();
@@ -65,8 +69,10 @@ TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {
     EXPECT_EQ(seite.Liste->Raster->rowCount(), 0);
     seite.chkNurZugeordnete->setChecked(false);
     EXPECT_EQ(seite.Liste->Raster->rowCount(), 1);
+    QSignalSpy gemeldet(&seite, &TfrmZahllauf::OffenePostenGeaendert);
     QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie eine Zahlbank aus!"));
+    EXPECT_EQ(gemeldet.count(), 0);
 }
 
 } // namespace
