@@ -536,6 +536,9 @@ void TformHauptForm::gruppeOeffnen(int index) {
     QWidget* liste = dxNavBar3->widget(index);
     if (!liste)
         return;
+    // Bookings saved meanwhile may have changed what is offered. The groups are rebuilt only
+    // once the click on a group's header is done: the rebuild deletes that header.
+    QTimer::singleShot(0, this, [this] { Benutzeraktion([this] { sichtbarkeitAnwenden(); }); });
     dxRibbon1->setTabVisible(dxRibbon1->indexOf(tabErfassen), false);
     dpNavigation->setWindowTitle(panelTitel(dxNavBar3->itemText(index)));
     if (liste == gruppen[Navigationsgruppe::Erfassen]) {
@@ -664,9 +667,17 @@ void TformHauptForm::sichtbarkeitAnwenden() {
             soll.push_back(g);
     if (soll != angezeigteGruppen)
         gruppenAnzeigen();
-    for (const auto& [name, knopf] : startknoepfe)
-        if (QAction* a = aktion(name); !a->isVisible() || !a->isEnabled())
+    // A start-page button comes and goes with its action; one that comes shows its counts.
+    bool neu = false;
+    for (const auto& [name, knopf] : startknoepfe) {
+        QAction* a = aktion(name);
+        const bool sichtbar = a->isVisible() && a->isEnabled();
+        neu = neu || (sichtbar && knopf->isHidden());
+        if (!sichtbar)
             knopf->setVisible(false);
+    }
+    if (neu)
+        startknoepfeAnzeigen();
 }
 
 // The start page's buttons with what they count at the moment.

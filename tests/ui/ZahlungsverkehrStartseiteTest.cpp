@@ -40,7 +40,7 @@ protected:
     static bool gruppeDa(TformHauptForm& f) {
         return f.dxNavBar3->indexOf(f.gruppen[Navigationsgruppe::Zahlungsverkehr]) >= 0;
     }
-    static QPushButton* knopf(TformHauptForm& f, const char* aktion) {
+    static QPushButton* startknopf(TformHauptForm& f, const char* aktion) {
         return f.startknoepfe.at(QString::fromLatin1(aktion));
     }
 };
@@ -51,8 +51,8 @@ TEST_F(ZahlungsverkehrImHauptfenster, StartseiteZaehltOffeneUndFaelligePosten) {
     op(90002, "R2", 5000, false, 60);
     op(90003, "R3", 2000, true, 0);
     auto f = oeffnen();
-    QPushButton* lieferanten = knopf(*f, "acZahlLieferantenueberweisung");
-    QPushButton* kunden = knopf(*f, "acZahlKundenlastschrift");
+    QPushButton* lieferanten = startknopf(*f, "acZahlLieferantenueberweisung");
+    QPushButton* kunden = startknopf(*f, "acZahlKundenlastschrift");
     ASSERT_FALSE(lieferanten->isHidden());
     EXPECT_EQ(lieferanten->text(), QStringLiteral("Lieferantenüberweisung (1 fällig)"));
     EXPECT_TRUE(lieferanten->font().bold());
@@ -86,7 +86,7 @@ TEST_F(ZahlungsverkehrImHauptfenster, ZahlungsverkehrNurMitOPOSOderOffenenPosten
     {
         auto f = oeffnen();
         EXPECT_FALSE(gruppeDa(*f));
-        EXPECT_TRUE(knopf(*f, "acZahlLieferantenueberweisung")->isHidden());
+        EXPECT_TRUE(startknopf(*f, "acZahlLieferantenueberweisung")->isHidden());
         EXPECT_FALSE(f->aktion(QStringLiteral("acZahlLieferantenueberweisung"))->isVisible());
         // The lists of the Auswertungen group stay.
         EXPECT_TRUE(f->aktion(QStringLiteral("acAuswOPListeLieferanten"))->isEnabled());
@@ -94,7 +94,7 @@ TEST_F(ZahlungsverkehrImHauptfenster, ZahlungsverkehrNurMitOPOSOderOffenenPosten
     op(90001, "R1", 10000, false, 0);
     auto f = oeffnen();
     ASSERT_TRUE(gruppeDa(*f));
-    EXPECT_FALSE(knopf(*f, "acZahlLieferantenueberweisung")->isHidden());
+    EXPECT_FALSE(startknopf(*f, "acZahlLieferantenueberweisung")->isHidden());
     f->aktion(QStringLiteral("acAuswOPListeLieferanten"))->trigger();
     auto* liste =
         qobject_cast<TfrmZahlungsverkehrNeu*>(f->seite(QStringLiteral("acAuswOPListeLieferanten")));
@@ -102,8 +102,15 @@ TEST_F(ZahlungsverkehrImHauptfenster, ZahlungsverkehrNurMitOPOSOderOffenenPosten
     dm.ADOConnection_Daten.ausfuehren(QStringLiteral("UPDATE OffenePosten SET Geloescht=1"));
     Q_EMIT liste->OffenePostenGeaendert();
     EXPECT_FALSE(gruppeDa(*f));
-    EXPECT_TRUE(knopf(*f, "acZahlLieferantenueberweisung")->isHidden());
+    EXPECT_TRUE(startknopf(*f, "acZahlLieferantenueberweisung")->isHidden());
     EXPECT_EQ(f->cxPageControl1->currentWidget(), f->cxTabSheet_Sonstiges);
+
+    // An item that came from elsewhere (a booking) shows once the user moves on.
+    op(90002, "R2", 5000, false, 0);
+    QTest::mouseClick(knopf(f->dxNavBar3, QStringLiteral("Stammdaten")), Qt::LeftButton);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(gruppeDa(*f));
+    EXPECT_EQ(f->dxNavBar3->itemText(f->dxNavBar3->currentIndex()), QStringLiteral("Stammdaten"));
     EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
 }
 
