@@ -184,8 +184,10 @@ void OPPostenLoeschen(Datenbank& daten, qint64 konto, const QString& rechnungsnu
                        .arg(DatumText(Heute()))
                        .arg(konto)
                        .arg(rechnungsnummer));
+    // Rows deleted before keep when and by whom.
     daten.ausfuehren(QStringLiteral("UPDATE OffenePosten SET Geloescht=1, GeloeschtAm=?, "
-                                    "GeloeschtVon=? WHERE Rechnungsnummer=? AND Konto=?"),
+                                    "GeloeschtVon=? WHERE Rechnungsnummer=? AND Konto=? AND "
+                                    "coalesce(Geloescht, 0)=0"),
                      {Heute(), Sitzung().Kuerzel, rechnungsnummer, konto});
 }
 

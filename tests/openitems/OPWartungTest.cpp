@@ -19,9 +19,13 @@ TEST_F(OPWartung, MehrfachLoeschenMarkiertNur) {
     op(90001, QStringLiteral("R2"), 5000);
     op(90002, QStringLiteral("R1"), 3000);
     op(10001, QStringLiteral("K\"1'"), -2000);
+    // A row deleted before keeps when and by whom.
+    op(90001, QStringLiteral("R1"), 500, 0, "2024-03-01", 0, 0, -1, true);
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET GeloeschtAm='2024-01-02', "
+                                      "GeloeschtVon='XY' WHERE Geloescht=1"));
     OPPostenMehrfachLoeschen(daten(),
                              {{90001, QStringLiteral("R1")}, {10001, QStringLiteral("K\"1'")}});
-    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten")), 5);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten")), 6);
     Abfrage q(daten(), QStringLiteral("SELECT Konto, Rechnungsnummer, Geloescht, GeloeschtAm, "
                                       "GeloeschtVon FROM OffenePosten ORDER BY ID"));
     const bool erwartet[] = {true, true, false, false, true};
@@ -32,6 +36,8 @@ TEST_F(OPWartung, MehrfachLoeschenMarkiertNur) {
         EXPECT_EQ(q.datum(3), e ? QDate(2024, 3, 20) : QDate());
         EXPECT_EQ(q.text(4), e ? Sitzung().Kuerzel : QString());
     }
+    ASSERT_TRUE(q.naechste());
+    EXPECT_EQ(std::pair(q.datum(3), q.text(4)), std::pair(QDate(2024, 1, 2), QStringLiteral("XY")));
 }
 
 TEST_F(OPWartung, SortierungDesBenutzers) {
