@@ -32,6 +32,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -86,11 +87,28 @@ void UeberschriftKuerzen(QLabel* label, const QString& titel) {
     label->setText(text);
 }
 
+// The bars keep the width their captions need; a window narrower than the row scrolls it
+// instead of cutting the captions.
 void leistenSetzen(QWidget* karte, const std::vector<QGroupBox*>& leisten) {
-    auto* layout = new QHBoxLayout(karte);
-    for (QGroupBox* l : leisten)
+    auto* zeile = new QWidget;
+    auto* layout = new QHBoxLayout(zeile);
+    layout->setContentsMargins(0, 0, 0, 0);
+    for (QGroupBox* l : leisten) {
+        for (QToolButton* knopf : l->findChildren<QToolButton*>())
+            knopf->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
         layout->addWidget(l);
+    }
     layout->addStretch();
+    auto* flaeche = new QScrollArea(karte);
+    flaeche->setWidget(zeile);
+    flaeche->setWidgetResizable(true);
+    flaeche->setFrameShape(QFrame::NoFrame);
+    flaeche->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    flaeche->setMinimumHeight(zeile->sizeHint().height() +
+                              flaeche->horizontalScrollBar()->sizeHint().height());
+    auto* aussen = new QVBoxLayout(karte);
+    aussen->setContentsMargins(0, 0, 0, 0);
+    aussen->addWidget(flaeche);
 }
 
 // Notices of the advisory firm: white bold text on red, so nobody overlooks them.
