@@ -19,7 +19,6 @@
 #include "ZVBetraege.h"
 #include "ZVModus.h"
 
-#include <QCoreApplication>
 #include <QRandomGenerator>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
@@ -229,11 +228,3 @@ void OPListeEinKonto(benchmark::State& state) {
 BENCHMARK(OPListeEinKonto)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -12,7 +12,6 @@
 #include "Pfade.h"
 #include "Sitzung.h"
 
-#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
@@ -167,11 +166,3 @@ void Verbuchen1000(benchmark::State& state) {
 BENCHMARK(Verbuchen1000)->Unit(benchmark::kMillisecond);
 
 } // namespace
-
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
