@@ -9,6 +9,7 @@
 #include "Pfade.h"
 #include "Ruecksicherung.h"
 #include "Sicherungsname.h"
+#include "Sicherungsumgebung.h"
 #include "Sitzung.h"
 #include "TestInstallation.h"
 #include "Uhr.h"
@@ -80,18 +81,9 @@ TEST(Freigabe, CodeJeTag) {
     EXPECT_EQ(Freigabecode(QDate(2024, 3, 5)).size(), 6);
 }
 
-class Sicherung : public ::testing::Test {
+class Sicherung : public Sicherungsumgebung {
 protected:
-    TestInstallation inst;
-    TDataModule1 dm{inst.datenverzeichnis()};
-    FakeRueckfragen fragen;
-    TestVerzeichnis ablage;
-
-    void SetUp() override {
-        inst.anmelden(dm);
-        UhrFestsetzen(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
-    }
-    void TearDown() override { UhrFestsetzen(QDateTime()); }
+    Sicherung() : Sicherungsumgebung(QDate(2024, 3, 20)) {}
 
     QString d() const { return inst.datenverzeichnis(); }
     Datenbank& daten() { return dm.ADOConnection_Daten; }

@@ -1,11 +1,8 @@
-#include "DataModule.h"
-#include "FakeRueckfragen.h"
+#include "../backup/Sicherungsumgebung.h"
 #include "Fensterhilfen.h"
 #include "Sitzung.h"
-#include "TestInstallation.h"
 #include "TfrmDatenruecksicherung.h"
 #include "TfrmDatensicherung.h"
-#include "Uhr.h"
 
 #include <QFileInfo>
 #include <QLabel>
@@ -17,20 +14,15 @@
 
 namespace {
 
-class SicherungSeiten : public ::testing::Test {
+class SicherungSeiten : public Sicherungsumgebung {
 protected:
-    TestInstallation inst;
-    TDataModule1 dm{inst.datenverzeichnis()};
-    FakeRueckfragen fragen;
-    TestVerzeichnis ablage;
+    SicherungSeiten() : Sicherungsumgebung(QDate(2024, 3, 5)) {}
 
     void SetUp() override {
-        inst.anmelden(dm);
-        UhrFestsetzen(QDateTime(QDate(2024, 3, 5), QTime(10, 0)));
+        Sicherungsumgebung::SetUp();
         Sitzung().Optionen.DaSiVerzeichnis = ablage.pfad();
         Sitzung().Optionen.DaSiMaske.clear();
     }
-    void TearDown() override { UhrFestsetzen(QDateTime()); }
 };
 
 TEST_F(SicherungSeiten, MaskeVerwirftUnzulaessigeZeichenUndSicherungWirdGelistet) {
