@@ -123,12 +123,10 @@ void TfrmZahllauf::showEvent(QShowEvent* event) {
 }
 
 void TfrmZahllauf::ZahlbankenEintragen() {
-    const tSitzung& s = Sitzung();
     const tZahlbank* vorher = gewaehlteBank();
     const int gewaehlt = vorher ? vorher->BereichID : -1;
     banken = ::ZahlbankenLaden(dm, Heute());
-    const bool saldoSichtbar =
-        s.UserStatus <= 1 || HatRecht(dm.ADOConnection_Bereich, Rechte::Geldkontensalden);
+    const bool saldo = saldoSichtbar();
     const QSignalBlocker sperre(lvZahlbanken);
     lvZahlbanken->clear();
     QTreeWidgetItem* auswahl = nullptr;
@@ -139,7 +137,7 @@ void TfrmZahllauf::ZahlbankenEintragen() {
         zeile->setText(BIC, b.Verbindung.BIC);
         zeile->setText(Bankleitzahl, b.Verbindung.Bankleitzahl);
         zeile->setText(Kontonummer, b.Verbindung.Kontonummer);
-        betragZeigen(zeile, Kontostand, saldoSichtbar ? BetragText(b.Saldo) : QString());
+        betragZeigen(zeile, Kontostand, saldo ? BetragText(b.Saldo) : QString());
         if (b.Standard) {
             QFont f = zeile->font(Name);
             f.setBold(true);
@@ -185,16 +183,20 @@ void TfrmZahllauf::datumBestaetigt(QDateEdit* feld) {
         ZahlungenVorschlagen(true);
 }
 
+// Balances only for users who may see the money accounts' balances.
+bool TfrmZahllauf::saldoSichtbar() const {
+    return Sitzung().UserStatus <= 1 ||
+           HatRecht(dm.ADOConnection_Bereich, Rechte::Geldkontensalden);
+}
+
 void TfrmZahllauf::summenZeigen() {
-    const tSitzung& s = Sitzung();
-    const bool saldoSichtbar =
-        s.UserStatus <= 1 || HatRecht(dm.ADOConnection_Bereich, Rechte::Geldkontensalden);
+    const bool saldo = saldoSichtbar();
     const Betrag summe = Liste->Summen().Zahlbetrag;
     for (int i = 0; i < lvZahlbanken->topLevelItemCount() && i < int(banken.size()); ++i) {
         QTreeWidgetItem* zeile = lvZahlbanken->topLevelItem(i);
-        betragZeigen(zeile, Zahlbetrag, saldoSichtbar ? BetragText(summe) : QString());
+        betragZeigen(zeile, Zahlbetrag, saldo ? BetragText(summe) : QString());
         betragZeigen(zeile, NeuerStand,
-                     saldoSichtbar ? BetragText(banken[size_t(i)].Saldo - summe) : QString());
+                     saldo ? BetragText(banken[size_t(i)].Saldo - summe) : QString());
     }
 }
 

@@ -52,5 +52,6 @@ private:
     const tZahlbank* gewaehlteBank() const;
     void bankGewaehlt();
     void summenZeigen();
+    bool saldoSichtbar() const;
     void datumBestaetigt(QDateEdit* feld);
 };
