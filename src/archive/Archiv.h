@@ -8,8 +8,9 @@
 class QIODevice;
 
 // ZIP archives of the program (backups, monthly files, import packages): every member deflated
-// at level 9 and encrypted with WinZip AES-256. Failures come back as values with a German text;
-// nothing here asks the user anything, progress and cancellation go through Benutzer().
+// (at the fast level 1) and encrypted with WinZip AES-256. Failures come back as values with a
+// German text; nothing here asks the user anything, progress and cancellation go through
+// Benutzer().
 
 // The password of every archive the program writes: the fixed password of its database files.
 QString ArchivPasswort();

@@ -8,6 +8,7 @@
 #include "Uhr.h"
 
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -29,6 +30,8 @@ TEST(DatenaustauschSeite, MonatAbschliessenMitDerAbschlussfrage) {
     EXPECT_EQ(seite.lvAbschluesse->topLevelItemCount(), 0);
 
     sobaldOffen<TformMonatsabschlussFrage>([&](TformMonatsabschlussFrage* f) {
+        // The long message is shown whole, not cut by a dialog sized before it was set.
+        EXPECT_GE(f->laMeldung->height(), f->laMeldung->heightForWidth(f->laMeldung->width()));
         f->edEMail->clear();
         QTest::keyClicks(f->edEMail, QStringLiteral("info@b"));
         QTest::mouseClick(knopf(f, QStringLiteral("Ja")), Qt::LeftButton);

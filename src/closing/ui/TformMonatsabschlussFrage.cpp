@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TformMonatsabschlussFrage::TformMonatsabschlussFrage(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Monatsabschluss"));
@@ -31,7 +32,6 @@ TformMonatsabschlussFrage::TformMonatsabschlussFrage(QWidget* parent) : QDialog(
     layout->addWidget(laMeldung);
     layout->addLayout(formular);
     layout->addWidget(knoepfe);
-    resize(480, sizeHint().height());
 }
 
 void TformMonatsabschlussFrage::jaGeklickt() {
@@ -50,5 +50,8 @@ QString TformMonatsabschlussFrage::eMail() const {
 bool TformMonatsabschlussFrage::Execute(const QString& sMeldung, const QString& adresse) {
     laMeldung->setText(QString(sMeldung).replace(u'\r', u'\n'));
     edEMail->setText(adresse);
+    // The wrapped message decides the height, so it is measured only once it is set.
+    const int breite = 480;
+    resize(breite, std::max(sizeHint().height(), heightForWidth(breite)));
     return exec() == QDialog::Accepted;
 }
