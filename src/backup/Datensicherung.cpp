@@ -82,6 +82,9 @@ tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const Q
             db.oeffnen(kopie, false);
             GeheimnisseLeeren(db);
             db.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        } catch (const DatenbankUnbrauchbar&) {
+            // No database (an empty leftover, say): nobody has it open, it travels as it is.
+            continue;
         } catch (const DatenbankFehler& f) {
             return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
         }

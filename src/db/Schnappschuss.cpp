@@ -27,8 +27,7 @@ void DatenbankSchnappschuss(const QString& quelle, const QString& ziel) {
 }
 
 bool IstDatenbankdatei(const QString& datei) {
-    QFile f(datei);
-    return f.open(QIODevice::ReadOnly) && f.read(16) == QByteArray("SQLite format 3\0", 16);
+    return datei.endsWith(u".mdb", Qt::CaseInsensitive);
 }
 
 bool IstDatenbankJournal(const QString& datei) {

@@ -7,7 +7,9 @@
 // a plain file without journal beside it. Throws DatenbankFehler.
 void DatenbankSchnappschuss(const QString& quelle, const QString& ziel);
 
-// Whether the file is an SQLite database (by its header), whatever its name.
+// Whether the file is one of the program's databases, told by its name ".mdb". Never by reading
+// it: closing a second handle of a file drops every lock the process holds on it, SQLite's
+// included, and another workstation could then delete a log that still holds our bookings.
 bool IstDatenbankdatei(const QString& datei);
 
 // Whether the file is a journal beside a database ("-wal", "-shm", "-journal"): it belongs to the

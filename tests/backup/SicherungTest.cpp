@@ -21,9 +21,31 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
+
+// Whether another process could now take the write lock that SQLite's readers block with their
+// shared lock on a database file: it cannot while a connection of this process has it open.
+bool fremderSchreiberMoeglich(const QString& datei) {
+    const QByteArray pfad = QFile::encodeName(datei);
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const int fd = ::open(pfad.constData(), O_RDWR);
+        struct flock sperre {};
+        sperre.l_type = F_WRLCK;
+        sperre.l_whence = SEEK_SET;
+        sperre.l_start = 0x40000002;
+        sperre.l_len = 510;
+        _exit(fd >= 0 && fcntl(fd, F_SETLK, &sperre) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(kind, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 TEST(Sicherungsname, MaskenTabelle) {
     const struct {
@@ -144,6 +166,17 @@ TEST_F(Sicherung, MitgliederSindGenauDerBereichOhneGeschwisterUndJournale) {
     // A data directory given relative to the working directory names the members alike.
     EXPECT_EQ(SicherungsMitglieder(QDir::current().relativeFilePath(d()), inst.bereich()),
               SicherungsMitglieder(d(), inst.bereich()));
+}
+
+// Closing any other handle of a database file drops all of the process's locks on it; another
+// workstation could then checkpoint and delete the log that still holds our latest bookings.
+TEST_F(Sicherung, SicherungLaesstDieSperrenDerOffenenDatenbankenStehen) {
+    erfassung(QStringLiteral("im Journal"));
+    const QString datei = DatenDateiname(d(), inst.bereich(), inst.mnr());
+    ASSERT_FALSE(fremderSchreiberMoeglich(datei));
+    sichern();
+    EXPECT_FALSE(fremderSchreiberMoeglich(datei));
+    EXPECT_FALSE(fremderSchreiberMoeglich(BereichDateiname(d(), inst.bereich())));
 }
 
 // The snapshot holds what was committed, also rows still in the write-ahead log, and no secrets.
