@@ -1,4 +1,5 @@
 #include "../backup/Sicherungsumgebung.h"
+#include "Datensicherung.h"
 #include "Fensterhilfen.h"
 #include "Sitzung.h"
 #include "TfrmDatenruecksicherung.h"
@@ -51,6 +52,17 @@ TEST_F(SicherungSeiten, RuecksicherungErstNachDerWahlDesUmfangs) {
     QTest::mouseClick(seite.rbRuecksicherungBetrieb, Qt::LeftButton);
     EXPECT_TRUE(seite.edDatei->isVisible());
     EXPECT_TRUE(seite.btnRuecksicherungStarten->isEnabled());
+
+    // Enter on a listed backup takes it, as a double click does.
+    const QString datei = ablage.datei("gelistet.dasi");
+    ASSERT_TRUE(SicherungErstellen(dm, datei, false, false));
+    seite.hide();
+    seite.show();
+    ASSERT_EQ(seite.lvSicherungen->topLevelItemCount(), 1);
+    seite.lvSicherungen->setFocus();
+    seite.lvSicherungen->setCurrentItem(seite.lvSicherungen->topLevelItem(0));
+    QTest::keyClick(seite.lvSicherungen, Qt::Key_Return);
+    EXPECT_EQ(seite.edDatei->text(), datei);
 
     seite.edDatei->setText(ablage.datei("fehlt.dasi"));
     QTest::mouseClick(seite.btnRuecksicherungStarten, Qt::LeftButton);

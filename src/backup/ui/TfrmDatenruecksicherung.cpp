@@ -61,7 +61,8 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(TDataModule1& dm, QWidget* pare
             &TfrmDatenruecksicherung::DateiInfoAktualisieren);
     Verbinden(btnDateiauswahl, &QPushButton::clicked, this,
               &TfrmDatenruecksicherung::btnDateiauswahlClick);
-    Verbinden(lvSicherungen, &QTreeWidget::itemDoubleClicked, this,
+    // Activated: a double click, and Enter for those who work by keyboard.
+    Verbinden(lvSicherungen, &QTreeWidget::itemActivated, this,
               &TfrmDatenruecksicherung::sicherungUebernehmen);
     Verbinden(btnRuecksicherungStarten, &QPushButton::clicked, this,
               &TfrmDatenruecksicherung::btnRuecksicherungStartenClick);
