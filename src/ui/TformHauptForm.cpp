@@ -11,6 +11,7 @@
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformOptionen.h"
+#include "TfrmDatensicherung.h"
 #include "Uhr.h"
 #include "Updatetransaktionen.h"
 
@@ -147,6 +148,12 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     aktionenAnlegen();
     for (const tFensterdienst& d : seitenregister.dienste())
         dienste.push_back(d(dm, this));
+    dienste.push_back(std::make_shared<SicherungsEinstellungen::Anmeldung>([this] {
+        TformOptionen dialog(this->dm, this);
+        const bool gespeichert = dialog.Execute(TformOptionen::Datensicherung);
+        OptionenUebernehmen();
+        return gespeichert;
+    }));
     ribbonkartenAnlegen();
     seitenflaecheAufbauen();
     navigationAufbauen();

@@ -44,6 +44,25 @@ TEST_F(SicherungSeiten, MaskeVerwirftUnzulaessigeZeichenUndSicherungWirdGelistet
     EXPECT_EQ(seite.lvSicherungen->topLevelItem(0)->text(1), QStringLiteral("05.03.2024 10:00:00"));
 }
 
+TEST_F(SicherungSeiten, EinstellungenBearbeitenLaedtOrdnerUndMaskeNeu) {
+    {
+        TfrmDatensicherung ohne(dm);
+        ohne.show();
+        EXPECT_FALSE(ohne.btnEinstellungen->isVisible());
+    }
+    SicherungsEinstellungen::Anmeldung einstellungen([this] {
+        Sitzung().Optionen.DaSiVerzeichnis = ablage.datei("neu");
+        Sitzung().Optionen.DaSiMaske = QStringLiteral("%T%");
+        return true;
+    });
+    TfrmDatensicherung seite(dm);
+    seite.show();
+    ASSERT_TRUE(seite.btnEinstellungen->isVisible());
+    QTest::mouseClick(seite.btnEinstellungen, Qt::LeftButton);
+    EXPECT_EQ(seite.edVerzeichnis->text(), ablage.datei("neu"));
+    EXPECT_EQ(seite.laDateiname->text(), QStringLiteral("5.dasi"));
+}
+
 TEST_F(SicherungSeiten, RuecksicherungErstNachDerWahlDesUmfangs) {
     TfrmDatenruecksicherung seite(dm);
     seite.show();

@@ -29,6 +29,7 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
     laDateiname = new QLabel(this);
     btnSicherungErstellen = new QPushButton(QStringLiteral("Sicherung erstellen"), this);
     btnKopierenNach = new QPushButton(QStringLiteral("Kopieren nach"), this);
+    btnEinstellungen = new QPushButton(QStringLiteral("Einstellungen bearbeiten"), this);
     lvSicherungen = new QTreeWidget(this);
 
     auto* formular = new QFormLayout;
@@ -38,6 +39,7 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnSicherungErstellen);
     knoepfe->addWidget(btnKopierenNach);
+    knoepfe->addWidget(btnEinstellungen);
     knoepfe->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(formular);
@@ -58,6 +60,8 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
               &TfrmDatensicherung::acSicherungErstellenExecute);
     Verbinden(btnKopierenNach, &QPushButton::clicked, this,
               &TfrmDatensicherung::acKopierenNachExecute);
+    Verbinden(btnEinstellungen, &QPushButton::clicked, this,
+              &TfrmDatensicherung::acEinstellungenExecute);
     Verbinden(lvSicherungen, &QTreeWidget::itemDoubleClicked, this, [this] {
         const QString datei = GewaehlteSicherung(lvSicherungen);
         if (!datei.isEmpty())
@@ -67,13 +71,23 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
 
 void TfrmDatensicherung::showEvent(QShowEvent* ereignis) {
     QWidget::showEvent(ereignis);
+    einstellungenAnzeigen();
+    Benutzeraktion([this] { LetzteSicherungenLaden(); });
+}
+
+void TfrmDatensicherung::einstellungenAnzeigen() {
     const tOptionen& o = Sitzung().Optionen;
     edVerzeichnis->setText(o.DaSiVerzeichnis);
     edMaske->setText(o.DaSiMaske.trimmed().isEmpty() ? StandardSicherungsMaske() : o.DaSiMaske);
     for (QWidget* w : std::initializer_list<QWidget*>{edVerzeichnis, edMaske, btnKopierenNach})
         w->setEnabled(!o.Online);
+    btnEinstellungen->setVisible(bool(SicherungsEinstellungen::aktuell()));
     dateinameAnzeigen();
-    Benutzeraktion([this] { LetzteSicherungenLaden(); });
+}
+
+void TfrmDatensicherung::acEinstellungenExecute() {
+    if (SicherungsEinstellungen::aktuell() && SicherungsEinstellungen::aktuell()())
+        einstellungenAnzeigen();
 }
 
 void TfrmDatensicherung::dateinameAnzeigen() {

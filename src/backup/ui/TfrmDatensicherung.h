@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Haken.h"
+
 #include <QWidget>
 
 class QLabel;
@@ -8,8 +10,12 @@ class QPushButton;
 class QTreeWidget;
 class TDataModule1;
 
+// The options dialog on its backup page, installed by the main window; true when it was saved.
+using SicherungsEinstellungen = Haken<bool(), struct SicherungsEinstellungenMarke>;
+
 // The backup page: folder and name mask of manual backups, the file name the mask gives today,
-// the recorded backups of the Bereich (newest first), "Sicherung erstellen" and "Kopieren nach".
+// the recorded backups of the Bereich (newest first), "Sicherung erstellen", "Kopieren nach" and
+// "Einstellungen bearbeiten".
 class TfrmDatensicherung : public QWidget {
     Q_OBJECT
 public:
@@ -18,12 +24,14 @@ public:
     void LetzteSicherungenLaden();
     void acSicherungErstellenExecute();
     void acKopierenNachExecute();
+    void acEinstellungenExecute();
 
     QLineEdit* edVerzeichnis;
     QLineEdit* edMaske;
     QLabel* laDateiname;
     QPushButton* btnSicherungErstellen;
     QPushButton* btnKopierenNach;
+    QPushButton* btnEinstellungen;
     QTreeWidget* lvSicherungen;
 
 protected:
@@ -32,4 +40,5 @@ protected:
 private:
     TDataModule1& dm;
     void dateinameAnzeigen();
+    void einstellungenAnzeigen();
 };
