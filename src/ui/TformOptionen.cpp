@@ -42,6 +42,8 @@ QWidget* verzeichnisFeld(QWidget* parent, QLineEdit* feld) {
     auto* l = new QHBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
     auto* knopf = new QPushButton(QStringLiteral("..."), w);
+    // Enter in the field confirms the dialog, it does not open the folder picker.
+    knopf->setAutoDefault(false);
     Verbinden(knopf, &QPushButton::clicked, feld, [feld] {
         if (const auto v = Benutzer().dateiWaehlen(Dateiauswahl::Ordner,
                                                    QStringLiteral("Wähle ein Verzeichnis aus:"),
@@ -85,6 +87,7 @@ TformOptionen::TformOptionen(TDataModule1& datenmodul, QWidget* parent)
 
     btnOK = new QPushButton(QStringLiteral("OK"), this);
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"), this);
+    btnOK->setDefault(true);
     Verbinden(btnOK, &QPushButton::clicked, this, &TformOptionen::okGeklickt);
     Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     auto* knoepfe = new QHBoxLayout;

@@ -126,6 +126,22 @@ TEST_F(OptionenDialogTest, UnbekanntesIntervallZeigtKeineUpdatepruefungUndOkSpei
     EXPECT_EQ(Sitzung().Optionen, o);
 }
 
+TEST_F(OptionenDialogTest, EnterImVerzeichnisfeldBestaetigtDenDialog) {
+    TformOptionen dialog(dm);
+    sobaldOffen<TformOptionen>([](TformOptionen* d) {
+        d->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+        d->edDaSiVerzeichnis->setFocus();
+        QTest::keyClicks(d->edDaSiVerzeichnis, QStringLiteral("/srv/sicherung"));
+        QTest::keyClick(d->edDaSiVerzeichnis, Qt::Key_Return);
+        if (d->isVisible())
+            d->reject();
+    });
+    ASSERT_TRUE(dialog.Execute(TformOptionen::Datensicherung))
+        << fragen.letzterText().toStdString();
+    EXPECT_EQ(gespeichert().DaSiVerzeichnis, QStringLiteral("/srv/sicherung"));
+}
+
 TEST_F(OptionenDialogTest, AbbrechenAendertNichts) {
     const tOptionen vorher = gespeichert();
     TformOptionen dialog(dm);
