@@ -581,6 +581,8 @@ void TformHauptForm::gruppeOeffnen(int index) {
             return;
         }
     }
+    // The start page shows, so no item of the group may look open.
+    items->clearSelection();
     startseiteZeigen();
     AnsichtAnpassen();
 }

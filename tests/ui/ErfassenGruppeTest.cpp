@@ -225,6 +225,14 @@ TEST_F(StammdatenImHauptfenster, StammdatenGruppeUndErsteSchritte) {
     EXPECT_NE(qobject_cast<TfrmGeldkonten*>(f.seite(QStringLiteral("acErfassungsbereiche"))),
               nullptr);
 
+    // Opening the group again shows the start page, so no item of it may look open.
+    QListWidget* stamm = f.gruppen[Navigationsgruppe::Stammdaten];
+    QTest::mouseClick(knopf(f.dxNavBar3, QStringLiteral("Stammdaten")), Qt::LeftButton);
+    stamm->setCurrentRow(0);
+    QTest::mouseClick(knopf(f.dxNavBar3, QStringLiteral("Erfassen")), Qt::LeftButton);
+    QTest::mouseClick(knopf(f.dxNavBar3, QStringLiteral("Stammdaten")), Qt::LeftButton);
+    EXPECT_TRUE(stamm->selectedItems().isEmpty());
+
     // Unsaved company data stop the closing when the question is cancelled.
     f.aktion(QStringLiteral("acFirmendaten"))->trigger();
     auto* firma = qobject_cast<TfrmFirmendaten*>(f.seite(QStringLiteral("acFirmendaten")));
