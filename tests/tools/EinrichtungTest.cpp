@@ -231,7 +231,7 @@ TEST_F(KivoAdmin, DemoBuchtMitTextschluesselnUndGibtSaldenAus) {
     daten.oeffnen(DatenDateiname(d, QStringLiteral("Demo"), QStringLiteral("10001")), false);
     EXPECT_EQ(daten.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
                                                 "Hauptbuchung=1 AND TSName<>''")),
-              12);
+              13);
     EXPECT_EQ(daten.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
                                                 "Hauptbuchung=1 AND TSName=''")),
               0);

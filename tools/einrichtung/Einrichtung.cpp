@@ -446,21 +446,34 @@ void DemoBuchungenAnlegen(TDataModule1& dm, const DemoZugang& zugang, qint64 ben
         {QStringLiteral("4400"), QStringLiteral("720,00"), {}, QStringLiteral("Tageslosung 19 %")},
         {QStringLiteral("4300"), QStringLiteral("260,00"), {}, QStringLiteral("Tageslosung 7 %")}};
     speichern(geteilt, kasse, 15);
-    const auto lieferant = TextschluesselLesen(dm.ADOConnection_Archiv, QStringLiteral("PHOENIX"));
-    if (!lieferant)
-        throw Einrichtungsfehler(QStringLiteral("Der Lieferant Phoenix fehlt."));
-    tMaskenZustand rechnung = zeile("PHOENIX", lieferant->Konto, "2.380,00", "A",
-                                    QStringLiteral("Phoenix Sammelrechnung"));
-    rechnung.Rechnungsnummer =
-        QStringLiteral("PH-") + QString::number(s.Jahr) + QStringLiteral("-0815");
-    const tKontoZVDaten zv =
-        KontoZVDatenLaden(dm.ADOConnection_Archiv, zugang.mnr, QString::number(lieferant->Konto));
-    rechnung.Bankeinzug = zv.Bankeinzug;
-    rechnung.Skontotage = 10;
-    rechnung.SkontoSatz = 2;
-    rechnung.SkontoBetrag = Betrag::ausCent(4760);
-    rechnung.Nettotage = std::max(zv.NTage, 10);
-    speichern(rechnung, bereichMit(5400), 6);
+    // Supplier invoices with 2 % discount: Phoenix is paid by transfer through the payment run,
+    // Sanacorp collects by direct debit, which the clerk settles when she books the bank line.
+    const auto rechnungBuchen = [&](const char* textschluessel, const char* betrag, qint64 skonto,
+                                    const QString& nummer, bool bankeinzug, const QString& text,
+                                    int tag) {
+        const auto lieferant =
+            TextschluesselLesen(dm.ADOConnection_Archiv, QString::fromLatin1(textschluessel));
+        if (!lieferant)
+            throw Einrichtungsfehler(
+                QStringLiteral("Der Lieferant %1 fehlt.").arg(QString::fromLatin1(textschluessel)));
+        tMaskenZustand rechnung = zeile(textschluessel, lieferant->Konto, betrag, "A", text);
+        rechnung.Rechnungsnummer = nummer;
+        const tKontoZVDaten zv = KontoZVDatenLaden(dm.ADOConnection_Archiv, zugang.mnr,
+                                                   QString::number(lieferant->Konto));
+        rechnung.Bankeinzug = bankeinzug;
+        rechnung.Skontotage = 10;
+        rechnung.SkontoSatz = 2;
+        rechnung.SkontoBetrag = Betrag::ausCent(skonto);
+        rechnung.Nettotage = std::max(zv.NTage, 10);
+        speichern(rechnung, bereichMit(5400), tag);
+    };
+    const QString jahr = QString::number(s.Jahr);
+    rechnungBuchen("PHOENIX", "2.380,00", 4760,
+                   QStringLiteral("PH-") + jahr + QStringLiteral("-0815"), false,
+                   QStringLiteral("Phoenix Sammelrechnung"), 6);
+    rechnungBuchen("SANACORP", "1.190,00", 2380,
+                   QStringLiteral("SC-") + jahr + QStringLiteral("-4711"), true,
+                   QStringLiteral("Sanacorp Lieferung"), 8);
 }
 
 // The master data a demo user needs to start booking: a cash box, a bank account, a
