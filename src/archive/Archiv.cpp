@@ -2,6 +2,7 @@
 
 #include "Dateien.h"
 #include "Rueckfragen.h"
+#include "Vorverdichtung.h"
 
 #include <QDir>
 #include <QFile>
@@ -88,7 +89,10 @@ zip_int64_t schreibquelle(void* zustand, void* daten, zip_uint64_t laenge, zip_s
     }
 }
 
-// Progress of packing: libzip reports the share done; the member shown is the one that share of
+// Deflating takes most of the time; libzip's encrypting and writing the rest of the bar.
+constexpr int Verdichtungsanteil = 80;
+
+// Progress of writing: libzip reports the share done; the member shown is the one that share of
 // the total size falls into.
 struct Packfortschritt {
     QString text;
@@ -99,7 +103,7 @@ struct Packfortschritt {
 
 void packfortschrittMelden(zip_t*, double anteil, void* zustand) {
     auto* f = static_cast<Packfortschritt*>(zustand);
-    const int prozent = int(anteil * 100.0);
+    const int prozent = Verdichtungsanteil + int(anteil * (100 - Verdichtungsanteil));
     if (prozent == f->zuletzt)
         return;
     f->zuletzt = prozent;
@@ -239,7 +243,7 @@ bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint6
 
 // Level 1: on a business file of 600 MB level 9 takes about 45 s of deflate against 6 s, for
 // an archive only 13 % smaller. Readers do not depend on the level.
-constexpr zip_uint32_t Kompressionsstufe = 1;
+constexpr int Kompressionsstufe = 1;
 
 QString ArchivPasswort() {
     return QStringLiteral("quarzel8152");
@@ -264,29 +268,64 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
         return e;
     }
     zip_error_fini(&fehler);
+    // Declared before the archive: its sources read these streams until it is closed.
+    std::vector<std::unique_ptr<tVorverdichtet>> verdichtet;
     ZipArchiv za(roh);
     const QByteArray passwort = ArchivPasswort().toUtf8();
     Packfortschritt fortschritt{fortschrittText, {}, 0, -1};
     for (const tArchivEintrag& e : eintraege) {
         const qint64 groesse = DateiGroesse(e.Datei);
-        zip_source_t* datei =
-            groesse < 0 ? nullptr
-                        : zip_source_file(za.get(), QFile::encodeName(e.Datei).constData(), 0, -1);
+        if (groesse < 0)
+            return fehlschlag(ArchivFehler::Lesen,
+                              QStringLiteral("Die Datei %1 kann nicht gelesen werden")
+                                  .arg(QDir::toNativeSeparators(e.Datei)));
+        fortschritt.gesamt += groesse;
+        fortschritt.grenzen.emplace_back(fortschritt.gesamt, QFileInfo(e.Name).fileName());
+    }
+    qint64 davor = 0;
+    for (const tArchivEintrag& e : eintraege) {
+        auto v = std::make_unique<tVorverdichtet>();
+        const QString name = QFileInfo(e.Name).fileName();
+        const VorverdichtungsFehler f =
+            Vorverdichten(e.Datei, Kompressionsstufe, *v, [&](qint64 gelesen) {
+                if (fortschritt.gesamt > 0)
+                    Benutzer().fortschritt(
+                        int((davor + gelesen) * Verdichtungsanteil / fortschritt.gesamt), 100,
+                        fortschrittText.isEmpty() ? name : fortschrittText + u'\r' + name);
+                return !Benutzer().abgebrochen();
+            });
+        switch (f) {
+        case VorverdichtungsFehler::Keiner:
+            break;
+        case VorverdichtungsFehler::Lesen:
+            return fehlschlag(ArchivFehler::Lesen,
+                              QStringLiteral("Die Datei %1 kann nicht gelesen werden")
+                                  .arg(QDir::toNativeSeparators(e.Datei)));
+        case VorverdichtungsFehler::Abgebrochen:
+            return fehlschlag(ArchivFehler::Abgebrochen,
+                              QStringLiteral("Das Packen wurde abgebrochen"));
+        case VorverdichtungsFehler::LaufwerkVoll:
+            return fehlschlag(ArchivFehler::LaufwerkVoll, QStringLiteral("Das Laufwerk ist voll"));
+        case VorverdichtungsFehler::Schreiben:
+            return fehlschlag(ArchivFehler::Schreiben,
+                              QStringLiteral("Die Datei %1 kann nicht gepackt werden")
+                                  .arg(QDir::toNativeSeparators(e.Datei)));
+        }
+        davor += v->Groesse;
+        zip_source_t* datei = VorverdichteteQuelle(za.get(), *v);
         const zip_int64_t index = datei ? zip_file_add(za.get(), e.Name.toUtf8().constData(), datei,
                                                        ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE)
                                         : -1;
         if (index < 0) {
             if (datei)
                 zip_source_free(datei);
-            return fehlschlag(ArchivFehler::Lesen,
-                              QStringLiteral("Die Datei %1 kann nicht gelesen werden")
+            return fehlschlag(ArchivFehler::Schreiben,
+                              QStringLiteral("Die Datei %1 kann nicht gepackt werden")
                                   .arg(QDir::toNativeSeparators(e.Datei)));
         }
-        zip_set_file_compression(za.get(), zip_uint64_t(index), ZIP_CM_DEFLATE, Kompressionsstufe);
         zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
                                 passwort.constData());
-        fortschritt.gesamt += groesse;
-        fortschritt.grenzen.emplace_back(fortschritt.gesamt, QFileInfo(e.Name).fileName());
+        verdichtet.push_back(std::move(v));
     }
     const QByteArray bemerkung = kommentar.toUtf8();
     if (!bemerkung.isEmpty())

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
@@ -89,6 +90,34 @@ TEST_F(Archiv, HinUndZurueckMitKommentarUndUnterordnern) {
     // Business data: nothing for other users of the machine.
     for (const QString& f : {datei, dir.datei("z/B/bereich.mdb")})
         EXPECT_FALSE(QFile::permissions(f) & (QFileDevice::ReadOther | QFileDevice::WriteOther));
+}
+
+// Large members are deflated block by block on all cores: the pieces must join into one stream
+// that 7-Zip and the reader take whole, at block boundaries, for an empty file and an exact
+// multiple of the block size too.
+TEST_F(Archiv, GrosseMitgliederBleibenBitgenau) {
+    QByteArray buchungen;
+    for (int i = 0; buchungen.size() < 21 * 1024 * 1024 + 12345; ++i)
+        buchungen += "2024-03-" + QByteArray::number(i % 28 + 1) + ";Tageslosung;" +
+                     QByteArray::number(i * 37 % 100000) + (i % 500 == 0 ? zufall(700) : "") + "\n";
+    QByteArray genau = buchungen.left(2 * 1024 * 1024);
+    const std::vector<tArchivEintrag> eintraege = {
+        {QStringLiteral("B/leer"), dir.schreiben("q/leer", QByteArray())},
+        {QStringLiteral("B/genau"), dir.schreiben("q/genau", genau)},
+        {QStringLiteral("B/1000/daten.mdb"), dir.schreiben("q/gross", buchungen)}};
+    const QString datei = dir.datei("a.dasi");
+    const tArchivErgebnis geschrieben = ArchivErstellen(datei, eintraege, {});
+    ASSERT_TRUE(geschrieben.ok()) << geschrieben.Text.toStdString();
+    EXPECT_LT(QFileInfo(datei).size(), buchungen.size() / 3);
+    ASSERT_TRUE(ArchivEntpacken(datei, dir.datei("z")).ok());
+    for (const tArchivEintrag& x : eintraege)
+        EXPECT_TRUE(lesen(dir.datei("z/") + x.Name) == lesen(x.Datei)) << x.Name.toStdString();
+    if (QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty())
+        return;
+    QProcess p;
+    p.start(QStringLiteral("7z"), {"t", "-pquarzel8152", datei});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardOutput().toStdString();
 }
 
 TEST_F(Archiv, AuswahlEntpacktNurDieGewaehltenMitglieder) {

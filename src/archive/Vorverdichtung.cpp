@@ -1,0 +1,184 @@
+#include "Vorverdichtung.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
+#include <future>
+#include <thread>
+#include <vector>
+#include <zip.h>
+#include <zlib.h>
+
+namespace {
+
+constexpr qint64 Blockgroesse = 1 << 20;
+constexpr int Woerterbuch = 32 * 1024;
+
+struct Block {
+    QByteArray roh;
+    QByteArray verdichtet;
+    quint32 crc = 0;
+    bool ok = false;
+};
+
+// One block as a piece of a raw deflate stream: primed with the 32 KiB before it, ended with a
+// sync flush, or with the stream's end for the last block.
+void verdichten(Block& b, const char* vorher, int vorherLaenge, bool letzter, int stufe) {
+    z_stream z{};
+    if (deflateInit2(&z, stufe, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return;
+    if (vorherLaenge > 0)
+        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(vorher), uInt(vorherLaenge));
+    b.verdichtet.resize(qsizetype(deflateBound(&z, uLong(b.roh.size())) + 64));
+    z.next_in = reinterpret_cast<Bytef*>(b.roh.data());
+    z.avail_in = uInt(b.roh.size());
+    z.next_out = reinterpret_cast<Bytef*>(b.verdichtet.data());
+    z.avail_out = uInt(b.verdichtet.size());
+    const int r = deflate(&z, letzter ? Z_FINISH : Z_SYNC_FLUSH);
+    b.ok = (letzter ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
+    b.verdichtet.resize(qsizetype(z.total_out));
+    deflateEnd(&z);
+    b.crc =
+        quint32(crc32(0L, reinterpret_cast<const Bytef*>(b.roh.constData()), uInt(b.roh.size())));
+}
+
+struct Quelle {
+    tVorverdichtet* v;
+    QFile datei;
+    zip_error_t fehler;
+};
+
+zip_int64_t quellfunktion(void* zustand, void* daten, zip_uint64_t laenge, zip_source_cmd_t cmd) {
+    auto* q = static_cast<Quelle*>(zustand);
+    switch (cmd) {
+    case ZIP_SOURCE_SUPPORTS:
+        return zip_source_make_command_bitmap(ZIP_SOURCE_OPEN, ZIP_SOURCE_READ, ZIP_SOURCE_CLOSE,
+                                              ZIP_SOURCE_STAT, ZIP_SOURCE_ERROR, ZIP_SOURCE_FREE,
+                                              -1);
+    case ZIP_SOURCE_OPEN:
+        q->datei.setFileName(q->v->Strom.fileName());
+        if (!q->datei.open(QIODevice::ReadOnly)) {
+            zip_error_set(&q->fehler, ZIP_ER_READ, EIO);
+            return -1;
+        }
+        return 0;
+    case ZIP_SOURCE_READ: {
+        const qint64 n = q->datei.read(static_cast<char*>(daten), qint64(laenge));
+        if (n < 0) {
+            zip_error_set(&q->fehler, ZIP_ER_READ, EIO);
+            return -1;
+        }
+        return n;
+    }
+    case ZIP_SOURCE_CLOSE:
+        q->datei.close();
+        return 0;
+    case ZIP_SOURCE_STAT: {
+        auto* st = ZIP_SOURCE_GET_ARGS(zip_stat_t, daten, laenge, &q->fehler);
+        if (!st)
+            return -1;
+        zip_stat_init(st);
+        st->valid = ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE | ZIP_STAT_CRC | ZIP_STAT_COMP_METHOD |
+                    ZIP_STAT_ENCRYPTION_METHOD | ZIP_STAT_MTIME;
+        st->size = zip_uint64_t(q->v->Groesse);
+        st->comp_size = zip_uint64_t(q->v->Verdichtet);
+        st->crc = q->v->Crc;
+        st->comp_method = ZIP_CM_DEFLATE;
+        st->encryption_method = ZIP_EM_NONE;
+        st->mtime = time_t(q->v->Geaendert);
+        return sizeof(zip_stat_t);
+    }
+    case ZIP_SOURCE_ERROR:
+        return zip_error_to_data(&q->fehler, daten, laenge);
+    case ZIP_SOURCE_FREE:
+        zip_error_fini(&q->fehler);
+        delete q;
+        return 0;
+    default:
+        zip_error_set(&q->fehler, ZIP_ER_OPNOTSUPP, 0);
+        return -1;
+    }
+}
+
+} // namespace
+
+VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdichtet& ergebnis,
+                                    const std::function<bool(qint64)>& fortschritt) {
+    QFile quelle(datei);
+    if (!quelle.open(QIODevice::ReadOnly))
+        return VorverdichtungsFehler::Lesen;
+    ergebnis.Strom.setFileTemplate(QDir::temp().filePath(QStringLiteral("kivo-packen-XXXXXX")));
+    if (!ergebnis.Strom.open())
+        return VorverdichtungsFehler::Schreiben;
+    const qint64 gesamt = quelle.size();
+    // A few blocks per core and round keep every core busy while memory stays small.
+    const int kerne = int(std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)));
+    const int jeRunde = kerne * 4;
+    QByteArray vorher;
+    qint64 gelesen = 0;
+    quint32 crc = quint32(crc32(0L, nullptr, 0));
+    bool ende = false;
+    while (!ende) {
+        std::vector<Block> bloecke;
+        for (int i = 0; i < jeRunde && !ende; ++i) {
+            Block b;
+            b.roh = quelle.read(Blockgroesse);
+            if (quelle.error() != QFileDevice::NoError)
+                return VorverdichtungsFehler::Lesen;
+            gelesen += b.roh.size();
+            ende = gelesen >= gesamt || b.roh.isEmpty();
+            bloecke.push_back(std::move(b));
+        }
+        // The last block ends the stream; a file that grew meanwhile still ends here, whole
+        // up to the size it had when packing began.
+        std::vector<std::future<void>> arbeit;
+        for (size_t i = 0; i < bloecke.size(); ++i) {
+            const QByteArray& davor = i == 0 ? vorher : bloecke[i - 1].roh;
+            const int laenge = int(std::min<qsizetype>(davor.size(), Woerterbuch));
+            const char* anfang = davor.constData() + davor.size() - laenge;
+            const bool letzter = ende && i + 1 == bloecke.size();
+            arbeit.push_back(std::async(std::launch::async, verdichten, std::ref(bloecke[i]),
+                                        anfang, laenge, letzter, stufe));
+            if (int(arbeit.size()) >= kerne) {
+                arbeit.front().wait();
+                arbeit.erase(arbeit.begin());
+            }
+        }
+        for (auto& a : arbeit)
+            a.wait();
+        for (const Block& b : bloecke) {
+            if (!b.ok)
+                return VorverdichtungsFehler::Schreiben;
+            errno = 0;
+            if (ergebnis.Strom.write(b.verdichtet) != b.verdichtet.size())
+                return errno == ENOSPC ? VorverdichtungsFehler::LaufwerkVoll
+                                       : VorverdichtungsFehler::Schreiben;
+            crc = quint32(crc32_combine(crc, b.crc, b.roh.size()));
+            ergebnis.Verdichtet += b.verdichtet.size();
+        }
+        vorher = bloecke.back().roh;
+        if (fortschritt && !fortschritt(gelesen))
+            return VorverdichtungsFehler::Abgebrochen;
+    }
+    if (!ergebnis.Strom.flush())
+        return VorverdichtungsFehler::Schreiben;
+    ergebnis.Strom.close();
+    ergebnis.Crc = crc;
+    ergebnis.Groesse = gelesen;
+    ergebnis.Geaendert = QFileInfo(datei).lastModified().toSecsSinceEpoch();
+    return VorverdichtungsFehler::Keiner;
+}
+
+zip_source* VorverdichteteQuelle(zip* za, tVorverdichtet& v) {
+    auto* q = new Quelle{&v, {}, {}};
+    zip_error_init(&q->fehler);
+    zip_source_t* quelle = zip_source_function(za, quellfunktion, q);
+    if (!quelle) {
+        zip_error_fini(&q->fehler);
+        delete q;
+    }
+    return quelle;
+}
