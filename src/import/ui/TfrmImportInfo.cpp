@@ -71,7 +71,9 @@ TfrmImportInfo::TfrmImportInfo(TDataModule1& d, QWidget* eltern) : QWidget(elter
     gruppe->addButton(rbManuelleKontierung);
     rbLerneintraege->setChecked(true);
 
+    // Labels above their fields keep the panel narrow beside the pool list.
     auto* felder = new QFormLayout;
+    felder->setRowWrapPolicy(QFormLayout::WrapAllRows);
     laEmpfaenger = new QLabel(QStringLiteral("Empfänger:"), this);
     felder->addRow(laEmpfaenger, edEmpfaengername);
     const std::pair<const char16_t*, QWidget*> bank[] = {
@@ -98,6 +100,7 @@ TfrmImportInfo::TfrmImportInfo(TDataModule1& d, QWidget* eltern) : QWidget(elter
     konto->addWidget(cbTSKonto, 1);
     konto->addWidget(btnKontoauswahl);
     auto* manuell = new QFormLayout;
+    manuell->setRowWrapPolicy(QFormLayout::WrapAllRows);
     manuell->addRow(QStringLiteral("Konto/TS:"), konto);
     manuell->addRow(QStringLiteral("Erfassungstext:"), cbManuellErfassungstext);
     manuell->addRow(QStringLiteral("Steuer:"), cbSteuer);
