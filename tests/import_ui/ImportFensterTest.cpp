@@ -199,6 +199,12 @@ TEST_F(ImportFenster, ManuelleVerbuchungUndVerwerfen) {
     f.DockTabSet1->setCurrentIndex(0);
     EXPECT_EQ(f.Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen"));
     EXPECT_TRUE(f.BuchungsZeile->isEnabled());
+
+    // A closed month keeps its pool shut.
+    daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
+    f.DockTabSet1->setCurrentIndex(1);
+    EXPECT_EQ(f.DockTabSet1->currentIndex(), 0);
+    EXPECT_FALSE(pool->isVisible());
 }
 
 // The booking info of the selected row: a manual assignment stays; selected bank text
