@@ -554,7 +554,6 @@ void TframeErfassungsmaske::monatGewechselt() {
     if (DockTabSet1->currentIndex() != 0) {
         Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
         Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
-        Maske.BuchungsmaskeLeeren(true, true, false);
         importReiterZuruecksetzen();
         Q_EMIT ImportZeileVerworfen();
     }
