@@ -244,6 +244,31 @@ TEST_F(ImportFenster, BuchungsinfoDerGewaehltenZeile) {
     f.DockTabSet1->setCurrentIndex(0);
     f.DockTabSet1->setCurrentIndex(1);
     EXPECT_EQ(pool->Liste->item(1, 5)->text(), QStringLiteral("6300"));
+
+    // Two entries match the first row: it waits for a choice, which then stays; deleting the
+    // chosen entry leaves the other one to assign it.
+    for (const auto& [id, art, text, konto] :
+         {std::tuple{11, 1, "MUSTER", 4400}, std::tuple{12, 4, "GUTSCHRIFT", 6300}})
+        archiv().ausfuehren(QStringLiteral("INSERT INTO LernEintraege (ID, AngelegtVonMNr, "
+                                           "BereichID, Suchart, Suchtext, Konto, Steuer, TSID) "
+                                           "VALUES (?, ?, -1, ?, ?, ?, '0', -1)"),
+                            {id, inst.mnr(), art, text, konto});
+    pool->ImportBuchungenNeuLaden(true);
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QString());
+    pool->Liste->selectRow(0);
+    ASSERT_EQ(info->lvLerneintraege->topLevelItemCount(), 2);
+    EXPECT_TRUE(info->rbLerneintraege->isChecked());
+    info->lvLerneintraege->setCurrentItem(info->lvLerneintraege->topLevelItem(1));
+    info->btnSpeichern->click();
+    pool->ImportBuchungenNeuLaden(true);
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("6300"));
+    pool->Liste->selectRow(0);
+    info->lvLerneintraege->setCurrentItem(info->lvLerneintraege->topLevelItem(1));
+    fragen.antworten.push_back(Antwort::Ja);
+    info->btnLernEintragLoeschen->click();
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Möchten Sie den Lerneintrag \"GUTSCHRIFT\" wirklich löschen?"));
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("4400"));
 }
 
 // The pool is offered to the mask for the window's life; without it the mask has no tab row.
