@@ -33,6 +33,32 @@ protected:
         return QStringLiteral("?");
     }
     qint64 poolzeilen() { return zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")); }
+
+    std::shared_ptr<void> dienst;
+    std::unique_ptr<TframeErfassungsmaske> f;
+    TfrmErfassungenImport* pool = nullptr;
+
+    // The entry mask on the bank area, shown, with the pool the window offers under its second
+    // tab.
+    void maskeOeffnen() {
+        Seitenregister r;
+        ImportSeitenRegistrieren(r);
+        ASSERT_EQ(r.dienste().size(), 1u);
+        dienst = r.dienste().front()(dm, nullptr);
+        f = std::make_unique<TframeErfassungsmaske>(dm);
+        f->resize(1200, 600);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->BereichOeffnen(2);
+        f->DockTabSet1->setCurrentIndex(1);
+        pool = qobject_cast<TfrmErfassungenImport*>(f->ImportPool);
+        ASSERT_TRUE(pool);
+    }
+    void TearDown() override {
+        f.reset();
+        dienst.reset();
+        Importumgebung::TearDown();
+    }
 };
 
 // The file's connection is the area's: it is checked, the summary counts the month, Import
@@ -110,23 +136,11 @@ TEST_F(ImportFenster, PoolInDerErfassungsmaskeVerbuchen) {
                                        "Suchart, Suchtext, Konto, Steuer, TSID) VALUES (?, -1, "
                                        "0, 'muster', 4400, '0', -1)"),
                         {inst.mnr()});
-    Seitenregister r;
-    ImportSeitenRegistrieren(r);
-    ASSERT_EQ(r.dienste().size(), 1u);
-    const std::shared_ptr<void> dienst = r.dienste().front()(dm, nullptr);
-    TframeErfassungsmaske f(dm);
-    f.resize(1200, 600);
-    f.show();
-    QApplication::setActiveWindow(&f);
-    f.BereichOeffnen(2);
-    ASSERT_TRUE(f.DockTabSet1->isVisible());
-    EXPECT_EQ(f.DockTabSet1->tabText(1), QStringLiteral("Import-Pool (2)"));
-    auto* pool = qobject_cast<TfrmErfassungenImport*>(f.ImportPool);
-    ASSERT_TRUE(pool);
-
-    f.DockTabSet1->setCurrentIndex(1);
-    EXPECT_EQ(f.Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen_Import"));
-    EXPECT_FALSE(f.BuchungsZeile->isEnabled());
+    maskeOeffnen();
+    ASSERT_TRUE(f->DockTabSet1->isVisible());
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (2)"));
+    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen_Import"));
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
     ASSERT_EQ(pool->Liste->rowCount(), 2);
     EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("4400"));
     EXPECT_EQ(pool->Liste->item(1, 5)->text(), QString());
@@ -134,20 +148,20 @@ TEST_F(ImportFenster, PoolInDerErfassungsmaskeVerbuchen) {
 
     QTest::mouseClick(pool->btnVerbuchungAutomatisch, Qt::LeftButton);
     EXPECT_EQ(pool->Liste->rowCount(), 1);
-    EXPECT_EQ(f.DockTabSet1->tabText(1), QStringLiteral("Import-Pool (1)"));
-    EXPECT_TRUE(f.BuchungsZeile->isEnabled());
-    EXPECT_EQ(f.BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
-    EXPECT_EQ(f.Zelle[Spalte::Betrag]->text(), QStringLiteral("100,50"));
-    EXPECT_EQ(f.Zelle[Spalte::Nummer]->text(), QStringLiteral("2"));
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (1)"));
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("100,50"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QStringLiteral("2"));
     EXPECT_TRUE(pool->btnVerbuchungStoppen->isVisibleTo(pool));
 
-    QTest::mouseClick(f.Zelle[Spalte::GKonto], Qt::LeftButton);
-    QTest::keyClicks(f.Zelle[Spalte::GKonto], QStringLiteral("6300"));
+    QTest::mouseClick(f->Zelle[Spalte::GKonto], Qt::LeftButton);
+    QTest::keyClicks(f->Zelle[Spalte::GKonto], QStringLiteral("6300"));
     fragen.antworten.push_back(Antwort::Nein);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     EXPECT_EQ(pool->Liste->rowCount(), 0);
-    EXPECT_EQ(f.DockTabSet1->tabText(1), QStringLiteral("Import-Pool (0)"));
-    EXPECT_FALSE(f.BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (0)"));
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
     EXPECT_FALSE(pool->btnVerbuchungStoppen->isVisibleTo(pool));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE Hauptbuchung=1 AND "
                                   "Erfassungskennzeichen=1")),
@@ -161,27 +175,19 @@ TEST_F(ImportFenster, PoolInDerErfassungsmaskeVerbuchen) {
 TEST_F(ImportFenster, ManuelleVerbuchungUndVerwerfen) {
     ASSERT_EQ(importieren(datei(maerz)), 2);
     bueroTextschluesselAnlegen();
-    Seitenregister r;
-    ImportSeitenRegistrieren(r);
-    const std::shared_ptr<void> dienst = r.dienste().front()(dm, nullptr);
-    TframeErfassungsmaske f(dm);
-    f.show();
-    QApplication::setActiveWindow(&f);
-    f.BereichOeffnen(2);
-    f.DockTabSet1->setCurrentIndex(1);
-    auto* pool = qobject_cast<TfrmErfassungenImport*>(f.ImportPool);
+    maskeOeffnen();
     QTest::mouseClick(pool->btnVerbuchungManuell, Qt::LeftButton);
-    EXPECT_EQ(f.Zelle[Spalte::Betrag]->text(), QStringLiteral("250,00"));
-    EXPECT_EQ(f.Zelle[Spalte::Nummer]->text(), QStringLiteral("1"));
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QStringLiteral("1"));
     // A text key keeps the bank's amount and side.
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BUERO"));
     fragen.antworten.push_back(Antwort::Nein);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(f.Zelle[Spalte::GKonto]->text(), QStringLiteral("6310"));
-    EXPECT_EQ(f.Zelle[Spalte::Betrag]->text(), QStringLiteral("250,00"));
-    EXPECT_EQ(f.Zelle[Spalte::Seite]->text(), QStringLiteral("E"));
+    EXPECT_EQ(f->Zelle[Spalte::GKonto]->text(), QStringLiteral("6310"));
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(f->Zelle[Spalte::Seite]->text(), QStringLiteral("E"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
-    EXPECT_FALSE(f.BuchungsZeile->isEnabled());
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
     EXPECT_FALSE(pool->btnVerbuchungStoppen->isVisibleTo(pool));
     EXPECT_EQ(pool->Liste->rowCount(), 2);
 
@@ -191,19 +197,19 @@ TEST_F(ImportFenster, ManuelleVerbuchungUndVerwerfen) {
     EXPECT_EQ(pool->Liste->item(0, 7)->text(), QString());
     pool->Liste->setCurrentCell(0, 0);
     QTest::keyClick(pool->Liste, Qt::Key_Return);
-    EXPECT_TRUE(f.BuchungsZeile->isEnabled());
-    EXPECT_EQ(f.Zelle[Spalte::Praefix]->text(), QStringLiteral("1_03_"));
-    EXPECT_EQ(f.Zelle[Spalte::Nummer]->text(), QString());
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->Zelle[Spalte::Praefix]->text(), QStringLiteral("1_03_"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QString());
 
     // Back to the bookings the line takes new bookings again.
-    f.DockTabSet1->setCurrentIndex(0);
-    EXPECT_EQ(f.Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen"));
-    EXPECT_TRUE(f.BuchungsZeile->isEnabled());
+    f->DockTabSet1->setCurrentIndex(0);
+    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen"));
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
 
     // A closed month keeps its pool shut.
     daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
-    f.DockTabSet1->setCurrentIndex(1);
-    EXPECT_EQ(f.DockTabSet1->currentIndex(), 0);
+    f->DockTabSet1->setCurrentIndex(1);
+    EXPECT_EQ(f->DockTabSet1->currentIndex(), 0);
     EXPECT_FALSE(pool->isVisible());
 }
 
@@ -211,14 +217,7 @@ TEST_F(ImportFenster, ManuelleVerbuchungUndVerwerfen) {
 // becomes the search of a new learning entry.
 TEST_F(ImportFenster, BuchungsinfoDerGewaehltenZeile) {
     ASSERT_EQ(importieren(datei(maerz)), 2);
-    Seitenregister r;
-    ImportSeitenRegistrieren(r);
-    const std::shared_ptr<void> dienst = r.dienste().front()(dm, nullptr);
-    TframeErfassungsmaske f(dm);
-    f.show();
-    f.BereichOeffnen(2);
-    f.DockTabSet1->setCurrentIndex(1);
-    auto* pool = qobject_cast<TfrmErfassungenImport*>(f.ImportPool);
+    maskeOeffnen();
     TfrmImportInfo* info = pool->ImportPanel;
     info->btnSpeichern->click();
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte eine Erfassung aus!"));
@@ -241,8 +240,8 @@ TEST_F(ImportFenster, BuchungsinfoDerGewaehltenZeile) {
     EXPECT_EQ(pool->Liste->item(1, 5)->text(), QStringLiteral("6300"));
     EXPECT_EQ(pool->Liste->item(1, 6)->text(), QStringLiteral("K"));
     // Showing the pool again assigns it anew; the manual assignment stays.
-    f.DockTabSet1->setCurrentIndex(0);
-    f.DockTabSet1->setCurrentIndex(1);
+    f->DockTabSet1->setCurrentIndex(0);
+    f->DockTabSet1->setCurrentIndex(1);
     EXPECT_EQ(pool->Liste->item(1, 5)->text(), QStringLiteral("6300"));
 
     // Two entries match the first row: it waits for a choice, which then stays; deleting the
