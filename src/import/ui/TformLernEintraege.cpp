@@ -132,6 +132,7 @@ TformLernEintraege::TformLernEintraege(TDataModule1& d, QWidget* eltern) : QDial
     Verbinden(btnLoeschen, &QPushButton::clicked, this, &TformLernEintraege::loeschen);
     Verbinden(btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
     lampeAnpassen();
+    resize(720, 520);
 }
 
 bool TformLernEintraege::Execute(qint64 lernId, const QString& lernText, int suchart,
@@ -153,6 +154,7 @@ bool TformLernEintraege::Execute(qint64 lernId, const QString& lernText, int suc
         cbSteuer->setEditText(steuer);
         if (!lernText.isEmpty())
             cbKontoTS->setFocus();
+        adjustSize();
     } else {
         LernEintraegeEintragen(lernId);
     }
