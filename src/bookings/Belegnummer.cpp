@@ -70,3 +70,17 @@ QString BelegnummerText(Datenbank& daten, int jahr, int monat, int neuBeginnen, 
                                         wirtschaftsBeginn);
     return QString::number(zaehler);
 }
+
+int PoolBelegNrVergabe(int bereichsVergabe, bool nichtVergeben, bool erhoehen, bool vergeben) {
+    switch (bereichsVergabe) {
+    case BelegNrVergabe::Automatisch:
+        return nichtVergeben ? BelegNrVergabe::Keine : BelegNrVergabe::Automatisch;
+    case BelegNrVergabe::Schleppend:
+        return nichtVergeben ? BelegNrVergabe::Keine
+               : erhoehen    ? BelegNrVergabe::Automatisch
+                             : BelegNrVergabe::Schleppend;
+    default:
+        // Without a running counter a row is numbered only where it says so, with a new number.
+        return vergeben ? BelegNrVergabe::Automatisch : BelegNrVergabe::Keine;
+    }
+}

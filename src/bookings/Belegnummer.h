@@ -15,6 +15,10 @@ inline constexpr int Schleppend = 2;
 inline constexpr int Keine = 3;
 } // namespace BelegNrVergabe
 
+// The method an imported row is numbered by: the row's instructions ("hier nicht vergeben",
+// "ab hier erhöhen", "hier vergeben") override the area's. Keine when it gets no number.
+int PoolBelegNrVergabe(int bereichsVergabe, bool nichtVergeben, bool erhoehen, bool vergeben);
+
 // The dates a counter runs through before it restarts: 2 the calendar year, 3 the fiscal year
 // of the month, 4 the month; nothing for a counter that never restarts.
 std::optional<std::pair<QDate, QDate>> BelegZeitraum(int monat, int jahr, int neuBeginnen,

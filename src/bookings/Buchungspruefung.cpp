@@ -500,6 +500,16 @@ bool BuchungPruefenMaske(TDataModule1& dm, const tMaskenZustand& m, tBuchung& b)
     return true;
 }
 
+namespace {
+
+// The method a row of the import pool is numbered by, from its instructions.
+int ImportBelegNrVergabe(Abfrage& q, int bereichsVergabe) {
+    return PoolBelegNrVergabe(bereichsVergabe, q.wahr("BelegnummerNichtVergeben"),
+                              q.wahr("BelegnummerErhoehen"), q.wahr("BelegnummerVergeben"));
+}
+
+} // namespace
+
 bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& name, qint64 id, tBuchung& b,
                               const tMaskenZustand& maske) {
     const auto tabelle = ArbeitstabelleZumNamen(name);
@@ -522,14 +532,20 @@ bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& name, qint64 id, 
             b.Belegnummer = QString::number(q.ganzzahl("BelegZaehler"));
         } else if (!q.text("Belegnummer").isEmpty()) {
             b.Belegnummer = q.text("Belegnummer");
-        } else if (bereich.BelegNrVergabe != BelegNrVergabe::Keine) {
-            b.BelegMaske = q.text("BelegMaske");
+        } else if (const int methode = *tabelle == Erfassungstabelle::Import
+                                           ? ImportBelegNrVergabe(q, bereich.BelegNrVergabe)
+                                           : bereich.BelegNrVergabe;
+                   methode != BelegNrVergabe::Keine) {
+            const bool import = *tabelle == Erfassungstabelle::Import;
+            b.BelegMaske = import ? QString() : q.text("BelegMaske");
             if (b.BelegMaske.isEmpty())
-                b.BelegMaske = BelegMaskeAufloesen(s.Jahr, s.Monat, 0, 0, bereich.BelegMaske,
-                                                   s.Firma.WirtschaftsBeginn);
+                b.BelegMaske = BelegMaskeAufloesen(s.Jahr, s.Monat,
+                                                   import ? int(q.ganzzahl("mt940_Auszug")) : 0,
+                                                   import ? int(q.ganzzahl("mt940_Blatt")) : 0,
+                                                   bereich.BelegMaske, s.Firma.WirtschaftsBeginn);
             b.Belegnummer = QString::number(NaechsterBelegZaehler(
-                daten, s.Monat, s.Jahr, b.BelegMaske, bereich.BelegNrNeuBeginnen,
-                bereich.BelegNrVergabe, s.Firma.WirtschaftsBeginn));
+                daten, s.Monat, s.Jahr, b.BelegMaske, bereich.BelegNrNeuBeginnen, methode,
+                s.Firma.WirtschaftsBeginn));
         }
         h.Betrag = q.betrag("Betrag");
         h.BelegDatum = q.datum("Belegdatum");

@@ -41,7 +41,8 @@ const tBuchungsbereich& tErfassungsmaske::arbeitsbereich() const {
 
 bool tErfassungsmaske::ZeileGesperrt() const {
     return (Z.BereichID == BereichErfassungenKlaeren && Z.KlaerBereichID < 0) ||
-           Z.BereichID == BereichWiederkErfassungen;
+           Z.BereichID == BereichWiederkErfassungen ||
+           (Z.Reiter == Erfassungsreiter::ImportPool && Z.PoolZeilenID < 0);
 }
 
 bool tErfassungsmaske::rechnungsbereich() const {
@@ -320,7 +321,8 @@ bool tErfassungsmaske::textschluesselUebernehmen(const tTextschluessel& k) {
             Zusatztext = p->ZusatzText;
             ZusatzTextGezeigt = true;
         }
-    const bool neu = Z.BearbeitungsID < 0;
+    // A row from a pool keeps its amount and side: they came from the bank or the template.
+    const bool neu = Z.BearbeitungsID < 0 && Z.PoolZeilenID < 0;
     if (neu) {
         Z.Spalten[Spalte::Betrag] = BetragText(k.Betrag);
         if (!k.Buchungsseite.isEmpty())
@@ -688,6 +690,38 @@ bool tErfassungsmaske::WiederkehrendeLaden(qint64 buchungsId) {
         Fehler = b.FehlerString;
         Aktiv[b.FehlerSpalte] = true;
         Cursor = b.FehlerSpalte;
+    }
+    return true;
+}
+
+bool tErfassungsmaske::ImportZeileLaden(qint64 id) {
+    const tSitzung& s = Sitzung();
+    Z.Reiter = Erfassungsreiter::ImportPool;
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT BuchungsID, BelegZaehler, Belegnummer, mt940_Auszug, "
+                             "mt940_Blatt, BelegnummerNichtVergeben, BelegnummerErhoehen, "
+                             "BelegnummerVergeben FROM Erfassungen_Import WHERE ID=?"),
+              {id});
+    if (!q.naechste() || !BuchungLaden(Tabellenname(Erfassungstabelle::Import), q.ganzzahl(0)))
+        return false;
+    Z.KlaerBereichID = -1;
+    Z.BearbeitungsID = -1;
+    Z.PoolZeilenID = id;
+    // Rows imported with receipt numbers keep them; the others are numbered here.
+    if (q.ganzzahl(1) <= 0 && q.text(2).isEmpty()) {
+        alteBelegnummer.clear();
+        Z.Spalten[Spalte::Praefix] =
+            BelegMaskeAufloesen(s.Jahr, s.Monat, int(q.ganzzahl(3)), int(q.ganzzahl(4)),
+                                bereich.BelegMaske, s.Firma.WirtschaftsBeginn);
+        const int methode =
+            PoolBelegNrVergabe(bereich.BelegNrVergabe, q.wahr(5), q.wahr(6), q.wahr(7));
+        Z.Spalten[Spalte::Nummer] =
+            methode == BelegNrVergabe::Keine
+                ? QString()
+                : BelegnummerText(dm.ADOConnection_Daten, s.Jahr, s.Monat,
+                                  bereich.BelegNrNeuBeginnen, methode, 0,
+                                  Z.Spalten[Spalte::Praefix], s.Firma.WirtschaftsBeginn);
+        Z.BelegnummerVorschlag = Z.Spalten[Spalte::Nummer];
     }
     return true;
 }

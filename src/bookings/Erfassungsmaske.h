@@ -96,6 +96,9 @@ public:
     // receipt number; saving it removes it from the pool. An account deleted since shows its
     // error at once.
     bool WiederkehrendeLaden(qint64 buchungsId);
+    // Loads a row of the import pool to be posted as a new booking of the open area; its
+    // receipt number follows the row's instructions. Saving it removes it from the pool.
+    bool ImportZeileLaden(qint64 id);
 
     // Changes the working month or year; the receipt date keeps its day.
     void MonatWaehlen(int monat);

@@ -1,16 +1,23 @@
 #include "../import/Importumgebung.h"
 #include "Fensterhilfen.h"
+#include "ImportPoolReiter.h"
 #include "ImportSeiten.h"
 #include "Seitenregister.h"
 #include "TformImportAuswahl.h"
+#include "TframeErfassungsmaske.h"
 #include "TfrmErfassungenImport.h"
+#include "TfrmImportInfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
@@ -26,6 +33,32 @@ protected:
         return QStringLiteral("?");
     }
     qint64 poolzeilen() { return zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")); }
+
+    std::shared_ptr<void> dienst;
+    std::unique_ptr<TframeErfassungsmaske> f;
+    TfrmErfassungenImport* pool = nullptr;
+
+    // The entry mask on the bank area, shown, with the pool the window offers under its second
+    // tab.
+    void maskeOeffnen() {
+        Seitenregister r;
+        ImportSeitenRegistrieren(r);
+        ASSERT_EQ(r.dienste().size(), 1u);
+        dienst = r.dienste().front()(dm, nullptr);
+        f = std::make_unique<TframeErfassungsmaske>(dm);
+        f->resize(1200, 600);
+        f->show();
+        QApplication::setActiveWindow(f.get());
+        f->BereichOeffnen(2);
+        f->DockTabSet1->setCurrentIndex(1);
+        pool = qobject_cast<TfrmErfassungenImport*>(f->ImportPool);
+        ASSERT_TRUE(pool);
+    }
+    void TearDown() override {
+        f.reset();
+        dienst.reset();
+        Importumgebung::TearDown();
+    }
 };
 
 // The file's connection is the area's: it is checked, the summary counts the month, Import
@@ -94,42 +127,168 @@ TEST_F(ImportFenster, BereichOhneSchnittstelle) {
               QStringLiteral("Für diesen Erfassungsbereich gibt es keine Importschnittstelle!"));
 }
 
-// The page assigns on showing, posts the pool and stops at a row the check refuses.
-TEST_F(ImportFenster, PoolSeiteKontiertUndVerbucht) {
+// The pool under the entry mask's second tab: showing it assigns the rows; the automatic run
+// saves what passes the check and loads the row it refuses into the line, where the user
+// completes it and saves it with F9.
+TEST_F(ImportFenster, PoolInDerErfassungsmaskeVerbuchen) {
     ASSERT_EQ(importieren(datei(maerz)), 2);
     archiv().ausfuehren(QStringLiteral("INSERT INTO LernEintraege (AngelegtVonMNr, BereichID, "
                                        "Suchart, Suchtext, Konto, Steuer, TSID) VALUES (?, -1, "
                                        "0, 'muster', 4400, '0', -1)"),
                         {inst.mnr()});
-    TfrmErfassungenImport seite(dm);
-    seite.show();
-    ASSERT_EQ(seite.cbBereich->count(), 1);
-    ASSERT_EQ(seite.Liste->rowCount(), 2);
-    EXPECT_EQ(seite.laPool->text(), QStringLiteral("Import-Pool (2)"));
-    EXPECT_EQ(seite.Liste->item(0, 5)->text(), QStringLiteral("4400"));
-    EXPECT_EQ(seite.Liste->item(1, 5)->text(), QString());
-    QTest::mouseClick(seite.btnVerbuchungAutomatisch, Qt::LeftButton);
-    EXPECT_EQ(seite.Liste->rowCount(), 1);
-    EXPECT_EQ(seite.BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
-    EXPECT_EQ(seite.laPool->text(), QStringLiteral("Import-Pool (1)"));
-    // A learning entry from the row: the next assignment books it on 6300.
-    seite.Liste->selectRow(0);
-    fragen.eingaben.push_back(QStringLiteral("6300"));
-    QTest::mouseClick(seite.btnLernEintrag, Qt::LeftButton);
-    EXPECT_EQ(seite.Liste->item(0, 5)->text(), QStringLiteral("6300"));
-    seite.Liste->selectRow(0);
-    fragen.antworten.push_back(Antwort::Ja);
-    QTest::mouseClick(seite.btnLoeschen, Qt::LeftButton);
-    EXPECT_EQ(seite.Liste->rowCount(), 0);
-    EXPECT_EQ(poolzeilen(), 0);
+    maskeOeffnen();
+    ASSERT_TRUE(f->DockTabSet1->isVisible());
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (2)"));
+    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen_Import"));
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    ASSERT_EQ(pool->Liste->rowCount(), 2);
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("4400"));
+    EXPECT_EQ(pool->Liste->item(1, 5)->text(), QString());
+    EXPECT_EQ(pool->Liste->item(1, 7)->text(), QStringLiteral("1_03_< auto >"));
+
+    QTest::mouseClick(pool->btnVerbuchungAutomatisch, Qt::LeftButton);
+    EXPECT_EQ(pool->Liste->rowCount(), 1);
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (1)"));
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Gegenkonto!"));
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("100,50"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QStringLiteral("2"));
+    EXPECT_TRUE(pool->btnVerbuchungStoppen->isVisibleTo(pool));
+
+    QTest::mouseClick(f->Zelle[Spalte::GKonto], Qt::LeftButton);
+    QTest::keyClicks(f->Zelle[Spalte::GKonto], QStringLiteral("6300"));
+    fragen.antworten.push_back(Antwort::Nein);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
+    EXPECT_EQ(pool->Liste->rowCount(), 0);
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (0)"));
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    EXPECT_FALSE(pool->btnVerbuchungStoppen->isVisibleTo(pool));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE Hauptbuchung=1 AND "
+                                  "Erfassungskennzeichen=1")),
+              2);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE GKonto=6300 AND "
+                                  "Belegnummer='1_03_2'")),
+              1);
 }
 
-TEST(ImportRegistrierung, PoolSeiteAufDerStartleiste) {
+// The manual run loads every row into the line; F2 ends the run and keeps the row.
+TEST_F(ImportFenster, ManuelleVerbuchungUndVerwerfen) {
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    bueroTextschluesselAnlegen();
+    maskeOeffnen();
+    QTest::mouseClick(pool->btnVerbuchungManuell, Qt::LeftButton);
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QStringLiteral("1"));
+    // A text key keeps the bank's amount and side.
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("BUERO"));
+    fragen.antworten.push_back(Antwort::Nein);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(f->Zelle[Spalte::GKonto]->text(), QStringLiteral("6310"));
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("250,00"));
+    EXPECT_EQ(f->Zelle[Spalte::Seite]->text(), QStringLiteral("E"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    EXPECT_FALSE(pool->btnVerbuchungStoppen->isVisibleTo(pool));
+    EXPECT_EQ(pool->Liste->rowCount(), 2);
+
+    // "Belegnummer hier nicht vergeben" on the first row: the line proposes no number for it.
+    pool->Liste->selectRow(0);
+    pool->acBelegnummerNichtVergeben->trigger();
+    EXPECT_EQ(pool->Liste->item(0, 7)->text(), QString());
+    pool->Liste->setCurrentCell(0, 0);
+    QTest::keyClick(pool->Liste, Qt::Key_Return);
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->Zelle[Spalte::Praefix]->text(), QStringLiteral("1_03_"));
+    EXPECT_EQ(f->Zelle[Spalte::Nummer]->text(), QString());
+
+    // Back to the bookings the line takes new bookings again.
+    f->DockTabSet1->setCurrentIndex(0);
+    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen"));
+    EXPECT_TRUE(f->BuchungsZeile->isEnabled());
+
+    // A closed month keeps its pool shut.
+    daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
+    f->DockTabSet1->setCurrentIndex(1);
+    EXPECT_EQ(f->DockTabSet1->currentIndex(), 0);
+    EXPECT_FALSE(pool->isVisible());
+}
+
+// The booking info of the selected row: a manual assignment stays; selected bank text
+// becomes the search of a new learning entry.
+TEST_F(ImportFenster, BuchungsinfoDerGewaehltenZeile) {
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    maskeOeffnen();
+    TfrmImportInfo* info = pool->ImportPanel;
+    info->btnSpeichern->click();
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte eine Erfassung aus!"));
+
+    pool->Liste->selectRow(1);
+    EXPECT_EQ(info->edEmpfaengername->text(), QStringLiteral("VERMIETER AG"));
+    EXPECT_EQ(info->edBetrag->text(), QStringLiteral("100,50"));
+    EXPECT_EQ(info->lvLerneintraege->topLevelItemCount(), 0);
+    info->edEmpfaengername->setSelection(0, 9);
+    EXPECT_EQ(info->laNeuerLerneintragWert->text(), QStringLiteral("VERMIETER"));
+
+    info->rbManuelleKontierung->click();
+    info->cbTSKonto->setEditText(QStringLiteral("6300"));
+    Q_EMIT info->cbTSKonto->lineEdit()->editingFinished();
+    EXPECT_EQ(info->cbManuellErfassungstext->currentText(), QStringLiteral("VERMIETER AG"));
+    ASSERT_GE(info->cbManuellErfassungstext->count(), 2);
+    EXPECT_EQ(info->cbManuellErfassungstext->itemText(0), QStringLiteral("K"));
+    info->cbManuellErfassungstext->setCurrentIndex(0);
+    info->btnSpeichern->click();
+    EXPECT_EQ(pool->Liste->item(1, 5)->text(), QStringLiteral("6300"));
+    EXPECT_EQ(pool->Liste->item(1, 6)->text(), QStringLiteral("K"));
+    // Showing the pool again assigns it anew; the manual assignment stays.
+    f->DockTabSet1->setCurrentIndex(0);
+    f->DockTabSet1->setCurrentIndex(1);
+    EXPECT_EQ(pool->Liste->item(1, 5)->text(), QStringLiteral("6300"));
+
+    // Two entries match the first row: it waits for a choice, which then stays; deleting the
+    // chosen entry leaves the other one to assign it.
+    for (const auto& [id, art, text, konto] :
+         {std::tuple{11, 1, "MUSTER", 4400}, std::tuple{12, 4, "GUTSCHRIFT", 6300}})
+        archiv().ausfuehren(QStringLiteral("INSERT INTO LernEintraege (ID, AngelegtVonMNr, "
+                                           "BereichID, Suchart, Suchtext, Konto, Steuer, TSID) "
+                                           "VALUES (?, ?, -1, ?, ?, ?, '0', -1)"),
+                            {id, inst.mnr(), art, text, konto});
+    pool->ImportBuchungenNeuLaden(true);
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QString());
+    pool->Liste->selectRow(0);
+    ASSERT_EQ(info->lvLerneintraege->topLevelItemCount(), 2);
+    EXPECT_TRUE(info->rbLerneintraege->isChecked());
+    info->lvLerneintraege->setCurrentItem(info->lvLerneintraege->topLevelItem(1));
+    info->btnSpeichern->click();
+    pool->ImportBuchungenNeuLaden(true);
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("6300"));
+    pool->Liste->selectRow(0);
+    info->lvLerneintraege->setCurrentItem(info->lvLerneintraege->topLevelItem(1));
+    fragen.antworten.push_back(Antwort::Ja);
+    info->btnLernEintragLoeschen->click();
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Möchten Sie den Lerneintrag \"GUTSCHRIFT\" wirklich löschen?"));
+    EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("4400"));
+}
+
+// The pool is offered to the mask for the window's life; without it the mask has no tab row.
+// The learning entries are a command of the ribbon.
+TEST_F(ImportFenster, PoolAlsReiterDerErfassungsmaske) {
     Seitenregister r;
     ImportSeitenRegistrieren(r);
     ASSERT_EQ(r.eintraege().size(), 1u);
-    EXPECT_EQ(r.eintraege()[0].Aktion, QStringLiteral("acImportPool"));
-    EXPECT_EQ(r.eintraege()[0].Karte, Registerkarte::Start);
+    EXPECT_EQ(r.eintraege()[0].Aktion, QStringLiteral("acLerneintraege"));
+    EXPECT_EQ(r.eintraege()[0].Karte, Registerkarte::Sonstiges);
+    ASSERT_EQ(r.dienste().size(), 1u);
+    {
+        const std::shared_ptr<void> dienst = r.dienste().front()(dm, nullptr);
+        EXPECT_TRUE(ImportPoolAnbieter::aktuell());
+    }
+    EXPECT_FALSE(ImportPoolAnbieter::aktuell());
+    TframeErfassungsmaske f(dm);
+    f.show();
+    f.BereichOeffnen(2);
+    EXPECT_FALSE(f.ImportPool);
+    EXPECT_FALSE(f.DockTabSet1->isVisible());
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "Datum.h"
 #include "Firmendaten.h"
+#include "ImportPoolReiter.h"
 #include "Konten.h"
 #include "Optionen.h"
 #include "Rueckfragen.h"
@@ -36,6 +37,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QToolBar>
@@ -144,8 +146,24 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
 QWidget* TframeErfassungsmaske::infoAufbauen() {
     tabInfo = new QWidget;
     auto* info = new QVBoxLayout(tabInfo);
-    Erfassungen = new TfrmErfassungen(dm, tabInfo);
-    info->addWidget(Erfassungen);
+    DockTabSet1 = new QTabBar(tabInfo);
+    DockTabSet1->setObjectName(QStringLiteral("DockTabSet1"));
+    DockTabSet1->setFocusPolicy(Qt::NoFocus);
+    DockTabSet1->setExpanding(false);
+    DockTabSet1->addTab(QStringLiteral("Erfassungen"));
+    DockTabSet1->addTab(QStringLiteral("Import-Pool"));
+    info->addWidget(DockTabSet1);
+    InfoSeiten = new QStackedWidget(tabInfo);
+    Erfassungen = new TfrmErfassungen(dm, InfoSeiten);
+    InfoSeiten->addWidget(Erfassungen);
+    if (const auto& anbieter = ImportPoolAnbieter::aktuell()) {
+        ImportPool = anbieter(dm, *this);
+        InfoSeiten->addWidget(ImportPool);
+    }
+    DockTabSet1->setVisible(ImportPool);
+    info->addWidget(InfoSeiten);
+    Verbinden(DockTabSet1, &QTabBar::currentChanged, this,
+              &TframeErfassungsmaske::importReiterWaehlen);
     Verbinden(Erfassungen, &TfrmErfassungen::Bearbeiten, this, [this](qint64 buchungsId) {
         Maske.BuchungLaden(QStringLiteral("Erfassungen"), buchungsId);
         anzeigen();
@@ -340,6 +358,8 @@ void TframeErfassungsmaske::aktionenAnlegen() {
                }
                Maske.BuchungsmaskeLeeren(true, true, true);
                anzeigen();
+               if (Maske.Z.Reiter == Erfassungsreiter::ImportPool)
+                   Q_EMIT ImportZeileVerworfen();
            });
     acErfassungLeeren->setToolTip(QStringLiteral("Leert die Erfassungsmaske"));
     aktion(acErfassungKlaeren, QStringLiteral("acErfassungKlaeren"), QStringLiteral("klären"),
@@ -479,10 +499,13 @@ QList<QAction*> TframeErfassungsmaske::Aktionen() const {
 void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
     wiederkBereich = bereichId == BereichWiederkErfassungen;
     poolLauf.clear();
-    if (Maske.Z.Reiter == Erfassungsreiter::WiederkPool) {
+    if (Maske.Z.Reiter == Erfassungsreiter::WiederkPool ||
+        Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
         Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
         Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
     }
+    importReiterZuruecksetzen();
+    DockTabSet1->setVisible(ImportPool && bereichId > 0);
     Maske.BereichOeffnen(bereichId);
     const bool zv = Maske.ZVSeiteSichtbar();
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), zv);
@@ -491,6 +514,7 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
     monatsabschlussAnpassen();
     wiederkAnpassen();
     anzeigen();
+    Q_EMIT BereichAngezeigt();
 }
 
 void TframeErfassungsmaske::wiederkAnpassen() {
@@ -527,9 +551,50 @@ void TframeErfassungsmaske::naechstesVorkommen() {
 }
 
 void TframeErfassungsmaske::monatGewechselt() {
+    if (DockTabSet1->currentIndex() != 0) {
+        Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
+        Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+        importReiterZuruecksetzen();
+        Q_EMIT ImportZeileVerworfen();
+    }
     Erfassungen->Aktualisieren();
     monatsabschlussAnpassen();
     anzeigen();
+    Q_EMIT BereichAngezeigt();
+}
+
+void TframeErfassungsmaske::importReiterZuruecksetzen() {
+    const QSignalBlocker sperre(DockTabSet1);
+    DockTabSet1->setCurrentIndex(0);
+    InfoSeiten->setCurrentWidget(Erfassungen);
+}
+
+void TframeErfassungsmaske::importReiterWaehlen(int index) {
+    const bool pool = index == 1 && ImportPool;
+    if (pool && MonatAbgeschlossen(dm.ADOConnection_Daten, Sitzung().Monat, Sitzung().Jahr)) {
+        importReiterZuruecksetzen();
+        return;
+    }
+    Maske.Z.Reiter = pool ? Erfassungsreiter::ImportPool : Erfassungsreiter::Erfassungen;
+    Maske.Z.ErfassungsTabelle =
+        pool ? QStringLiteral("Erfassungen_Import") : QStringLiteral("Erfassungen");
+    Maske.BuchungsmaskeLeeren(true, true, true);
+    InfoSeiten->setCurrentWidget(pool ? ImportPool : static_cast<QWidget*>(Erfassungen));
+    if (!pool) {
+        Erfassungen->Aktualisieren();
+        Q_EMIT ImportZeileVerworfen();
+    }
+    anzeigen();
+}
+
+bool TframeErfassungsmaske::ImportZeileLaden(qint64 id, const QString& fehler) {
+    if (!Maske.ImportZeileLaden(id))
+        return false;
+    Maske.Fehler = fehler;
+    pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), Maske.ZVSeiteSichtbar());
+    pcErfassung->setCurrentWidget(tabInfo);
+    anzeigen();
+    return true;
 }
 
 void TframeErfassungsmaske::monatsabschlussAnpassen() {
@@ -806,6 +871,11 @@ void TframeErfassungsmaske::speichern() {
             naechstesVorkommen();
             return;
         }
+        if (Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
+            anzeigen();
+            Q_EMIT ImportZeileGespeichert();
+            return;
+        }
     }
     anzeigen();
     // A payment-data error brings its tab forward and puts the cursor into the field.
@@ -828,8 +898,14 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     case Qt::Key_Enter:
         Maske.Z.Spalten[c] = Zelle[c]->text();
         Maske.Fehler.clear();
-        if (Maske.Enter())
+        if (Maske.Enter()) {
             Erfassungen->Aktualisieren();
+            if (Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
+                anzeigen();
+                Q_EMIT ImportZeileGespeichert();
+                return true;
+            }
+        }
         anzeigen();
         return true;
     case Qt::Key_Tab:

@@ -14,6 +14,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabBar;
 class QToolBar;
 class QTabWidget;
 class QTableWidget;
@@ -44,9 +45,13 @@ public:
     QToolButton* btnJahrAuswahl;
     QToolButton* btnMonatauswahl;
     QTabWidget* pcErfassung;
-    // "Info": the bookings of the area in the working month.
+    // "Info": the bookings of the area in the working month and, under the second tab of
+    // DockTabSet1, the import pool when the import offers one.
     QWidget* tabInfo;
+    QTabBar* DockTabSet1;
+    QStackedWidget* InfoSeiten;
     TfrmErfassungen* Erfassungen;
+    QWidget* ImportPool = nullptr;
     QWidget* tabZVDaten;
     QWidget* tabAufteilung;
     QTableWidget* AufteilungsListe;
@@ -93,6 +98,18 @@ public:
     TframeWiederholungen* Wiederholungen;
     TfrmWiederkListe* WiederkPool;
     TfrmWiederkListe* WiederkVorgaben;
+
+    // Loads a row of the import pool into the line with the text of the check that stopped at
+    // it; false when it cannot be loaded (message shown).
+    bool ImportZeileLaden(qint64 id, const QString& fehler);
+
+Q_SIGNALS:
+    // A row of the import pool was saved as a booking from the line.
+    void ImportZeileGespeichert();
+    // The row in the line was discarded or the pool tab left: a posting run ends.
+    void ImportZeileVerworfen();
+    // Another area or month is shown; the pool tab's caption follows.
+    void BereichAngezeigt();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -141,6 +158,9 @@ private:
     void jahresmenue();
     // Shows the pool in the pseudo area "Wiederk. Erfassungen", the booking line elsewhere.
     void wiederkAnpassen();
+    // The tab row "Erfassungen" / "Import-Pool"; the pool is refused in a closed month.
+    void importReiterWaehlen(int index);
+    void importReiterZuruecksetzen();
     // Loads the next occurrence of the posting run, or ends the run.
     void naechstesVorkommen();
 };

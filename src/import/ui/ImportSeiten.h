@@ -2,5 +2,5 @@
 
 class Seitenregister;
 
-// The import pool page "Import-Pool" on the start ribbon.
+// The import pool "Import-Pool" as a tab of the entry mask and the learning entries.
 void ImportSeitenRegistrieren(Seitenregister& r);

@@ -1,7 +1,7 @@
 #include "TfrmErfassungenImport.h"
 
+#include "Belegnummer.h"
 #include "Benutzeraktion.h"
-#include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datum.h"
@@ -10,122 +10,191 @@
 #include "LernEintraege.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
-#include "Textschluessel.h"
 #include "TformImportAuswahl.h"
+#include "TformLernEintraege.h"
+#include "TframeErfassungsmaske.h"
+#include "TfrmImportInfo.h"
 
-#include <QComboBox>
+#include <QAction>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLabel>
+#include <QKeyEvent>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-enum Spalte { Datum, Empfaenger, Verwendung, Betrag, Seite, Gegenkonto, Text, Saldo, Anzahl };
+enum Poolspalte {
+    Datum,
+    Empfaenger,
+    Verwendung,
+    Betrag,
+    Seite,
+    Gegenkonto,
+    Text,
+    Beleg,
+    Saldo,
+    Anzahl
+};
 
 } // namespace
 
-TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
-    : QWidget(eltern), dm(dm) {
-    cbBereich = new QComboBox;
-    laPool = new QLabel;
+TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, TframeErfassungsmaske& maske)
+    : dm(dm), maske(maske) {
+    setObjectName(QStringLiteral("TfrmErfassungenImport"));
     btnDatenimport = new QPushButton(QStringLiteral("Datenimport..."));
     btnVerbuchungAutomatisch = new QPushButton(QStringLiteral("Verbuchung automatisch"));
     btnVerbuchungEinzelschritt = new QPushButton(QStringLiteral("Verbuchung Einzelschritt"));
+    btnVerbuchungManuell = new QPushButton(QStringLiteral("Verbuchung manuell"));
+    btnVerbuchungStoppen = new QPushButton(QStringLiteral("Verbuchung stoppen"));
     btnLoeschen = new QPushButton(QStringLiteral("löschen"));
-    btnHalten = new QPushButton(QStringLiteral("Halte-Markierung setzen"));
-    btnLernEintrag = new QPushButton(QStringLiteral("Lerneintrag anlegen"));
+    btnLernEintrag = new QPushButton(QStringLiteral("Lerneinträge"));
     Liste = new QTableWidget(0, Anzahl);
     Liste->setObjectName(QStringLiteral("ImportPoolListe"));
-    Liste->setHorizontalHeaderLabels({QStringLiteral("Datum"), QStringLiteral("Empfänger"),
-                                      QStringLiteral("Verwendung"), QStringLiteral("Betrag"),
-                                      QStringLiteral("E/A"), QStringLiteral("Konto/TS"),
-                                      QStringLiteral("Buchungstext"), QStringLiteral("Saldo")});
+    Liste->setHorizontalHeaderLabels(
+        {QStringLiteral("Datum"), QStringLiteral("Empfänger"), QStringLiteral("Verwendung"),
+         QStringLiteral("Betrag"), QStringLiteral("E/A"), QStringLiteral("Konto/TS"),
+         QStringLiteral("Buchungstext"), QStringLiteral("Beleg"), QStringLiteral("Saldo")});
     Liste->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Liste->setSelectionBehavior(QAbstractItemView::SelectRows);
     Liste->verticalHeader()->hide();
     Liste->horizontalHeader()->setStretchLastSection(true);
-    BuchungFehlerLabel = new QLabel;
-    BuchungFehlerLabel->setStyleSheet(QStringLiteral("color: red"));
+    Liste->installEventFilter(this);
 
-    auto* kopf = new QHBoxLayout;
-    kopf->addWidget(new QLabel(QStringLiteral("Erfassungsbereich:")));
-    kopf->addWidget(cbBereich);
-    kopf->addWidget(laPool);
-    kopf->addStretch();
     auto* knoepfe = new QHBoxLayout;
-    for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnLernEintrag, btnHalten, btnLoeschen})
+    for (QPushButton* k :
+         {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
+          btnVerbuchungManuell, btnVerbuchungStoppen, btnLernEintrag, btnLoeschen}) {
+        k->setFocusPolicy(Qt::NoFocus);
         knoepfe->addWidget(k);
+    }
     knoepfe->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(kopf);
+    layout->setContentsMargins(0, 0, 0, 0);
     layout->addLayout(knoepfe);
-    layout->addWidget(Liste, 1);
-    layout->addWidget(BuchungFehlerLabel);
+    auto* teiler = new QSplitter(this);
+    teiler->addWidget(Liste);
+    // The info panel scrolls where the mask leaves it little height.
+    auto* rollen = new QScrollArea(teiler);
+    rollen->setWidgetResizable(true);
+    rollen->setFrameShape(QFrame::NoFrame);
+    ImportPanel = new TfrmImportInfo(dm);
+    rollen->setWidget(ImportPanel);
+    rollen->setMaximumWidth(ImportPanel->sizeHint().width() + 30);
+    teiler->addWidget(rollen);
+    teiler->setStretchFactor(0, 1);
+    teiler->setStretchFactor(1, 0);
+    layout->addWidget(teiler, 1);
 
-    Verbinden(cbBereich, &QComboBox::activated, this, [this] { ImportBuchungenNeuLaden(true); });
+    pmImport = new QMenu(this);
+    acHalten = pmImport->addAction(QStringLiteral("Halte-Markierung setzen"));
+    acFreigeben = pmImport->addAction(QStringLiteral("Halte-Markierung entfernen"));
+    pmBelegnummernvergabe = pmImport->addMenu(QStringLiteral("Belegnummernvergabe"));
+    acBelegnummerStandard = pmBelegnummernvergabe->addAction(QStringLiteral("Standard"));
+    acBelegnummerNichtVergeben =
+        pmBelegnummernvergabe->addAction(QStringLiteral("Belegnummer hier nicht vergeben"));
+    acBelegnummerErhoehen =
+        pmBelegnummernvergabe->addAction(QStringLiteral("Belegnummer ab hier erhöhen"));
+    acBelegnummerVergeben =
+        pmBelegnummernvergabe->addAction(QStringLiteral("Belegnummer hier vergeben"));
+    pmImport->addSeparator();
+    QAction* acLoeschen = pmImport->addAction(QStringLiteral("löschen"));
+    Verbinden(acHalten, &QAction::triggered, this, [this] { HalteMarkierungSetzen(true); });
+    Verbinden(acFreigeben, &QAction::triggered, this, [this] { HalteMarkierungSetzen(false); });
+    const std::pair<QAction*, BelegnummernAnweisung> anweisungen[] = {
+        {acBelegnummerStandard, BelegnummernAnweisung::Standard},
+        {acBelegnummerNichtVergeben, BelegnummernAnweisung::NichtVergeben},
+        {acBelegnummerErhoehen, BelegnummernAnweisung::Erhoehen},
+        {acBelegnummerVergeben, BelegnummernAnweisung::Vergeben}};
+    for (const auto& [aktion, anweisung] : anweisungen)
+        Verbinden(aktion, &QAction::triggered, this,
+                  [this, a = anweisung] { ImportBelegnummernVergabe(a); });
+    Verbinden(acLoeschen, &QAction::triggered, this, &TfrmErfassungenImport::Loeschen);
+    Verbinden(pmImport, &QMenu::aboutToShow, this, &TfrmErfassungenImport::menueAnpassen);
+    Liste->setContextMenuPolicy(Qt::CustomContextMenu);
+    Verbinden(Liste, &QWidget::customContextMenuRequested, this,
+              [this](const QPoint& p) { pmImport->popup(Liste->viewport()->mapToGlobal(p)); });
+    Verbinden(Liste, &QTableWidget::cellDoubleClicked, this,
+              [this](int zeile, int) { zeileBearbeiten(zeile); });
+    Verbinden(Liste, &QTableWidget::itemSelectionChanged, this,
+              &TfrmErfassungenImport::infoAnzeigen);
+    Verbinden(ImportPanel, &TfrmImportInfo::Geaendert, this,
+              &TfrmErfassungenImport::ImportBuchungenNeuLaden);
+    Verbinden(ImportPanel, &TfrmImportInfo::Blaettern, this, &TfrmErfassungenImport::blaettern);
+
     Verbinden(btnDatenimport, &QPushButton::clicked, this, &TfrmErfassungenImport::Datenimport);
     Verbinden(btnVerbuchungAutomatisch, &QPushButton::clicked, this,
-              [this] { VerbuchungStarten(true); });
+              [this] { VerbuchungStarten(true, true); });
     Verbinden(btnVerbuchungEinzelschritt, &QPushButton::clicked, this,
-              [this] { VerbuchungStarten(false); });
+              [this] { VerbuchungStarten(true, false); });
+    Verbinden(btnVerbuchungManuell, &QPushButton::clicked, this,
+              [this] { VerbuchungStarten(false, true); });
+    // Stopping empties the mask like "verwerfen", which ends the run.
+    Verbinden(btnVerbuchungStoppen, &QPushButton::clicked, this,
+              [this] { this->maske.acErfassungLeeren->trigger(); });
     Verbinden(btnLoeschen, &QPushButton::clicked, this, &TfrmErfassungenImport::Loeschen);
-    Verbinden(btnHalten, &QPushButton::clicked, this, &TfrmErfassungenImport::HaltenUmschalten);
     Verbinden(btnLernEintrag, &QPushButton::clicked, this,
               &TfrmErfassungenImport::LernEintragAnlegen);
+    Verbinden(&maske, &TframeErfassungsmaske::ImportZeileGespeichert, this,
+              &TfrmErfassungenImport::zeileGespeichert);
+    Verbinden(&maske, &TframeErfassungsmaske::ImportZeileVerworfen, this, [this] {
+        VerbuchungStoppen();
+        if (isVisible())
+            ImportBuchungenNeuLaden(false);
+    });
+    Verbinden(&maske, &TframeErfassungsmaske::BereichAngezeigt, this, [this] {
+        VerbuchungStoppen();
+        ImportBuchungenNeuLaden(false);
+    });
+    knoepfeAnpassen();
 }
 
 void TfrmErfassungenImport::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
-    Benutzeraktion([this] {
-        bereicheLaden();
-        ImportBuchungenNeuLaden(true);
-    });
+    Benutzeraktion([this] { ImportBuchungenNeuLaden(true); });
 }
 
 int TfrmErfassungenImport::bereichId() const {
-    return cbBereich->currentIndex() < 0 ? -1 : cbBereich->currentData().toInt();
+    return maske.Maske.Bereich().BereichID;
 }
 
-void TfrmErfassungenImport::bereicheLaden() {
-    const tSitzung& s = Sitzung();
-    const int bisher = bereichId();
-    cbBereich->clear();
-    for (const tBuchungsbereich& b :
-         BuchungsbereicheLaden(dm.ADOConnection_Daten, s.Monat, s.Jahr, false, [this](int id) {
-             return HatRecht(dm.ADOConnection_Bereich, Rechte::Buchungsbereich(id));
-         }))
-        if (b.Bereichsart == Bereichsart::Bank)
-            cbBereich->addItem(b.Bezeichnung, b.BereichID);
-    const int index = cbBereich->findData(bisher);
-    cbBereich->setCurrentIndex(index >= 0 ? index : 0);
+void TfrmErfassungenImport::knoepfeAnpassen() {
+    const bool aktiv = bereichId() > 0 && !Sitzung().NurLesen;
+    for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
+                           btnVerbuchungManuell, btnLernEintrag, btnLoeschen}) {
+        k->setVisible(!laufAktiv);
+        k->setEnabled(aktiv);
+    }
+    btnVerbuchungStoppen->setVisible(laufAktiv);
 }
 
 void TfrmErfassungenImport::ImportBuchungenNeuLaden(bool kontieren) {
     const tSitzung& s = Sitzung();
     const int bereich = bereichId();
+    const std::vector<qint64> markiert = markierteZeilen();
+    const qint64 gewaehlt = markiert.empty() ? -1 : markiert.front();
     Liste->setRowCount(0);
-    const bool aktiv = bereich >= 0 && !s.NurLesen;
-    for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnLernEintrag, btnHalten, btnLoeschen})
-        k->setEnabled(aktiv);
-    if (bereich < 0) {
-        laPool->clear();
+    knoepfeAnpassen();
+    if (bereich <= 0)
         return;
-    }
     if (kontieren && !s.NurLesen)
         ImportBuchungenKontieren(dm, bereich, s.Monat, s.Jahr);
     const std::vector<tPoolListenzeile> zeilen =
         PoolListeLaden(dm.ADOConnection_Daten, bereich, s.Monat, s.Jahr);
+    const std::unordered_map<qint64, QString> belege =
+        PoolBelegnummernAnzeigen(dm.ADOConnection_Daten, maske.Maske.Bereich(), s.Monat, s.Jahr);
     Liste->setRowCount(int(zeilen.size()));
     for (int i = 0; i < int(zeilen.size()); ++i) {
         const tPoolListenzeile& z = zeilen[size_t(i)];
         const QString konto = !z.TSName.isEmpty() ? z.TSName
                               : z.GKonto          ? QString::number(z.GKonto)
                                                   : QString();
+        const auto beleg = belege.find(z.ID);
         const QString texte[Anzahl] = {
             DatumText(z.Belegdatum),
             z.Empfaenger,
@@ -134,6 +203,7 @@ void TfrmErfassungenImport::ImportBuchungenNeuLaden(bool kontieren) {
             z.Buchungsseite,
             konto,
             z.Buchungstext,
+            beleg == belege.end() ? QString() : beleg->second,
             BetragText(z.Saldo)};
         // Assigned rows in lime, rows several entries match in light orange, held rows grey.
         const QColor farbe = z.StopMarkierung            ? QColor(Qt::lightGray)
@@ -150,8 +220,10 @@ void TfrmErfassungenImport::ImportBuchungenNeuLaden(bool kontieren) {
             }
             Liste->setItem(i, sp, zelle);
         }
+        if (z.ID == gewaehlt)
+            Liste->selectRow(i);
     }
-    laPool->setText(QStringLiteral("Import-Pool (%1)").arg(zeilen.size()));
+    maske.DockTabSet1->setTabText(1, QStringLiteral("Import-Pool (%1)").arg(zeilen.size()));
 }
 
 std::vector<qint64> TfrmErfassungenImport::markierteZeilen() const {
@@ -161,28 +233,99 @@ std::vector<qint64> TfrmErfassungenImport::markierteZeilen() const {
     return ids;
 }
 
+void TfrmErfassungenImport::menueAnpassen() {
+    const tSitzung& s = Sitzung();
+    const bool gewaehlt = !markierteZeilen().empty();
+    acHalten->setVisible(gewaehlt);
+    acFreigeben->setVisible(gewaehlt);
+    const int vergabe = maske.Maske.Bereich().BelegNrVergabe;
+    pmBelegnummernvergabe->menuAction()->setVisible(
+        gewaehlt &&
+        ::ImportBelegnummernStatus(dm.ADOConnection_Daten, bereichId(), s.Monat, s.Jahr) == 1);
+    acBelegnummerNichtVergeben->setVisible(vergabe != BelegNrVergabe::Keine);
+    acBelegnummerErhoehen->setVisible(vergabe == BelegNrVergabe::Schleppend);
+    acBelegnummerVergeben->setVisible(vergabe == BelegNrVergabe::Keine);
+}
+
 void TfrmErfassungenImport::Datenimport() {
-    const tBuchungsbereich b = BuchungsbereichLaden(dm.ADOConnection_Daten, bereichId());
-    if (b.BereichID < 0)
+    const tBuchungsbereich& b = maske.Maske.Bereich();
+    if (b.BereichID <= 0)
         return;
     if (TformImportAuswahl::DatenImportieren(dm, Sitzung().Monat, Sitzung().Jahr, b.Bereichsart,
                                              b.BereichID, b.Konto, this))
         ImportBuchungenNeuLaden(true);
 }
 
-void TfrmErfassungenImport::VerbuchungStarten(bool naechste) {
-    BuchungFehlerLabel->clear();
+void TfrmErfassungenImport::VerbuchungStarten(bool sofortSpeichern, bool naechste) {
     const int bereich = bereichId();
-    if (bereich < 0 || !AnfangsSaldoPruefen(dm, bereich))
+    if (bereich <= 0 || Liste->rowCount() == 0)
         return;
-    const tVerbuchungsErgebnis e = ::VerbuchungStarten(dm, bereich, true, naechste);
+    if (!laufAktiv && !AnfangsSaldoPruefen(dm, bereich))
+        return;
+    laufAktiv = true;
+    laufSofort = sofortSpeichern;
+    laufNaechste = naechste;
+    weiterVerbuchen();
+}
+
+void TfrmErfassungenImport::weiterVerbuchen() {
+    const tVerbuchungsErgebnis e = ::VerbuchungStarten(dm, bereichId(), laufSofort, laufNaechste);
     ImportBuchungenNeuLaden(false);
-    if (e.HaltZeile < 0)
+    if (e.HaltZeile >= 0 && maske.ImportZeileLaden(e.HaltZeile, e.Fehlertext)) {
+        for (int i = 0; i < Liste->rowCount(); ++i)
+            if (Liste->item(i, Datum)->data(Qt::UserRole).toLongLong() == e.HaltZeile)
+                Liste->selectRow(i);
+        knoepfeAnpassen();
         return;
-    BuchungFehlerLabel->setText(e.Fehlertext);
-    for (int i = 0; i < Liste->rowCount(); ++i)
-        if (Liste->item(i, Datum)->data(Qt::UserRole).toLongLong() == e.HaltZeile)
-            Liste->selectRow(i);
+    }
+    VerbuchungStoppen();
+}
+
+void TfrmErfassungenImport::zeileGespeichert() {
+    ImportBuchungenNeuLaden(false);
+    if (laufAktiv && laufNaechste && Liste->rowCount() > 0)
+        weiterVerbuchen();
+    else
+        VerbuchungStoppen();
+}
+
+void TfrmErfassungenImport::VerbuchungStoppen() {
+    laufAktiv = false;
+    knoepfeAnpassen();
+}
+
+void TfrmErfassungenImport::infoAnzeigen() {
+    const std::vector<qint64> ids = markierteZeilen();
+    ImportPanel->Anzeigen(ids.size() == 1 ? std::optional(ids.front()) : std::nullopt,
+                          maske.Maske.Bereich().Bereichsart == Bereichsart::Bank);
+}
+
+void TfrmErfassungenImport::blaettern(int richtung) {
+    const QList<QModelIndex> zeilen = Liste->selectionModel()->selectedRows();
+    if (zeilen.size() != 1)
+        return;
+    const int ziel = zeilen.front().row() + richtung;
+    if (ziel >= 0 && ziel < Liste->rowCount())
+        Liste->selectRow(ziel);
+}
+
+// A row chosen in the list goes into the line to be corrected and saved by hand.
+void TfrmErfassungenImport::zeileBearbeiten(int zeile) {
+    if (zeile < 0 || zeile >= Liste->rowCount() || Sitzung().NurLesen)
+        return;
+    VerbuchungStoppen();
+    maske.ImportZeileLaden(Liste->item(zeile, Datum)->data(Qt::UserRole).toLongLong(), QString());
+}
+
+bool TfrmErfassungenImport::eventFilter(QObject* o, QEvent* e) {
+    if (o == Liste && e->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(e)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            Benutzeraktion([this] { zeileBearbeiten(Liste->currentRow()); });
+            return true;
+        }
+    }
+    return QWidget::eventFilter(o, e);
 }
 
 void TfrmErfassungenImport::Loeschen() {
@@ -197,50 +340,33 @@ void TfrmErfassungenImport::Loeschen() {
     ImportBuchungenNeuLaden(false);
 }
 
-void TfrmErfassungenImport::HaltenUmschalten() {
+void TfrmErfassungenImport::HalteMarkierungSetzen(bool halten) {
     const std::vector<qint64> ids = markierteZeilen();
     if (ids.empty())
         return;
-    const int zeile = Liste->selectionModel()->selectedRows().front().row();
-    const bool gehalten = Liste->item(zeile, Datum)->data(Qt::UserRole + 1).toBool();
-    HalteMarkierungSetzen(dm.ADOConnection_Daten, ids.front(), !gehalten);
+    ::HalteMarkierungSetzen(dm.ADOConnection_Daten, ids.front(), halten);
     ImportBuchungenNeuLaden(false);
 }
 
-// A learning entry for the selected row's payee: the account or text key the user names.
+void TfrmErfassungenImport::ImportBelegnummernVergabe(BelegnummernAnweisung anweisung) {
+    const std::vector<qint64> ids = markierteZeilen();
+    if (ids.empty())
+        return;
+    ::ImportBelegnummernVergabe(dm.ADOConnection_Daten, ids, anweisung);
+    ImportBuchungenNeuLaden(false);
+}
+
+// A learning entry for the selected row's payee in the short form of the dialog; without a
+// row the list of all entries.
 void TfrmErfassungenImport::LernEintragAnlegen() {
     const QList<QModelIndex> zeilen = Liste->selectionModel()->selectedRows();
-    if (zeilen.isEmpty())
-        return;
-    tLernRegel r;
-    r.Suchart = Suchart::Empfaenger;
-    r.Suchtext = Liste->item(zeilen.front().row(), Spalte::Empfaenger)->text().trimmed();
-    if (r.Suchtext.isEmpty()) {
-        Benutzer().fehler(QStringLiteral("Geben Sie bitte einen Suchtext bzw. Suchbetrag ein!"));
-        return;
-    }
-    if (r.Suchtext.contains(u'"')) {
-        Benutzer().fehler(QStringLiteral("Das Zeichen (\") ist im Suchtext nicht erlaubt!"));
-        return;
-    }
-    const std::optional<QString> eingabe = Benutzer().eingabe(
-        QStringLiteral("Lerneintrag"),
-        QStringLiteral("Konto bzw. Textschlüssel für \"%1\":").arg(r.Suchtext), QString(), false);
-    if (!eingabe || eingabe->trimmed().isEmpty())
-        return;
-    bool zahl = false;
-    r.Konto = eingabe->trimmed().toLongLong(&zahl);
-    if (!zahl) {
-        const std::optional<tTextschluessel> ts =
-            TextschluesselHolen(dm.ADOConnection_Archiv, Sitzung().MNr, eingabe->trimmed());
-        if (!ts) {
-            Benutzer().fehler(
-                QStringLiteral("Konto bzw. Textschlüssel konnte nicht gefunden werden!"));
-            return;
-        }
-        r.Konto = 0;
-        r.TSID = ts->ID;
-    }
-    if (LernEintragSchreiben(dm.ADOConnection_Archiv, r, false, true))
+    TformLernEintraege dialog(dm, this);
+    const bool geaendert =
+        zeilen.isEmpty()
+            ? dialog.Execute(-1, QString(), Suchart::Ueberall, ::Betrag(), QString())
+            : dialog.Execute(
+                  -1, Liste->item(zeilen.front().row(), Poolspalte::Empfaenger)->text().trimmed(),
+                  Suchart::Empfaenger, ::Betrag(), QString());
+    if (geaendert)
         ImportBuchungenNeuLaden(true);
 }
