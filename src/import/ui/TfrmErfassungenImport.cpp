@@ -34,6 +34,7 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
     btnDatenimport = new QPushButton(QStringLiteral("Datenimport..."));
     btnVerbuchungAutomatisch = new QPushButton(QStringLiteral("Verbuchung automatisch"));
     btnVerbuchungEinzelschritt = new QPushButton(QStringLiteral("Verbuchung Einzelschritt"));
+    btnSammlerbuchung = new QPushButton(QStringLiteral("Sammlerbuchung"));
     btnLoeschen = new QPushButton(QStringLiteral("löschen"));
     btnHalten = new QPushButton(QStringLiteral("Halte-Markierung setzen"));
     btnLernEintrag = new QPushButton(QStringLiteral("Lerneintrag anlegen"));
@@ -57,7 +58,7 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
     kopf->addStretch();
     auto* knoepfe = new QHBoxLayout;
     for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnLernEintrag, btnHalten, btnLoeschen})
+                           btnSammlerbuchung, btnLernEintrag, btnHalten, btnLoeschen})
         knoepfe->addWidget(k);
     knoepfe->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -72,6 +73,10 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, QWidget* eltern)
               [this] { VerbuchungStarten(true); });
     Verbinden(btnVerbuchungEinzelschritt, &QPushButton::clicked, this,
               [this] { VerbuchungStarten(false); });
+    Verbinden(btnSammlerbuchung, &QPushButton::clicked, this, [this] {
+        if (Sammlerbuchung(this->dm, markierteZeilen()))
+            ImportBuchungenNeuLaden(false);
+    });
     Verbinden(btnLoeschen, &QPushButton::clicked, this, &TfrmErfassungenImport::Loeschen);
     Verbinden(btnHalten, &QPushButton::clicked, this, &TfrmErfassungenImport::HaltenUmschalten);
     Verbinden(btnLernEintrag, &QPushButton::clicked, this,
@@ -110,7 +115,7 @@ void TfrmErfassungenImport::ImportBuchungenNeuLaden(bool kontieren) {
     Liste->setRowCount(0);
     const bool aktiv = bereich >= 0 && !s.NurLesen;
     for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnLernEintrag, btnHalten, btnLoeschen})
+                           btnSammlerbuchung, btnLernEintrag, btnHalten, btnLoeschen})
         k->setEnabled(aktiv);
     if (bereich < 0) {
         laPool->clear();

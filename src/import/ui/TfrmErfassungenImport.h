@@ -25,6 +25,7 @@ public:
     QPushButton* btnDatenimport;
     QPushButton* btnVerbuchungAutomatisch;
     QPushButton* btnVerbuchungEinzelschritt;
+    QPushButton* btnSammlerbuchung;
     QPushButton* btnLoeschen;
     QPushButton* btnHalten;
     QPushButton* btnLernEintrag;
