@@ -430,12 +430,13 @@ std::vector<QString> Verwendungszeilen(const tEinzelUmsatz& u) {
     // The purpose fields ?20-?29 and ?60-?63 in that order; of a field given twice the last.
     std::array<const QString*, 14> felder{};
     for (const auto& f : u.Mehrzweckfelder) {
-        bool zahl = false;
-        const int fs = f.FS.toInt(&zahl);
-        if (zahl && fs >= 20 && fs <= 29 && f.FS.size() == 2)
-            felder[size_t(fs - 20)] = &f.sText;
-        else if (zahl && fs >= 60 && fs <= 63 && f.FS.size() == 2)
-            felder[size_t(fs - 50)] = &f.sText;
+        if (f.FS.size() != 2 || f.FS[1] < u'0' || f.FS[1] > u'9')
+            continue;
+        const int einer = f.FS[1].unicode() - u'0';
+        if (f.FS[0] == u'2')
+            felder[size_t(einer)] = &f.sText;
+        else if (f.FS[0] == u'6' && einer <= 3)
+            felder[size_t(10 + einer)] = &f.sText;
     }
     std::vector<QString> zeilen;
     for (const QString* t : felder)
