@@ -48,18 +48,7 @@ protected:
         return KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit).KontoVon;
     }
     // Every row of the tables a posting writes.
-    QString stand() {
-        QString s;
-        for (const char* tabelle : {"Erfassungen", "Erfassungen_Import", "OffenePosten", "Salden",
-                                    "ZVBegleitschreiben"}) {
-            Abfrage q(daten(), QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(tabelle));
-            while (q.naechste())
-                for (int i = 0; i < q.spaltenAnzahl(); ++i)
-                    s += q.text(i) + u'|';
-            s += u'\n';
-        }
-        return s;
-    }
+    QString stand() { return tabelleninhalt() + pool(); }
 
     // The window's settlement dialog: the user checks every item of the account with its full
     // amount, or cancels.
