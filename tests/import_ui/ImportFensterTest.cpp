@@ -3,7 +3,10 @@
 #include "ImportSeiten.h"
 #include "Seitenregister.h"
 #include "TformImportAuswahl.h"
+#include "TformOPAusgleich.h"
 #include "TfrmErfassungenImport.h"
+#include "TfrmZahlungsverkehrNeu.h"
+#include "ZVVerbuchung.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -122,6 +125,63 @@ TEST_F(ImportFenster, PoolSeiteKontiertUndVerbucht) {
     QTest::mouseClick(seite.btnLoeschen, Qt::LeftButton);
     EXPECT_EQ(seite.Liste->rowCount(), 0);
     EXPECT_EQ(poolzeilen(), 0);
+}
+
+// The supplier's direct debit goes through the window's settlement dialog: "Abbrechen" leaves
+// it in the pool, the invoice checked and "Ausgleichen" settles it.
+TEST_F(ImportFenster, VerbuchungGleichtImOPAusgleichAus) {
+    Sitzung().Optionen.OPOS = true;
+    archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, OPOS) VALUES (?, "
+                                       "90001, 1)"),
+                        {inst.mnr()});
+    daten().ausfuehren(QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, "
+                                      "Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, "
+                                      "ZahlBetrag, Geloescht) VALUES (0, 90001, 'R-1', 1, "
+                                      "'2024-02-15', 10050, 0, 0)"));
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=CASE WHEN "
+                                      "Buchungsseite='A' THEN 90001 ELSE 4400 END"));
+    QWidget fenster;
+    const auto dialog = TformOPAusgleich::Anmelden(dm, &fenster);
+    TfrmErfassungenImport seite(dm);
+    seite.show();
+    sobaldOffen<TformOPAusgleich>(
+        [](TformOPAusgleich* d) { QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton); });
+    QTest::mouseClick(seite.btnVerbuchungAutomatisch, Qt::LeftButton);
+    EXPECT_EQ(seite.laPool->text(), QStringLiteral("Import-Pool (1)"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE GKonto=90001")), 0);
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        ASSERT_EQ(d->Liste->Raster->rowCount(), 1);
+        d->Liste->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Checked);
+        QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
+    });
+    QTest::mouseClick(seite.btnVerbuchungAutomatisch, Qt::LeftButton);
+    EXPECT_EQ(poolzeilen(), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT sum(RechBetrag) - sum(ZahlBetrag) FROM OffenePosten "
+                                  "WHERE Rechnungsnummer='R-1'")),
+              0);
+}
+
+// "Sammlerbuchung" asks the posting dialog with the selected rows' sum and marks them.
+TEST_F(ImportFenster, SammlerbuchungDerMarkiertenZeile) {
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    std::optional<Betrag> gefragt;
+    const ZVVerbuchungAbfrage::Anmeldung dialog([&](std::optional<Betrag> betrag) {
+        gefragt = betrag;
+        return std::optional(tSammlerWahl{7, Betrag::ausCent(10050)});
+    });
+    TfrmErfassungenImport seite(dm);
+    seite.show();
+    seite.Liste->selectRow(1);
+    QTest::mouseClick(seite.btnSammlerbuchung, Qt::LeftButton);
+    EXPECT_EQ(gefragt, Betrag::ausCent(-10050));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import WHERE mt940_ZVID=7 "
+                                  "AND LernID=-1")),
+              1);
+    EXPECT_EQ(
+        seite.Liste->item(1, 5)->text(),
+        QString::number(
+            KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit).KontoVon));
 }
 
 TEST(ImportRegistrierung, PoolSeiteAufDerStartleiste) {
