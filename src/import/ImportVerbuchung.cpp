@@ -59,9 +59,9 @@ bool speichernFragtVielleicht(const tBuchung& b, bool ausgleichsdialog) {
            (ausgleichsdialog || KontoAnlage::aktuell());
 }
 
-// The items the settlement dialog would list for the payment, with their discount offered:
-// the one item the payment pays to the cent, with or without its discount. Of the invoice
-// the row names, when it names one. nullopt when none or several fit.
+// Of the items the settlement dialog would list for the payment (only the invoice the row
+// names, when it names one), the one the payment pays to the cent, with or without its
+// offered discount; nullopt when none or several fit.
 std::optional<tOPAusgleich> ausgleichVorschlagen(TDataModule1& dm, qint64 konto, const QDate& datum,
                                                  Betrag betrag, const QString& rechnungsnummer) {
     const tZVModusDaten m = ZVModusDaten(AusgleichsModus(konto), konto);
