@@ -616,6 +616,9 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
     Z.Klaeren = q.wahr("BuchungKlaeren");
     Z.NichtAufteilungskonto = int(q.ganzzahl("NichtAufteilungskonto"));
     Z.AufteilungsSeite = int(q.ganzzahl("AufteilungsSeite"));
+    // A pool row marked for a collective posts it.
+    if (*tabelle == Erfassungstabelle::Import && q.ganzzahl("mt940_ZVID") > 0)
+        Z.ZVAusdruckID = q.ganzzahl("mt940_ZVID");
     if (*tabelle == Erfassungstabelle::Erfassungen) {
         // A booking that posted a collective keeps the link when it is saved again.
         Z.ZVAusdruckID = q.ganzzahl("ZVAusdruckID", -1);

@@ -111,14 +111,51 @@ DatenbankFehler::DatenbankFehler(const QString& text, const QString& details)
     : std::runtime_error((details.isEmpty() ? text : text + u'\n' + details).toStdString()),
       meldung(text), technisch(details) {}
 
+namespace {
+
+void ziffernSchreiben(QChar*& p, int wert, int stellen) {
+    for (int i = stellen - 1; i >= 0; --i, wert /= 10)
+        p[i] = QChar(u'0' + wert % 10);
+    p += stellen;
+}
+
+// "yyyy-MM-dd" and "yyyy-MM-dd HH:mm:ss" written digit by digit: dates are bound by the
+// thousand (an import, a posting run), and the format strings of toString cost more than the
+// row's insert. Years beyond four digits keep the general path.
+QString zeitText(const QDate& d, const QTime* t) {
+    if (d.year() < 0 || d.year() > 9999)
+        return t ? QDateTime(d, *t).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                 : d.toString(QStringLiteral("yyyy-MM-dd"));
+    QString s(t ? 19 : 10, Qt::Uninitialized);
+    QChar* p = s.data();
+    ziffernSchreiben(p, d.year(), 4);
+    *p++ = u'-';
+    ziffernSchreiben(p, d.month(), 2);
+    *p++ = u'-';
+    ziffernSchreiben(p, d.day(), 2);
+    if (t) {
+        *p++ = u' ';
+        ziffernSchreiben(p, t->hour(), 2);
+        *p++ = u':';
+        ziffernSchreiben(p, t->minute(), 2);
+        *p++ = u':';
+        ziffernSchreiben(p, t->second(), 2);
+    }
+    return s;
+}
+
+} // namespace
+
 Wert::Wert(const QDate& v) {
     if (v.isValid())
-        inhalt = v.toString(QStringLiteral("yyyy-MM-dd"));
+        inhalt = zeitText(v, nullptr);
 }
 
 Wert::Wert(const QDateTime& v) {
-    if (v.isValid())
-        inhalt = v.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (v.isValid()) {
+        const QTime zeit = v.time();
+        inhalt = zeitText(v.date(), &zeit);
+    }
 }
 
 Datenbank::~Datenbank() {

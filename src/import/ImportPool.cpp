@@ -100,27 +100,40 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
     }
     const QDateTime jetzt = Jetzt();
     Transaktion t(daten);
+    // Inside this write transaction no other workstation inserts: the rows take the numbers the
+    // table would give them next, and each is its own booking (BuchungsID = ID) from its insert.
+    qint64 id = daten
+                    .ganzzahlWert(QStringLiteral("SELECT max(coalesce((SELECT seq FROM "
+                                                 "sqlite_sequence WHERE name=?), 0), "
+                                                 "coalesce((SELECT max(ID) FROM "
+                                                 "Erfassungen_Import), 0))"),
+                                  {QStringLiteral("Erfassungen_Import")})
+                    .value_or(0);
     Abfrage einfuegen(
         daten,
         QStringLiteral(
-            "INSERT INTO Erfassungen_Import (BuchungsBereich, Hauptbuchung, Konto, GKonto, "
-            "Belegdatum, Betrag, Buchungsseite, Buchungstext, mt940_BuchungstextUrsprung, "
-            "Belegnummer, Steuer, ErstelltAm, mt940_Auszug, mt940_Blatt, mt940_Bankleitzahl, "
-            "mt940_Kontonummer, mt940_Buchungstext, mt940_Empfaenger, mt940_Verwendung, "
-            "mt940_Saldo, BelegnummerVergeben, BelegnummerErhoehen, BelegnummerNichtVergeben, "
-            "LernID, AnzahlLerneintraege, BuchungsInfoArt, ZVDatenAusImport, Bankeinzug, "
-            "StopMarkierung) VALUES (?1, 1, ?2, 0, ?3, ?4, ?5, ?6, ?6, '', '0', ?7, ?8, ?9, ?10, "
-            "?11, ?12, ?13, ?14, ?15, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-    qint64 erste = -1;
+            "INSERT INTO Erfassungen_Import (ID, BuchungsID, BuchungsBereich, Hauptbuchung, "
+            "Konto, GKonto, Belegdatum, Betrag, Buchungsseite, Buchungstext, "
+            "mt940_BuchungstextUrsprung, Belegnummer, Steuer, ErstelltAm, mt940_Auszug, "
+            "mt940_Blatt, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
+            "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerVergeben, "
+            "BelegnummerErhoehen, BelegnummerNichtVergeben, LernID, AnzahlLerneintraege, "
+            "BuchungsInfoArt, ZVDatenAusImport, Bankeinzug, StopMarkierung) VALUES (?16, ?16, "
+            "?1, 1, ?2, 0, ?3, ?4, ?5, ?6, ?6, '', '0', ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
+            "?15, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
+    // The same for every row: formatted once.
+    const Wert bereich(ziel.BereichID);
+    const Wert konto(ziel.Konto);
+    const Wert erstellt(jetzt);
     for (const tPoolzeile& z : zeilen) {
         einfuegen.zuruecksetzen();
-        einfuegen.binden(1, ziel.BereichID)
-            .binden(2, ziel.Konto)
+        einfuegen.binden(1, bereich)
+            .binden(2, konto)
             .binden(3, z.Belegdatum)
             .binden(4, z.Betrag)
             .binden(5, z.Buchungsseite)
             .binden(6, z.Buchungstext)
-            .binden(7, jetzt)
+            .binden(7, erstellt)
             .binden(8, z.Auszug)
             .binden(9, z.Blatt)
             .binden(10, z.Bankleitzahl)
@@ -128,16 +141,10 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
             .binden(12, z.BankBuchungstext)
             .binden(13, z.Empfaenger)
             .binden(14, z.Verwendung)
-            .binden(15, z.Saldo);
+            .binden(15, z.Saldo)
+            .binden(16, ++id);
         einfuegen.ausfuehren();
-        if (erste < 0)
-            erste = daten.letzteId();
     }
-    // Inside this write transaction no other workstation inserts: the new rows are the IDs from
-    // the first on.
-    if (erste >= 0)
-        daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET BuchungsID=ID WHERE ID>=?"),
-                         {erste});
     const int geaendert = daten.ausfuehren(
         QStringLiteral("UPDATE ImportierteDateien SET ImportDatum=? WHERE DateiName=? AND "
                        "DateiDatum IS ? AND DateiGroesse=? AND Monat=? AND Jahr=?"),

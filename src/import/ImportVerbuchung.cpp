@@ -7,10 +7,16 @@
 #include "Datenbank.h"
 #include "ImportPool.h"
 #include "Konten.h"
+#include "Kontenbereiche.h"
+#include "OPAusgleich.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Salden.h"
 #include "Sitzung.h"
+#include "Uhr.h"
+#include "ZVBetraege.h"
+#include "ZVModus.h"
+#include "ZVVerbuchung.h"
 
 #include <optional>
 
@@ -48,39 +54,112 @@ private:
 
 // Whether saving the booking may open a dialog: the settlement or the creation of a missing
 // person account, when the window offers them.
-bool speichernFragtVielleicht(const tBuchung& b) {
+bool speichernFragtVielleicht(const tBuchung& b, bool ausgleichsdialog) {
     return IstPersonenkonto(b.BuchungsListe.front().GKonto) &&
-           (OPAusgleichAbfrage::aktuell() || KontoAnlage::aktuell());
+           (ausgleichsdialog || KontoAnlage::aktuell());
+}
+
+// Of the items the settlement dialog would list for the payment (only the invoice the row
+// names, when it names one), the one the payment pays to the cent, with or without its
+// offered discount; nullopt when none or several fit.
+std::optional<tOPAusgleich> ausgleichVorschlagen(TDataModule1& dm, qint64 konto, const QDate& datum,
+                                                 Betrag betrag, const QString& rechnungsnummer) {
+    const tZVModusDaten m = ZVModusDaten(AusgleichsModus(konto), konto);
+    tOPFilter f;
+    f.KontoArt = m.KontoArt;
+    f.BEJa = m.BEJa;
+    f.BENein = m.BENein;
+    f.Konto = konto;
+    std::optional<tOPAusgleich> vorschlag;
+    for (tZVListeEintrag& e : OffenePostenLaden(dm, f)) {
+        if (!rechnungsnummer.isEmpty() && e.Rechnungsnummer != rechnungsnummer)
+            continue;
+        SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, true, Heute());
+        if (e.Zahlbetrag != betrag) {
+            if (e.zuzahlen != betrag)
+                continue;
+            e.SkontoProzent = 0;
+            e.Skonto = Betrag();
+            e.Zahlbetrag = e.zuzahlen;
+        }
+        if (vorschlag)
+            return std::nullopt;
+        e.Haken = true;
+        vorschlag = tOPAusgleich{konto, datum, betrag, {e}, {}};
+    }
+    return vorschlag;
+}
+
+// The settlement without the dialog: the exact proposal, else the payment stays on the invoice
+// number the row names. A payment that names none and fits no single item is not booked: it
+// would become an item of its own instead of paying the invoice.
+bool automatischAusgleichen(TDataModule1& dm, tBuchung& b, qint64 konto, const QDate& datum,
+                            Betrag betrag, QString& meldung) {
+    const QString nummer = b.BuchungsListe.front().Rechungsnummer.trimmed();
+    if (const std::optional<tOPAusgleich> a =
+            ausgleichVorschlagen(dm, konto, datum, betrag, nummer)) {
+        meldung = OPsAusgleichen(dm, *a, b);
+        return meldung.isEmpty();
+    }
+    if (!nummer.isEmpty())
+        return true;
+    meldung = QStringLiteral("Die Zahlung lässt sich keinem offenen Posten eindeutig zuordnen. "
+                             "Bitte gleichen Sie sie im OP-Ausgleich aus.");
+    return false;
+}
+
+struct tPoolzeilenZustand {
+    bool Halt = false;
+    qint64 ZVAusdruckID = -1;
+};
+
+tPoolzeilenZustand zustandLesen(Datenbank& daten, qint64 id) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT StopMarkierung, mt940_ZVID FROM Erfassungen_Import WHERE "
+                             "ID=?"),
+              {id});
+    tPoolzeilenZustand z;
+    if (q.naechste()) {
+        z.Halt = q.ganzzahl(0) != 0;
+        z.ZVAusdruckID = q.ganzzahl(1) > 0 ? q.ganzzahl(1) : -1;
+    }
+    return z;
 }
 
 tVerbuchungsErgebnis verbuchen(TDataModule1& dm, Stapel& stapel, int bereichId,
                                bool sofortSpeichern, bool naechste) {
     const tSitzung& s = Sitzung();
     tVerbuchungsErgebnis e;
+    const bool ausgleichsdialog = bool(OPAusgleichAbfrage::aktuell());
+    QString ausgleichsfehler;
+    std::optional<OPAusgleichAbfrage::Anmeldung> automatisch;
+    if (!ausgleichsdialog)
+        automatisch.emplace(
+            [&dm, &ausgleichsfehler](tBuchung& b, qint64 konto, const QDate& datum, Betrag betrag) {
+                return automatischAusgleichen(dm, b, konto, datum, betrag, ausgleichsfehler);
+            });
     const std::vector<qint64> ids = PoolzeilenDesMonats(dm, bereichId, s.Monat, s.Jahr);
     int schritt = 0;
     for (const qint64 id : ids) {
         Benutzer().fortschritt(schritt++, int(ids.size()), QStringLiteral("Verbuchung"));
         stapel.beginnen();
+        const tPoolzeilenZustand zustand = zustandLesen(dm.ADOConnection_Daten, id);
         tMaskenZustand maske;
         maske.BereichID = bereichId;
         maske.Reiter = Erfassungsreiter::ImportPool;
         maske.ErfassungsTabelle = poolTabelle;
         maske.PoolZeilenID = id;
-        const bool halt =
-            dm.ADOConnection_Daten
-                .ganzzahlWert(
-                    QStringLiteral("SELECT StopMarkierung FROM Erfassungen_Import WHERE ID=?"),
-                    {id})
-                .value_or(0) != 0;
         tBuchung b;
-        const bool gueltig = !halt && BuchungPruefenBuchungsID(dm, poolTabelle, id, b, maske);
+        const bool gueltig =
+            !zustand.Halt && BuchungPruefenBuchungsID(dm, poolTabelle, id, b, maske);
         if (!gueltig || !sofortSpeichern) {
             e.HaltZeile = id;
-            e.Fehlertext = halt ? QStringLiteral("Halte-Markierung") : b.FehlerString;
+            e.Fehlertext = zustand.Halt ? QStringLiteral("Halte-Markierung") : b.FehlerString;
             e.Buchung = std::move(b);
             break;
         }
+        // The row posts the collective it was marked with.
+        maske.ZVAusdruckID = zustand.ZVAusdruckID;
         const tBuchungsListenEintrag& letzte = b.BuchungsListe.back();
         const QStringList doppelt =
             DoppelteErfassungSuchen(dm.ADOConnection_Daten, -1, letzte.Konto, letzte.GKonto,
@@ -97,16 +176,17 @@ tVerbuchungsErgebnis verbuchen(TDataModule1& dm, Stapel& stapel, int bereichId,
                 break;
             stapel.beginnen();
         }
-        if (const auto& ausgleich = PoolAusgleich::aktuell()) {
+        if (speichernFragtVielleicht(b, ausgleichsdialog))
             stapel.abschliessen();
-            if (!ausgleich(dm, b))
-                break;
-            stapel.beginnen();
-        }
-        if (speichernFragtVielleicht(b))
-            stapel.abschliessen();
-        if (!AktuelleBuchungSpeichern(dm, b, maske))
+        ausgleichsfehler.clear();
+        if (!AktuelleBuchungSpeichern(dm, b, maske)) {
+            if (!ausgleichsfehler.isEmpty()) {
+                e.HaltZeile = id;
+                e.Fehlertext = ausgleichsfehler;
+                e.Buchung = std::move(b);
+            }
             break;
+        }
         stapel.gebucht();
         ++e.Gebucht;
         if (!naechste)
@@ -171,4 +251,60 @@ tVerbuchungsErgebnis VerbuchungStarten(TDataModule1& dm, int bereichId, bool sof
     Benutzer().fortschritt(0, 0, QString());
     e.Leer = PoolzeilenDesMonats(dm, bereichId, s.Monat, s.Jahr).empty();
     return e;
+}
+
+tSammlerPruefung MarkierteBuchungenFuerSammlerPruefen(Datenbank& daten,
+                                                      const std::vector<qint64>& ids) {
+    tSammlerPruefung p;
+    if (ids.empty()) {
+        p.Fehler =
+            QStringLiteral("Wählen Sie erst die Buchungen aus, die zu einem Sammler gehören!");
+        return p;
+    }
+    QDate tag;
+    for (const qint64 id : ids) {
+        Abfrage q(daten,
+                  QStringLiteral("SELECT Belegdatum, Buchungsseite, Betrag FROM "
+                                 "Erfassungen_Import WHERE ID=?"),
+                  {id});
+        if (!q.naechste())
+            continue;
+        const QDate datum = q.datum(0);
+        if (datum.isValid()) {
+            if (tag.isValid() && datum != tag) {
+                p.Fehler = QStringLiteral(
+                    "Es ist eine Sammlerverbuchung nur über Buchungen eines Tages möglich!");
+                return p;
+            }
+            tag = datum;
+        }
+        p.Summe += q.text(1).toUpper() == u"E" ? q.betrag(2) : -q.betrag(2);
+    }
+    return p;
+}
+
+void MarkierteBuchungenAlsSammlerBuchen(Datenbank& daten, const std::vector<qint64>& ids,
+                                        qint64 zvid) {
+    const qint64 transit =
+        KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit).KontoVon;
+    Transaktion t(daten);
+    for (const qint64 id : ids)
+        daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET mt940_ZVID=?, GKonto=?, "
+                                        "LernID=-1 WHERE ID=?"),
+                         {zvid, transit, id});
+    t.bestaetigen();
+}
+
+bool Sammlerbuchung(TDataModule1& dm, const std::vector<qint64>& ids) {
+    const tSammlerPruefung p = MarkierteBuchungenFuerSammlerPruefen(dm.ADOConnection_Daten, ids);
+    if (!p.Fehler.isEmpty()) {
+        Benutzer().fehler(p.Fehler);
+        return false;
+    }
+    const auto& abfrage = ZVVerbuchungAbfrage::aktuell();
+    const std::optional<tSammlerWahl> wahl = abfrage ? abfrage(p.Summe) : std::nullopt;
+    if (!wahl)
+        return false;
+    MarkierteBuchungenAlsSammlerBuchen(dm.ADOConnection_Daten, ids, wahl->SammlerID);
+    return true;
 }

@@ -108,10 +108,11 @@ std::vector<tPoolzeile> PoolzeilenBilden(const tMt940Ergebnis& datei, const tKon
             z.Kontonummer = MehrzweckfeldHolen(u, QStringLiteral("31")).trimmed().left(40);
             z.BankBuchungstext = MehrzweckfeldHolen(u, QStringLiteral("00")).left(255);
             z.Empfaenger = Empfaenger(u).left(255);
-            QStringList verwendung;
-            for (const QString& zeile : Verwendungszeilen(u))
-                verwendung << zeile;
-            z.Verwendung = verwendung.join(QStringLiteral("\r\n"));
+            for (const QString& zeile : Verwendungszeilen(u)) {
+                if (!z.Verwendung.isEmpty())
+                    z.Verwendung += QStringLiteral("\r\n");
+                z.Verwendung += zeile;
+            }
             z.Saldo = saldo.value_or(Betrag());
             zeilen.push_back(std::move(z));
         }

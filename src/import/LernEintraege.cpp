@@ -358,7 +358,9 @@ int ImportBuchungenKontieren(TDataModule1& dm, int bereichId, int monat, int jah
                                             "Bankeinzug) WHERE ID=?"));
     int geschrieben = 0;
     for (const tPoolzeilenstand& z : zeilen) {
-        if (z.BuchungsInfoArt != 0 && z.GKonto != 0)
+        // A row posted as part of a collective books against the clearing account whatever
+        // the entries say.
+        if ((z.BuchungsInfoArt != 0 && z.GKonto != 0) || z.LernID == -1)
             continue;
         const std::vector<const tLernRegel*> treffer = abgleich.treffer(z.Merkmale);
         const auto eigener = std::find_if(treffer.begin(), treffer.end(),

@@ -139,21 +139,41 @@ QDate datumLesen(QStringView text, qsizetype von) {
     return QDate(2000 + zahl(text, von, 2), zahl(text, von + 2, 2), zahl(text, von + 4, 2));
 }
 
-// ":61:" (and ":86:") is "tag and colon"; false for lines that continue a field.
-QString tagLesen(const QString& zeile) {
-    if (zeile.size() < 4 || zeile[0] != u':')
+// The tag of ":61:" (and ":86:"); empty for lines that continue a field.
+QStringView tagLesen(QStringView zeile) {
+    if (zeile.size() < 4 || zeile[0] != u':' || !zeile[1].isDigit() || !zeile[2].isDigit())
         return {};
-    const qsizetype ende = zeile.indexOf(u':', 1);
-    if (ende < 3 || ende > 4 || !zeile[1].isDigit() || !zeile[2].isDigit())
-        return {};
-    if (ende == 4 && !zeile[3].isLetter())
-        return {};
-    return zeile.mid(1, ende - 1).toUpper();
+    if (zeile[3] == u':')
+        return zeile.mid(1, 2);
+    if (zeile.size() > 4 && zeile[4] == u':' && zeile[3].isLetter())
+        return zeile.mid(1, 3);
+    return {};
+}
+
+bool istTag(QStringView tag, QStringView name) {
+    return tag.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 // The SWIFT envelope around a message ("{1:...", "-}") and the message end ("-").
-bool umschlagzeile(const QString& zeile) {
+bool umschlagzeile(QStringView zeile) {
     return zeile.startsWith(u'{') || zeile == u"-" || zeile.startsWith(u"-}");
+}
+
+// The key of a :86: subfield. The usual two digits share one text each, so the tens of
+// thousands of subfields of a large file allocate no key of their own.
+QString feldschluessel(QStringView s) {
+    static const std::array<QString, 100> zahlen = [] {
+        std::array<QString, 100> a;
+        for (int i = 0; i < 100; ++i)
+            a[size_t(i)] = QString::number(i).rightJustified(2, u'0');
+        return a;
+    }();
+    const auto ziffer = [](QChar c) {
+        return c >= u'0' && c <= u'9';
+    };
+    if (s.size() == 2 && ziffer(s[0]) && ziffer(s[1]))
+        return zahlen[size_t((s[0].unicode() - u'0') * 10 + s[1].unicode() - u'0')];
+    return s.toString();
 }
 
 std::optional<tAuszugsSaldo> saldoLesen(const QString& text) {
@@ -174,8 +194,7 @@ std::optional<tAuszugsSaldo> saldoLesen(const QString& text) {
 
 // The main line of :61: (value date, entry date, mark, amount, type, references); the reason
 // when it cannot be read.
-QString umsatzLesen(const QString& text, tEinzelUmsatz& u) {
-    const QStringView t(text);
+QString umsatzLesen(QStringView t, tEinzelUmsatz& u) {
     u.ValutaDatum = datumLesen(t, 0);
     if (!u.ValutaDatum.isValid())
         return QStringLiteral("Valutadatum ungültig");
@@ -193,12 +212,13 @@ QString umsatzLesen(const QString& text, tEinzelUmsatz& u) {
             return QStringLiteral("Buchungsdatum ungültig");
         pos += 4;
     }
-    const QString rest = text.mid(pos).toUpper();
-    if (rest.startsWith(u"RC") || rest.startsWith(u"RD")) {
-        u.Buchungsseite = rest.left(2);
+    const QChar kennung = pos < t.size() ? t[pos].toUpper() : QChar();
+    const QChar zweite = pos + 1 < t.size() ? t[pos + 1].toUpper() : QChar();
+    if (kennung == u'R' && (zweite == u'C' || zweite == u'D')) {
+        u.Buchungsseite = zweite == u'C' ? QStringLiteral("RC") : QStringLiteral("RD");
         pos += 2;
-    } else if (rest.startsWith(u'C') || rest.startsWith(u'D')) {
-        u.Buchungsseite = rest.left(1);
+    } else if (kennung == u'C' || kennung == u'D') {
+        u.Buchungsseite = kennung == u'C' ? QStringLiteral("C") : QStringLiteral("D");
         ++pos;
     } else {
         return QStringLiteral("Soll/Haben-Kennung fehlt");
@@ -214,41 +234,58 @@ QString umsatzLesen(const QString& text, tEinzelUmsatz& u) {
         return BetragZuGrossText();
     u.Betrag = *betrag;
     pos += laenge;
-    u.Buchungsschluessel = text.mid(pos, 4);
-    if (u.Buchungsschluessel.size() < 4 || !u.Buchungsschluessel[0].isLetter())
+    const QStringView schluessel = t.mid(pos, 4);
+    if (schluessel.size() < 4 || !schluessel[0].isLetter())
         return QStringLiteral("Buchungsschlüssel fehlt");
-    const QString referenzen = text.mid(pos + 4);
-    const qsizetype bank = referenzen.indexOf(QStringLiteral("//"));
-    u.Kundenreferenz = (bank < 0 ? referenzen : referenzen.left(bank)).trimmed();
+    u.Buchungsschluessel = schluessel.toString();
+    const QStringView referenzen = t.mid(pos + 4);
+    const qsizetype bank = referenzen.indexOf(u"//");
+    u.Kundenreferenz = (bank < 0 ? referenzen : referenzen.left(bank)).trimmed().toString();
     if (bank >= 0)
-        u.Bankreferenz = referenzen.mid(bank + 2).trimmed();
+        u.Bankreferenz = referenzen.mid(bank + 2).trimmed().toString();
     return {};
 }
 
 // :86:: structured when three digits and a separator that is no letter, digit or blank begin
 // it; a free text goes whole into the first purpose line.
-void umsatztextLesen(const QStringList& zeilen, tEinzelUmsatz& u) {
-    const QString& erste = zeilen.front();
+void umsatztextLesen(const std::vector<QStringView>& zeilen, tEinzelUmsatz& u) {
+    const QStringView erste = zeilen.front();
     const bool strukturiert = erste.size() >= 4 && ziffern(erste, 0, 3) &&
                               !erste[3].isLetterOrNumber() && !erste[3].isSpace();
     if (!strukturiert) {
-        QStringList teile;
-        for (const QString& z : zeilen)
-            if (!z.trimmed().isEmpty())
-                teile << z.trimmed();
-        if (!teile.isEmpty())
-            u.Mehrzweckfelder.push_back({QStringLiteral("20"), teile.join(u' ')});
+        QString text;
+        for (const QStringView z : zeilen) {
+            const QStringView t = z.trimmed();
+            if (t.isEmpty())
+                continue;
+            if (!text.isEmpty())
+                text += u' ';
+            text += t;
+        }
+        if (!text.isEmpty())
+            u.Mehrzweckfelder.push_back({QStringLiteral("20"), text});
         return;
     }
-    u.Geschaeftsvorfall = erste.left(3);
+    u.Geschaeftsvorfall = erste.left(3).toString();
     const QChar trenner = erste[3];
-    QString text = erste.mid(4);
-    for (qsizetype i = 1; i < qsizetype(zeilen.size()); ++i)
-        text += zeilen[i].isEmpty() ? QStringLiteral(" ") : zeilen[i];
-    for (const QString& teil : text.split(trenner)) {
-        if (teil.isEmpty())
-            continue;
-        u.Mehrzweckfelder.push_back({teil.left(2), teil.mid(2)});
+    // A field that goes on in the next line is joined first: the separator may stand anywhere.
+    QString verbunden;
+    QStringView text = erste.mid(4);
+    if (zeilen.size() > 1) {
+        verbunden = text.toString();
+        for (size_t i = 1; i < zeilen.size(); ++i)
+            verbunden += zeilen[i].isEmpty() ? QStringView(u" ") : zeilen[i];
+        text = verbunden;
+    }
+    u.Mehrzweckfelder.reserve(size_t(text.count(trenner)) + 1);
+    for (qsizetype von = 0; von <= text.size();) {
+        qsizetype bis = text.indexOf(trenner, von);
+        if (bis < 0)
+            bis = text.size();
+        const QStringView teil = text.mid(von, bis - von);
+        if (!teil.isEmpty())
+            u.Mehrzweckfelder.push_back({feldschluessel(teil.left(2)), teil.mid(2).toString()});
+        von = bis + 1;
     }
 }
 
@@ -256,17 +293,19 @@ class Leser {
 public:
     tMt940Ergebnis ergebnis;
 
-    void zeile(const QString& z, int nummer) {
-        const QString tag = tagLesen(z);
+    // z stays valid until ende(): the fields keep views of their lines.
+    void zeile(QStringView z, int nummer) {
+        const QStringView tag = tagLesen(z);
         if (!tag.isEmpty()) {
             feldAbschliessen();
             feldTag = tag;
             feldZeile = nummer;
-            feldZeilen = {z.mid(tag.size() + 2)};
+            feldZeilen.clear();
+            feldZeilen.push_back(z.mid(tag.size() + 2));
         } else if (umschlagzeile(z)) {
             feldAbschliessen();
         } else if (!feldTag.isEmpty()) {
-            feldZeilen << z;
+            feldZeilen.push_back(z);
         }
     }
 
@@ -281,9 +320,9 @@ private:
     std::optional<tImportSatz> satz;
     // The current transaction: none, read (its :86: follows) or refused (its :86: is dropped).
     enum class Umsatz { Keiner, Gelesen, Fehlerhaft } umsatz = Umsatz::Keiner;
-    QString feldTag;
+    QStringView feldTag;
     int feldZeile = 0;
-    QStringList feldZeilen;
+    std::vector<QStringView> feldZeilen;
 
     tImportSatz& aktuellerSatz() {
         if (!satz) {
@@ -298,29 +337,31 @@ private:
     void feldAbschliessen() {
         if (feldTag.isEmpty())
             return;
-        const QString tag = feldTag;
-        feldTag.clear();
-        const QString text = feldZeilen.front().trimmed();
-        if (tag == u"20") {
+        const QStringView tag = feldTag;
+        feldTag = {};
+        const QStringView text = feldZeilen.front().trimmed();
+        if (istTag(tag, u"20")) {
             if (satz)
                 ergebnis.Auszuege.push_back(std::move(*satz));
             satz.reset();
-            aktuellerSatz().Referenz = text;
+            aktuellerSatz().Referenz = text.toString();
             umsatz = Umsatz::Keiner;
-        } else if (tag == u"25") {
-            aktuellerSatz().Konto = KontoKennungLesen(text);
-        } else if (tag == u"28C" || tag == u"28") {
-            aktuellerSatz().Auszugsnummer = text.section(u'/', 0, 0).trimmed();
-            aktuellerSatz().Blattnummer = text.section(u'/', 1, 1).trimmed();
-        } else if (tag == u"60F" || tag == u"60M" || tag == u"62F" || tag == u"62M") {
-            const std::optional<tAuszugsSaldo> s = saldoLesen(text);
+        } else if (istTag(tag, u"25")) {
+            aktuellerSatz().Konto = KontoKennungLesen(text.toString());
+        } else if (istTag(tag, u"28C") || istTag(tag, u"28")) {
+            const QString nummern = text.toString();
+            aktuellerSatz().Auszugsnummer = nummern.section(u'/', 0, 0).trimmed();
+            aktuellerSatz().Blattnummer = nummern.section(u'/', 1, 1).trimmed();
+        } else if (istTag(tag, u"60F") || istTag(tag, u"60M") || istTag(tag, u"62F") ||
+                   istTag(tag, u"62M")) {
+            const std::optional<tAuszugsSaldo> s = saldoLesen(text.toString());
             if (!s)
                 fehler(QStringLiteral("Saldo ungültig"));
             else if (tag.startsWith(u"60"))
                 aktuellerSatz().Anfangssaldo = s;
             else
                 aktuellerSatz().Endsaldo = s;
-        } else if (tag == u"61") {
+        } else if (istTag(tag, u"61")) {
             tEinzelUmsatz u;
             u.Zeile = feldZeile;
             const QString grund = umsatzLesen(text, u);
@@ -329,13 +370,16 @@ private:
                 umsatz = Umsatz::Fehlerhaft;
                 return;
             }
-            QStringList zusatz;
-            for (qsizetype i = 1; i < feldZeilen.size(); ++i)
-                zusatz << feldZeilen[i].trimmed();
-            u.Zusatz = zusatz.join(u' ').trimmed();
+            QString zusatz;
+            for (size_t i = 1; i < feldZeilen.size(); ++i) {
+                if (i > 1)
+                    zusatz += u' ';
+                zusatz += feldZeilen[i].trimmed();
+            }
+            u.Zusatz = zusatz.trimmed();
             aktuellerSatz().EinzelUmsaetze.push_back(std::move(u));
             umsatz = Umsatz::Gelesen;
-        } else if (tag == u"86") {
+        } else if (istTag(tag, u"86")) {
             if (umsatz == Umsatz::Gelesen)
                 umsatztextLesen(feldZeilen, aktuellerSatz().EinzelUmsaetze.back());
             else if (umsatz == Umsatz::Keiner)
@@ -355,11 +399,15 @@ tMt940Ergebnis Mt940Lesen(const QByteArray& datei) {
     // The line break of the last line opens no empty line.
     if (rest.endsWith(u'\n'))
         rest.chop(1);
-    for (QStringView z : rest.split(u'\n')) {
-        ++nummer;
+    for (qsizetype von = 0; von <= rest.size();) {
+        qsizetype bis = rest.indexOf(u'\n', von);
+        if (bis < 0)
+            bis = rest.size();
+        QStringView z = rest.mid(von, bis - von);
         if (z.endsWith(u'\r'))
             z.chop(1);
-        leser.zeile(z.toString(), nummer);
+        leser.zeile(z, ++nummer);
+        von = bis + 1;
     }
     leser.ende();
     return std::move(leser.ergebnis);
@@ -382,12 +430,13 @@ std::vector<QString> Verwendungszeilen(const tEinzelUmsatz& u) {
     // The purpose fields ?20-?29 and ?60-?63 in that order; of a field given twice the last.
     std::array<const QString*, 14> felder{};
     for (const auto& f : u.Mehrzweckfelder) {
-        bool zahl = false;
-        const int fs = f.FS.toInt(&zahl);
-        if (zahl && fs >= 20 && fs <= 29 && f.FS.size() == 2)
-            felder[size_t(fs - 20)] = &f.sText;
-        else if (zahl && fs >= 60 && fs <= 63 && f.FS.size() == 2)
-            felder[size_t(fs - 50)] = &f.sText;
+        if (f.FS.size() != 2 || f.FS[1] < u'0' || f.FS[1] > u'9')
+            continue;
+        const int einer = f.FS[1].unicode() - u'0';
+        if (f.FS[0] == u'2')
+            felder[size_t(einer)] = &f.sText;
+        else if (f.FS[0] == u'6' && einer <= 3)
+            felder[size_t(10 + einer)] = &f.sText;
     }
     std::vector<QString> zeilen;
     for (const QString* t : felder)

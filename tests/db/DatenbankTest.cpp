@@ -33,6 +33,21 @@ TEST_F(DatenbankTest, WerteGehenGebundenHineinUndKommenTypgerechtHeraus) {
     EXPECT_FALSE(a.naechste());
 }
 
+TEST(WertTest, DatumUndZeitpunktAlsIsoText) {
+    const struct {
+        Wert wert;
+        const char* text;
+    } faelle[] = {
+        {QDate(2024, 3, 1), "2024-03-01"},
+        {QDate(999, 12, 31), "0999-12-31"},
+        {QDateTime(QDate(2024, 12, 31), QTime(23, 5, 7, 900)), "2024-12-31 23:05:07"},
+        {QDateTime(QDate(2024, 1, 2), QTime(0, 0)), "2024-01-02 00:00:00"},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(std::get<QString>(f.wert.wert()), QString::fromLatin1(f.text));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(Wert(QDate()).wert()));
+}
+
 TEST_F(DatenbankTest, NullLiefertLeerNullOderDenStandard) {
     db.ausfuehren(QStringLiteral("INSERT INTO t (Name) VALUES (NULL)"));
     db.ausfuehren(QStringLiteral("INSERT INTO t (Name, Betrag, Flag) VALUES ('a', 'kaputt', -1)"));

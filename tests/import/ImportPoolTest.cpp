@@ -42,6 +42,17 @@ TEST_F(ImportPool, SchreibtDieUmsaetzeDesMonatsAlsEigeneBuchungen) {
     EXPECT_FALSE(q.naechste());
 }
 
+// The number of a posted or deleted row is not given again.
+TEST_F(ImportPool, NummernEntfernterZeilenBleibenVergeben) {
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    const qint64 hoechste = zahl(QStringLiteral("SELECT max(ID) FROM Erfassungen_Import"));
+    daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import"));
+    ASSERT_EQ(importieren(datei(maerz, QStringLiteral("kopie.sta"))), 2);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT min(ID) FROM Erfassungen_Import")), hoechste + 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import WHERE BuchungsID=ID")),
+              2);
+}
+
 TEST_F(ImportPool, ZweiterImportDerDateiWirdErkannt) {
     const QString pfad = datei(maerz);
     const tImportDatei d = ImportDateiBeschreiben(pfad);

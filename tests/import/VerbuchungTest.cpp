@@ -1,7 +1,10 @@
 #include "ImportVerbuchung.h"
 #include "Importumgebung.h"
 #include "LernEintraege.h"
+#include "OPAusgleich.h"
+#include "OffenePosten.h"
 #include "Salden.h"
+#include "ZVVerbuchung.h"
 
 namespace {
 
@@ -33,6 +36,39 @@ protected:
                                           "WHERE GKonto=90001"));
     }
     qint64 poolzeilen() { return zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")); }
+    qint64 vermieter() {
+        return zahl(QStringLiteral("SELECT ID FROM Erfassungen_Import WHERE "
+                                   "mt940_Empfaenger='VERMIETER AG'"));
+    }
+    qint64 offen() {
+        return zahl(QStringLiteral("SELECT sum(RechBetrag) - sum(ZahlBetrag) FROM OffenePosten "
+                                   "WHERE Konto=90001 AND Rechnungsnummer='R-1'"));
+    }
+    static qint64 transit() {
+        return KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit).KontoVon;
+    }
+    // Every row of the tables a posting writes.
+    QString stand() { return tabelleninhalt() + pool(); }
+
+    // The window's settlement dialog: the user checks every item of the account with its full
+    // amount, or cancels.
+    int dialoge = 0;
+    std::unique_ptr<OPAusgleichAbfrage::Anmeldung> ausgleichsdialog(bool ausgleichen) {
+        return std::make_unique<OPAusgleichAbfrage::Anmeldung>(
+            [this, ausgleichen](tBuchung& b, qint64 konto, const QDate& datum, Betrag betrag) {
+                ++dialoge;
+                if (!ausgleichen)
+                    return false;
+                tOPFilter f;
+                f.Konto = konto;
+                tOPAusgleich a{konto, datum, betrag, OffenePostenLaden(dm, f), {}};
+                for (tZVListeEintrag& e : a.Posten) {
+                    e.Zahlbetrag = e.zuzahlen;
+                    e.Haken = true;
+                }
+                return OPsAusgleichen(dm, a, b).isEmpty();
+            });
+    }
 };
 
 TEST_F(Verbuchung, PoolWirdZuBuchungenMitAusgeglichenemPostenUndSaldoDesAuszugs) {
@@ -51,6 +87,113 @@ TEST_F(Verbuchung, PoolWirdZuBuchungenMitAusgeglichenemPostenUndSaldoDesAuszugs)
               0);
     // The bank balance is the statement's closing balance.
     EXPECT_EQ(SaldenAnzeige(daten(), archiv(), 2, 3, 2024).Wert[2], Betrag::ausCent(114950));
+}
+
+TEST_F(Verbuchung, LieferantenzahlungImOPAusgleichAusgeglichen) {
+    poolFuellen();
+    const auto dialog = ausgleichsdialog(true);
+    const tVerbuchungsErgebnis e = VerbuchungStarten(dm, 2, true, true);
+    EXPECT_EQ(e.Gebucht, 2);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(poolzeilen(), 0);
+    EXPECT_EQ(offen(), 0);
+    // The payment books through the clearing account onto the invoice.
+    EXPECT_EQ(zahl(QStringLiteral("SELECT GKonto FROM Erfassungen WHERE Hauptbuchung=1 AND "
+                                  "Buchungsseite='A'")),
+              transit());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE Konto=? AND "
+                                  "GKonto=90001 AND Betrag=10050"),
+                   {transit()}),
+              1);
+    EXPECT_EQ(SaldenAnzeige(daten(), archiv(), 2, 3, 2024).Wert[2], Betrag::ausCent(114950));
+}
+
+TEST_F(Verbuchung, AbbrechenImOPAusgleichLaesstDieZeileImPool) {
+    poolFuellen();
+    daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import WHERE GKonto<>90001"));
+    const QString vorher = stand();
+    const auto dialog = ausgleichsdialog(false);
+    const tVerbuchungsErgebnis e = VerbuchungStarten(dm, 2, true, true);
+    EXPECT_EQ(e.Gebucht, 0);
+    EXPECT_EQ(dialoge, 1);
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_NO_THROW(daten().skript(QStringLiteral("BEGIN IMMEDIATE; ROLLBACK;")));
+}
+
+// Without the dialog (batch runs) only an item the payment pays to the cent is settled; else
+// the row waits in the pool with the reason instead of becoming an item of its own.
+TEST_F(Verbuchung, OhneDialogNurEindeutigerAusgleich) {
+    poolFuellen();
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET Rechnungsnummer=''"));
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1, RechBetrag=10000"));
+    const QString grund = QStringLiteral("Die Zahlung lässt sich keinem offenen Posten eindeutig "
+                                         "zuordnen. Bitte gleichen Sie sie im OP-Ausgleich aus.");
+    tVerbuchungsErgebnis e = VerbuchungStarten(dm, 2, true, true);
+    EXPECT_EQ(e.Gebucht, 1);
+    EXPECT_EQ(e.HaltZeile, vermieter());
+    EXPECT_EQ(e.Fehlertext, grund);
+    // Two items of the amount: neither is taken.
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET RechBetrag=10050"));
+    daten().ausfuehren(QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, "
+                                      "Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, "
+                                      "ZahlBetrag, Geloescht) VALUES (0, 90001, 'R-2', 1, "
+                                      "'2024-02-20', 10050, 0, 0)"));
+    const QString vorher = stand();
+    e = VerbuchungStarten(dm, 2, true, true);
+    EXPECT_EQ(e.Gebucht, 0);
+    EXPECT_EQ(e.Fehlertext, grund);
+    EXPECT_EQ(stand(), vorher);
+    daten().ausfuehren(QStringLiteral("DELETE FROM OffenePosten WHERE Rechnungsnummer='R-2'"));
+    e = VerbuchungStarten(dm, 2, true, true);
+    EXPECT_EQ(e.Gebucht, 1);
+    EXPECT_TRUE(e.Leer);
+    EXPECT_EQ(offen(), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE Konto=? AND "
+                                  "GKonto=90001 AND Rechnungsnummer='R-1'"),
+                   {transit()}),
+              1);
+}
+
+TEST_F(Verbuchung, SammlerbuchungBuchtDieZeileAufDenSammler) {
+    poolFuellen();
+    daten().ausfuehren(QStringLiteral("INSERT INTO ZVBegleitschreiben (ErstelltAm, BuchungID) "
+                                      "VALUES ('2024-02-28', 0)"));
+    const qint64 sammler = daten().letzteId();
+    std::optional<Betrag> gefragt;
+    const ZVVerbuchungAbfrage::Anmeldung dialog([&](std::optional<Betrag> betrag) {
+        gefragt = betrag;
+        return std::optional(tSammlerWahl{sammler, Betrag::ausCent(10050)});
+    });
+    EXPECT_TRUE(Sammlerbuchung(dm, {vermieter()}));
+    EXPECT_EQ(gefragt, Betrag::ausCent(-10050));
+    // The learning entry for the payee no longer assigns the row.
+    ImportBuchungenKontieren(dm, 2, 3, 2024);
+    EXPECT_EQ(
+        zahl(QStringLiteral("SELECT GKonto FROM Erfassungen_Import WHERE ID=?"), {vermieter()}),
+        transit());
+    ASSERT_EQ(VerbuchungStarten(dm, 2, true, true).Gebucht, 2);
+    EXPECT_EQ(
+        zahl(QStringLiteral("SELECT BuchungID FROM ZVBegleitschreiben WHERE ID=?"), {sammler}),
+        zahl(QStringLiteral("SELECT BuchungsID FROM Erfassungen WHERE GKonto=?"), {transit()}));
+    EXPECT_EQ(offen(), 10050);
+}
+
+TEST_F(Verbuchung, SammlerbuchungNurUeberBuchungenEinesTages) {
+    poolFuellen();
+    const std::vector<qint64> alle = PoolzeilenDesMonats(dm, 2, 3, 2024);
+    EXPECT_EQ(MarkierteBuchungenFuerSammlerPruefen(daten(), {}).Fehler,
+              QStringLiteral("Wählen Sie erst die Buchungen aus, die zu einem Sammler gehören!"));
+    EXPECT_EQ(MarkierteBuchungenFuerSammlerPruefen(daten(), alle).Fehler,
+              QStringLiteral("Es ist eine Sammlerverbuchung nur über Buchungen eines Tages "
+                             "möglich!"));
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET Belegdatum='2024-03-02'"));
+    const tSammlerPruefung p = MarkierteBuchungenFuerSammlerPruefen(daten(), alle);
+    EXPECT_TRUE(p.Fehler.isEmpty());
+    EXPECT_EQ(p.Summe, Betrag::ausCent(25000 - 10050));
+    // Without a collective chosen nothing changes.
+    const QString vorher = stand();
+    EXPECT_FALSE(Sammlerbuchung(dm, alle));
+    EXPECT_EQ(stand(), vorher);
 }
 
 TEST_F(Verbuchung, EinzelschrittBuchtEineZeile) {

@@ -4,9 +4,12 @@
 #include "ImportSeiten.h"
 #include "Seitenregister.h"
 #include "TformImportAuswahl.h"
+#include "TformOPAusgleich.h"
 #include "TframeErfassungsmaske.h"
 #include "TfrmErfassungenImport.h"
 #include "TfrmImportInfo.h"
+#include "TfrmZahlungsverkehrNeu.h"
+#include "ZVVerbuchung.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -268,6 +271,61 @@ TEST_F(ImportFenster, BuchungsinfoDerGewaehltenZeile) {
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Möchten Sie den Lerneintrag \"GUTSCHRIFT\" wirklich löschen?"));
     EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("4400"));
+}
+
+// The supplier's direct debit goes through the window's settlement dialog: "Abbrechen" leaves
+// it in the pool, the invoice checked and "Ausgleichen" settles it.
+TEST_F(ImportFenster, VerbuchungGleichtImOPAusgleichAus) {
+    Sitzung().Optionen.OPOS = true;
+    archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, OPOS) VALUES (?, "
+                                       "90001, 1)"),
+                        {inst.mnr()});
+    daten().ausfuehren(QStringLiteral("INSERT INTO OffenePosten (BuchungsID, Konto, "
+                                      "Rechnungsnummer, Bankeinzug, Belegdatum, RechBetrag, "
+                                      "ZahlBetrag, Geloescht) VALUES (0, 90001, 'R-1', 1, "
+                                      "'2024-02-15', 10050, 0, 0)"));
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET GKonto=CASE WHEN "
+                                      "Buchungsseite='A' THEN 90001 ELSE 4400 END"));
+    QWidget fenster;
+    const auto dialog = TformOPAusgleich::Anmelden(dm, &fenster);
+    maskeOeffnen();
+    sobaldOffen<TformOPAusgleich>(
+        [](TformOPAusgleich* d) { QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton); });
+    QTest::mouseClick(pool->btnVerbuchungAutomatisch, Qt::LeftButton);
+    EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (1)"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE GKonto=90001")), 0);
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        ASSERT_EQ(d->Liste->Raster->rowCount(), 1);
+        d->Liste->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Checked);
+        QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
+    });
+    QTest::mouseClick(pool->btnVerbuchungAutomatisch, Qt::LeftButton);
+    EXPECT_EQ(poolzeilen(), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT sum(RechBetrag) - sum(ZahlBetrag) FROM OffenePosten "
+                                  "WHERE Rechnungsnummer='R-1'")),
+              0);
+}
+
+// "Sammlerbuchung" asks the posting dialog with the selected rows' sum and marks them.
+TEST_F(ImportFenster, SammlerbuchungDerMarkiertenZeile) {
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    std::optional<Betrag> gefragt;
+    const ZVVerbuchungAbfrage::Anmeldung dialog([&](std::optional<Betrag> betrag) {
+        gefragt = betrag;
+        return std::optional(tSammlerWahl{7, Betrag::ausCent(10050)});
+    });
+    maskeOeffnen();
+    pool->Liste->selectRow(1);
+    QTest::mouseClick(pool->btnSammlerbuchung, Qt::LeftButton);
+    EXPECT_EQ(gefragt, Betrag::ausCent(-10050));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import WHERE mt940_ZVID=7 "
+                                  "AND LernID=-1")),
+              1);
+    EXPECT_EQ(
+        pool->Liste->item(1, 5)->text(),
+        QString::number(
+            KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit).KontoVon));
 }
 
 // The pool is offered to the mask for the window's life; without it the mask has no tab row.

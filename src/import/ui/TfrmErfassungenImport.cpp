@@ -52,6 +52,7 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, TframeErfassungsm
     btnVerbuchungEinzelschritt = new QPushButton(QStringLiteral("Verbuchung Einzelschritt"));
     btnVerbuchungManuell = new QPushButton(QStringLiteral("Verbuchung manuell"));
     btnVerbuchungStoppen = new QPushButton(QStringLiteral("Verbuchung stoppen"));
+    btnSammlerbuchung = new QPushButton(QStringLiteral("Sammlerbuchung"));
     btnLoeschen = new QPushButton(QStringLiteral("löschen"));
     btnLernEintrag = new QPushButton(QStringLiteral("Lerneinträge"));
     Liste = new QTableWidget(0, Anzahl);
@@ -67,9 +68,9 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, TframeErfassungsm
     Liste->installEventFilter(this);
 
     auto* knoepfe = new QHBoxLayout;
-    for (QPushButton* k :
-         {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-          btnVerbuchungManuell, btnVerbuchungStoppen, btnLernEintrag, btnLoeschen}) {
+    for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
+                           btnVerbuchungManuell, btnVerbuchungStoppen, btnSammlerbuchung,
+                           btnLernEintrag, btnLoeschen}) {
         k->setFocusPolicy(Qt::NoFocus);
         knoepfe->addWidget(k);
     }
@@ -137,6 +138,10 @@ TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, TframeErfassungsm
     // Stopping empties the mask like "verwerfen", which ends the run.
     Verbinden(btnVerbuchungStoppen, &QPushButton::clicked, this,
               [this] { this->maske.acErfassungLeeren->trigger(); });
+    Verbinden(btnSammlerbuchung, &QPushButton::clicked, this, [this] {
+        if (Sammlerbuchung(this->dm, markierteZeilen()))
+            ImportBuchungenNeuLaden(false);
+    });
     Verbinden(btnLoeschen, &QPushButton::clicked, this, &TfrmErfassungenImport::Loeschen);
     Verbinden(btnLernEintrag, &QPushButton::clicked, this,
               &TfrmErfassungenImport::LernEintragAnlegen);
@@ -166,10 +171,13 @@ int TfrmErfassungenImport::bereichId() const {
 void TfrmErfassungenImport::knoepfeAnpassen() {
     const bool aktiv = bereichId() > 0 && !Sitzung().NurLesen;
     for (QPushButton* k : {btnDatenimport, btnVerbuchungAutomatisch, btnVerbuchungEinzelschritt,
-                           btnVerbuchungManuell, btnLernEintrag, btnLoeschen}) {
+                           btnVerbuchungManuell, btnSammlerbuchung, btnLernEintrag, btnLoeschen}) {
         k->setVisible(!laufAktiv);
         k->setEnabled(aktiv);
     }
+    // Payment collectives are paid from a bank account only.
+    btnSammlerbuchung->setVisible(!laufAktiv &&
+                                  maske.Maske.Bereich().Bereichsart == Bereichsart::Bank);
     btnVerbuchungStoppen->setVisible(laufAktiv);
 }
 

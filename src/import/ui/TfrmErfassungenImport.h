@@ -34,6 +34,7 @@ public:
     QPushButton* btnVerbuchungEinzelschritt;
     QPushButton* btnVerbuchungManuell;
     QPushButton* btnVerbuchungStoppen;
+    QPushButton* btnSammlerbuchung;
     QPushButton* btnLoeschen;
     QPushButton* btnLernEintrag;
     QTableWidget* Liste;
