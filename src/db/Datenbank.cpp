@@ -210,9 +210,50 @@ void Datenbank::oeffnen(const QString& datei, bool anlegen) {
 }
 
 void Datenbank::schliessen() noexcept {
+    vorbereiteteVerwerfen();
     if (db)
         sqlite3_close_v2(db);
     db = nullptr;
+}
+
+namespace {
+
+// Enough for the statements of the busiest operations; a query built from changing text does
+// not grow the store beyond it.
+constexpr size_t HoechstensVorbereitet = 200;
+
+} // namespace
+
+sqlite3_stmt* Datenbank::vorbereiten(const QByteArray& sql) {
+    if (const auto it = vorbereitet.find(sql); it != vorbereitet.end() && !it->second.empty()) {
+        sqlite3_stmt* stmt = it->second.back();
+        it->second.pop_back();
+        --vorbereitetAnzahl;
+        return stmt;
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &stmt, nullptr) != SQLITE_OK)
+        return nullptr;
+    return stmt;
+}
+
+void Datenbank::zuruecklegen(const QByteArray& sql, sqlite3_stmt* stmt) {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    if (vorbereitetAnzahl >= HoechstensVorbereitet) {
+        sqlite3_finalize(stmt);
+        return;
+    }
+    vorbereitet[sql].push_back(stmt);
+    ++vorbereitetAnzahl;
+}
+
+void Datenbank::vorbereiteteVerwerfen() noexcept {
+    for (auto& [sql, liste] : vorbereitet)
+        for (sqlite3_stmt* stmt : liste)
+            sqlite3_finalize(stmt);
+    vorbereitet.clear();
+    vorbereitetAnzahl = 0;
 }
 
 void Datenbank::fehler(const QString& wobei) const {
@@ -273,8 +314,9 @@ Abfrage::Abfrage(Datenbank& datenbank, const QString& sql, std::initializer_list
     : db(datenbank) {
     if (!db.db)
         db.fehler(sql);
-    const QByteArray text = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.db, text.constData(), int(text.size()), &stmt, nullptr) != SQLITE_OK)
+    this->sql = sql.toUtf8();
+    stmt = db.vorbereiten(this->sql);
+    if (!stmt)
         db.fehler(sql);
     int i = 1;
     for (const auto& w : werte)
@@ -282,7 +324,11 @@ Abfrage::Abfrage(Datenbank& datenbank, const QString& sql, std::initializer_list
 }
 
 Abfrage::~Abfrage() {
-    sqlite3_finalize(stmt);
+    // A statement of a connection closed or reopened meanwhile is not the store's.
+    if (stmt && db.db && sqlite3_db_handle(stmt) == db.db)
+        db.zuruecklegen(sql, stmt);
+    else
+        sqlite3_finalize(stmt);
 }
 
 Abfrage& Abfrage::binden(int position, const Wert& wert) {

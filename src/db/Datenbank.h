@@ -10,7 +10,9 @@
 #include <initializer_list>
 #include <optional>
 #include <stdexcept>
+#include <unordered_map>
 #include <variant>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -104,6 +106,14 @@ public:
 private:
     sqlite3* db = nullptr;
     QString dateiname;
+    // Finished statements kept for the next query of the same text: parsing and planning cost
+    // more than running the small statements of a booking. Reset, without bindings.
+    std::unordered_map<QByteArray, std::vector<sqlite3_stmt*>> vorbereitet;
+    size_t vorbereitetAnzahl = 0;
+
+    sqlite3_stmt* vorbereiten(const QByteArray& sql);
+    void zuruecklegen(const QByteArray& sql, sqlite3_stmt* stmt);
+    void vorbereiteteVerwerfen() noexcept;
 
     friend class Abfrage;
     [[noreturn]] void fehler(const QString& wobei) const;
@@ -157,6 +167,7 @@ public:
 
 private:
     Datenbank& db;
+    QByteArray sql;
     sqlite3_stmt* stmt = nullptr;
 };
 

@@ -2,6 +2,7 @@
 #include "TestVerzeichnis.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -31,6 +32,43 @@ TEST_F(DatenbankTest, WerteGehenGebundenHineinUndKommenTypgerechtHeraus) {
     EXPECT_EQ(a.datum("Datum"), QDate(2021, 3, 5));
     EXPECT_DOUBLE_EQ(a.zahl("Zahl"), 0.5);
     EXPECT_FALSE(a.naechste());
+}
+
+// Statements are kept for the next query of the same text: a reused one starts from its first
+// row without the bindings of the last use, two at once of the same text do not share one, the
+// table may change in between, and a query may outlive its connection.
+TEST_F(DatenbankTest, WiederverwendeteAbfragenBeginnenFrisch) {
+    const QString einfuegen = QStringLiteral("INSERT INTO t (Name, Betrag) VALUES (?, ?)");
+    db.ausfuehren(einfuegen, {QStringLiteral("a"), 1});
+    db.ausfuehren(einfuegen, {QStringLiteral("b")});
+    EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM t WHERE Name='b' AND Betrag IS "
+                                             "NULL")),
+              1);
+    const QString lesen = QStringLiteral("SELECT Name FROM t WHERE ID>=? ORDER BY ID");
+    {
+        Abfrage halb(db, lesen, {1});
+        ASSERT_TRUE(halb.naechste());
+    }
+    {
+        Abfrage aussen(db, lesen, {1});
+        ASSERT_TRUE(aussen.naechste());
+        EXPECT_EQ(aussen.text(0), QStringLiteral("a"));
+        {
+            Abfrage innen(db, lesen, {2});
+            ASSERT_TRUE(innen.naechste());
+            EXPECT_EQ(innen.text(0), QStringLiteral("b"));
+        }
+        ASSERT_TRUE(aussen.naechste());
+        EXPECT_EQ(aussen.text(0), QStringLiteral("b"));
+    }
+
+    db.skript(QStringLiteral("ALTER TABLE t ADD COLUMN Neu TEXT"));
+    Abfrage alle(db, QStringLiteral("SELECT * FROM t"));
+    EXPECT_EQ(alle.spaltenAnzahl(), 7);
+
+    auto ueberlebt = std::make_unique<Abfrage>(db, lesen, std::initializer_list<Wert>{1});
+    db.schliessen();
+    ueberlebt.reset();
 }
 
 TEST(WertTest, DatumUndZeitpunktAlsIsoText) {
