@@ -67,6 +67,12 @@ TEST_F(KontenSeiten, LieferantMitBankverbindungAnlegen) {
 
     ASSERT_EQ(seite.tvKonten->rowCount(), 1);
     EXPECT_EQ(seite.tvKonten->item(0, 0)->text(), QStringLiteral("94000"));
+    // The reload fits the columns to the new name and to every caption.
+    const QFontMetrics fm = seite.tvKonten->fontMetrics();
+    EXPECT_GE(seite.tvKonten->columnWidth(int(Suchfeld::Name)),
+              fm.horizontalAdvance(seite.tvKonten->item(0, int(Suchfeld::Name))->text()));
+    EXPECT_GE(seite.tvKonten->columnWidth(int(Suchfeld::Filialuebergreifend)),
+              fm.horizontalAdvance(QStringLiteral("Filialübergreifend")));
     EXPECT_EQ(seite.tvKonten->item(0, int(Suchfeld::IBAN))->text(),
               QStringLiteral("DE89370400440532013000"));
     const std::optional<tKontoDaten> k =

@@ -17,6 +17,7 @@
 #include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -241,6 +242,12 @@ void TfrmPersonenkonten::KontenEintragen() {
         schrift.setBold(s == gesuchteSpalte);
         tvKonten->horizontalHeaderItem(s)->setFont(schrift);
     }
+    // After every reload the columns fit their captions and texts, so a new account's long name
+    // or a search never leaves a column squeezed; a very long text is cut rather than taking the
+    // whole width.
+    tvKonten->resizeColumnsToContents();
+    for (int s = 0; s < tvKonten->columnCount(); ++s)
+        tvKonten->setColumnWidth(s, std::min(tvKonten->columnWidth(s), 300));
     if (auswahl >= 0)
         tvKonten->selectRow(auswahl);
     if (oben >= 0 && oben < tvKonten->rowCount())
