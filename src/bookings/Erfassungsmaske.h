@@ -64,6 +64,8 @@ public:
 
     const tBuchungsbereich& Bereich() const { return bereich; }
     bool BereichOffen() const { return bereich.BereichID > 0; }
+    // The kind whose rules the line follows: in "Erfassungen klären" the loaded booking's area.
+    int Bereichsart() const { return art(); }
     // In the pseudo areas the line takes input only for a loaded booking or occurrence.
     bool ZeileGesperrt() const;
 

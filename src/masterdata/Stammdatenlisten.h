@@ -23,7 +23,8 @@ struct tZVBank {
 // The active bank areas a person account may name as its paying bank, in table order.
 std::vector<tZVBank> ZVBankenLaden(Datenbank& daten);
 
-// One row of the customer or supplier list as this business sees it.
+// One row of the customer or supplier list as this business sees it: the account, its
+// payment data (the defaults where the business has none) and its standard bank connection.
 struct tPersonenkontoZeile {
     qint64 ID = 0;
     qint64 Konto = 0;
@@ -31,45 +32,87 @@ struct tPersonenkontoZeile {
     QString Strasse;
     QString PLZ;
     QString Ort;
+    QString Postfach;
     QString Telefonnummer;
+    QString Faxnummer;
     QString eMailAdresse;
     bool Oeffentlich = true;
+    bool OPOS = true;
+    bool Bankeinzug = false;
+    int Skontotage = 0;
+    int Nettotage = 0;
+    double Skontosatz = 0;
     QString Kundennummer;
+    QString Kontonummer;
+    QString Bankleitzahl;
     QString IBAN;
     QString BIC;
+    // Marked used, or booked or kept with open items in this business.
+    bool Verwendet = false;
+    bool Geprueft = false;
 };
 
-// The searchable columns of the list, in the list's column order.
+// The searchable columns of the list, one per column, in the list's column order.
 enum class Suchfeld {
     Konto,
     Name,
     Strasse,
     PLZ,
     Ort,
+    Postfach,
     Telefonnummer,
+    Faxnummer,
     eMailAdresse,
+    Filialuebergreifend,
+    OPAnlage,
+    Bankeinzug,
+    Skontotage,
+    Nettotage,
+    Skontosatz,
     Kundennummer,
+    Kontonummer,
+    Bankleitzahl,
     IBAN,
-    BIC
+    BIC,
+    Verwendet,
+    Geprueft
 };
 // "Konto", "Firma/Person", "Straße", ...: the captions of the list's columns.
 const QStringList& SuchfeldNamen();
 
-// "entspricht" (account only), "enthält", "beginnt mit".
-enum class Suchart { Entspricht, Enthaelt, BeginntMit };
+// What a field holds decides how it is searched.
+enum class Suchtyp { Text, Ganzzahl, Kommazahl, JaNein };
+Suchtyp SuchtypVon(Suchfeld f);
+
+enum class Suchart { Entspricht, Enthaelt, BeginntMit, VonBis };
+// The kinds offered for a field in their order: text "enthält", "beginnt mit"; whole numbers
+// "entspricht", "beginnt mit", "von - bis"; decimals "entspricht", "von - bis"; none for yes/no.
+std::vector<Suchart> SuchartenVon(Suchfeld f);
+QString SuchartName(Suchart a);
 
 struct tPersonenkontoSuche {
     Suchfeld Feld = Suchfeld::Name;
     Suchart Art = Suchart::Enthaelt;
     QString Text;
+    // The upper end of "von - bis".
+    QString Bis;
+    // The value a yes/no field must have.
+    bool Ja = true;
+};
+
+struct tPersonenkontenFilter {
+    std::optional<tPersonenkontoSuche> Suche;
+    bool NurVerwendete = false;
 };
 
 // The visible accounts of the number range with this business's payment data and standard
-// bank connection, by name. The typed text is taken literally ("%" and "_" too); an account
-// search for "entspricht" that is no number finds nothing.
-std::vector<tPersonenkontoZeile>
-PersonenkontenLaden(Datenbank& archiv, const QString& mnr, int kontoArt, qint64 von, qint64 bis,
-                    const std::optional<tPersonenkontoSuche>& suche);
+// bank connection, by name; "used" is read from this business's bookings and open items. The
+// typed text is taken literally ("%" and "_" too); a number field searched with text that is no
+// number finds nothing.
+std::vector<tPersonenkontoZeile> PersonenkontenLaden(Datenbank& archiv, Datenbank& daten,
+                                                     const QString& mnr, int kontoArt, qint64 von,
+                                                     qint64 bis,
+                                                     const tPersonenkontenFilter& filter);
 
 // The ledger accounts, within the range when one is given, filtered by a term that the name
 // contains or, when it is all digits, that equals the account number.

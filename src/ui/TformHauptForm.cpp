@@ -643,6 +643,14 @@ void TformHauptForm::erfassungsbereichOeffnen(int index) {
         if (anbieter->Aktionen)
             leistenSetzen(tabErfassen, {leiste(QStringLiteral("Erfassen"),
                                                anbieter->Aktionen(erfassungsseite))});
+        if (anbieter->BereicheBeobachten)
+            anbieter->BereicheBeobachten(erfassungsseite, [this] {
+                QListWidget* liste = gruppen[Navigationsgruppe::Erfassen];
+                const int zeile = liste->currentRow();
+                erfassenEintragen();
+                if (zeile < liste->count())
+                    liste->setCurrentRow(zeile);
+            });
     }
     // The navigation waits while the area opens, and comes back however the opening ends.
     dxNavBar3->setEnabled(false);

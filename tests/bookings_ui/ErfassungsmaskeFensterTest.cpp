@@ -8,22 +8,28 @@
 #include "Optionen.h"
 #include "Textschluessel.h"
 #include "TformErfassungLoeschen.h"
+#include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TframeErfassungsmaske.h"
 #include "TfrmErfassungen.h"
 #include "TfrmErfassungsliste.h"
+#include "TfrmPersonenkonten.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeView>
 
 namespace {
@@ -443,6 +449,104 @@ TEST_F(Erfassungsfenster, ErfassungenKlaerenLaedtUndSpeichertEineMarkierteErfass
               1);
     EXPECT_EQ(liste->Anzahl(), 0);
     EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+}
+
+} // namespace
+
+namespace {
+
+// The toolbar's create button follows the area's kind; in the goods journal it makes a supplier
+// whose first text key the list offers at once, and Insert offers only suppliers there.
+TEST_F(Erfassungsfenster, LieferantAnlegenUndKontoauswahlNachBereichsart) {
+    bereich(4, 4, 8400, QString());
+    bereich(5, 5, 4900, QString());
+    const struct {
+        int bereichId;
+        const char* text;
+    } faelle[] = {{1, "Textschlüssel anlegen"},
+                  {3, "Lieferant anlegen"},
+                  {4, "Kunden anlegen"},
+                  {5, "Lieferant (Kosten) anlegen"}};
+    for (const auto& fall : faelle) {
+        f->BereichOeffnen(fall.bereichId);
+        EXPECT_EQ(f->acIndivAnlage->text(), QString::fromUtf8(fall.text)) << fall.bereichId;
+    }
+
+    f->BereichOeffnen(3);
+    sobaldOffen<TformKonto>([this](TformKonto* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Neuer Lieferant"));
+        d->edBezeichnung->setText(QStringLiteral("Großhandel Süd"));
+        d->edTextschluessel->setText(QStringLiteral("SUED"));
+        d->btnOK->click();
+        if (d->isVisible()) {
+            ADD_FAILURE() << fragen.letzterText().toStdString();
+            d->reject();
+        }
+    });
+    f->acIndivAnlage->trigger();
+    EXPECT_EQ(archiv().ganzzahlWert(QStringLiteral("SELECT count(*) FROM Lieferanten WHERE "
+                                                   "Konto=94000")),
+              1);
+    EXPECT_TRUE(std::any_of(f->Maske.TSListe.begin(), f->Maske.TSListe.end(),
+                            [](const tTextschluesselZeile& z) { return z.TSName == u"SUED"; }));
+
+    sobaldOffen<TformKontoauswahl>([](TformKontoauswahl* d) {
+        EXPECT_EQ(d->tabs->count(), 1);
+        EXPECT_EQ(d->tabs->tabText(0), QStringLiteral("Lieferanten"));
+        EXPECT_TRUE(d->frmLieferanten->chkNurVerwendete->isChecked());
+        d->frmLieferanten->chkNurVerwendete->setChecked(false);
+        for (int z = 0; z < d->frmLieferanten->tvKonten->rowCount(); ++z)
+            if (d->frmLieferanten->tvKonten->item(z, 0)->text() == u"94000")
+                d->frmLieferanten->tvKonten->selectRow(z);
+        d->btnUebernehmen->click();
+        if (d->isVisible())
+            d->reject();
+    });
+    // Insert is no key the test library types.
+    QKeyEvent einfg(QEvent::KeyPress, Qt::Key_Insert, Qt::NoModifier);
+    QApplication::sendEvent(f->Zelle[Spalte::GKonto], &einfg);
+    EXPECT_EQ(f->Zelle[Spalte::GKonto]->text(), QStringLiteral("94000"));
+}
+
+// A closed month shows a shut padlock in the month menu and leaves nothing to type or command;
+// choosing an open month gives everything back and tells the area list.
+TEST_F(Erfassungsfenster, AbgeschlossenerMonatSperrtDieBefehle) {
+    Sitzung().Firma.ErfassungsBeginn = QDate(2024, 1, 1);
+    daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
+    f->BereichOeffnen(1);
+    EXPECT_FALSE(f->BuchungsZeile->isVisible());
+    for (QAction* a :
+         {f->acErfassungSpeichern, f->acErfassungLeeren, f->acIndivAnlage, f->acKontoBearbeiten})
+        EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
+    EXPECT_TRUE(f->acOptionenAufteilungSwitch->isEnabled());
+
+    QMenu* menu = f->btnMonatauswahl->menu();
+    Q_EMIT menu->aboutToShow();
+    const auto monat = [menu](const QString& name) {
+        for (QAction* a : menu->actions())
+            if (a->text() == name)
+                return a;
+        return static_cast<QAction*>(nullptr);
+    };
+    QAction* maerz = monat(QStringLiteral("März"));
+    QAction* februar = monat(QStringLiteral("Februar"));
+    ASSERT_TRUE(maerz && februar);
+    EXPECT_TRUE(maerz->isChecked());
+    const auto bild = [](QAction* a) {
+        return a->icon().pixmap(16).toImage();
+    };
+    EXPECT_NE(bild(maerz), bild(februar));
+    EXPECT_EQ(bild(februar), bild(monat(QStringLiteral("Januar"))));
+    EXPECT_FALSE(monat(QStringLiteral("April"))->isEnabled()) << "after the current month";
+
+    QSignalSpy gewechselt(f.get(), &TframeErfassungsmaske::ArbeitsmonatGewechselt);
+    februar->trigger();
+    EXPECT_EQ(Sitzung().Monat, 2);
+    EXPECT_EQ(gewechselt.count(), 1);
+    EXPECT_TRUE(f->BuchungsZeile->isVisible());
+    for (QAction* a :
+         {f->acErfassungSpeichern, f->acErfassungLeeren, f->acIndivAnlage, f->acKontoBearbeiten})
+        EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();
 }
 
 } // namespace

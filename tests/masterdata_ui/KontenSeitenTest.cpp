@@ -67,7 +67,14 @@ TEST_F(KontenSeiten, LieferantMitBankverbindungAnlegen) {
 
     ASSERT_EQ(seite.tvKonten->rowCount(), 1);
     EXPECT_EQ(seite.tvKonten->item(0, 0)->text(), QStringLiteral("94000"));
-    EXPECT_EQ(seite.tvKonten->item(0, 9)->text(), QStringLiteral("DE89370400440532013000"));
+    // The reload fits the columns to the new name and to every caption.
+    const QFontMetrics fm = seite.tvKonten->fontMetrics();
+    EXPECT_GE(seite.tvKonten->columnWidth(int(Suchfeld::Name)),
+              fm.horizontalAdvance(seite.tvKonten->item(0, int(Suchfeld::Name))->text()));
+    EXPECT_GE(seite.tvKonten->columnWidth(int(Suchfeld::Filialuebergreifend)),
+              fm.horizontalAdvance(QStringLiteral("Filialübergreifend")));
+    EXPECT_EQ(seite.tvKonten->item(0, int(Suchfeld::IBAN))->text(),
+              QStringLiteral("DE89370400440532013000"));
     const std::optional<tKontoDaten> k =
         KontoDatenLaden(archiv(), Sitzung().MNr, KontoArt::Lieferant, 94000);
     ASSERT_TRUE(k.has_value());
@@ -87,7 +94,7 @@ TEST_F(KontenSeiten, LieferantMitBankverbindungAnlegen) {
         int treffer;
     } suchen[] = {{1, 0, "\"nord\"", 1}, {1, 0, "50_", 1},  {1, 0, "5%", 0},
                   {1, 1, "groß", 1},     {1, 1, "nord", 0}, {0, 0, "94000", 1},
-                  {0, 0, "9400", 0},     {0, 1, "9400", 1}, {8, 0, "DE89", 1}};
+                  {0, 0, "9400", 0},     {0, 1, "9400", 1}, {int(Suchfeld::IBAN), 0, "DE89", 1}};
     for (const auto& s : suchen) {
         seite.cbSuchfeld->setCurrentIndex(s.feld);
         Q_EMIT seite.cbSuchfeld->activated(s.feld);

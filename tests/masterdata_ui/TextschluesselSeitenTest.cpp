@@ -6,10 +6,12 @@
 #include "TformTextschluessel.h"
 #include "TfrmAufteilungskontenAuswahl.h"
 #include "TfrmKooperationen.h"
+#include "TfrmPersonenkonten.h"
 #include "TfrmTextschluessel.h"
 #include "Zentralregulierung.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,9 +22,12 @@
 
 namespace {
 
-// Picks the account in the picker as a user does: select its line, press "Übernehmen".
+// Picks the account in the picker as a user does: widen a person list to the accounts not used
+// yet, select its line, press "Übernehmen".
 void kontoWaehlen(qint64 konto) {
     sobaldOffen<TformKontoauswahl>([konto](TformKontoauswahl* f) {
+        if (auto* personen = qobject_cast<TfrmPersonenkonten*>(f->tabs->currentWidget()))
+            personen->chkNurVerwendete->setChecked(false);
         auto* liste = f->tabs->currentWidget()->findChild<QTableWidget*>();
         ASSERT_NE(liste, nullptr);
         const auto treffer = liste->findItems(QString::number(konto), Qt::MatchExactly);

@@ -111,6 +111,11 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
                                                                Sitzung().Monat, Sitzung().Jahr,
                                                                status);
                            });
+             },
+         .BereicheBeobachten =
+             [](QWidget* seite, const std::function<void()>& neuLaden) {
+                 auto* maske = Seitenklasse<TframeErfassungsmaske>(seite);
+                 Verbinden(maske, &TframeErfassungsmaske::ArbeitsmonatGewechselt, maske, neuLaden);
              }});
     r.eintragen({.Aktion = QStringLiteral("acAuswSuche"),
                  .Beschriftung = QStringLiteral("Suche"),

@@ -28,11 +28,14 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
+#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
@@ -44,6 +47,47 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <optional>
+
+namespace {
+
+// The person account the create button makes in an area of this kind, and its caption.
+std::optional<std::pair<int, QString>> anlageDerArt(int bereichsart) {
+    switch (bereichsart) {
+    case Bereichsart::Wareneingang:
+        return std::pair{KontoArt::Lieferant, QStringLiteral("Lieferant anlegen")};
+    case Bereichsart::Rechnungsausgang:
+        return std::pair{KontoArt::Kunde, QStringLiteral("Kunden anlegen")};
+    case Bereichsart::Kosten:
+        return std::pair{KontoArt::LieferantKosten, QStringLiteral("Lieferant (Kosten) anlegen")};
+    default:
+        return std::nullopt;
+    }
+}
+
+// A padlock: shut and grey for a closed month, open and green for one that takes bookings.
+QIcon monatsSymbol(bool abgeschlossen) {
+    const QColor farbe = abgeschlossen ? QColor(110, 110, 110) : QColor(46, 160, 67);
+    QPixmap bild(16, 16);
+    bild.fill(Qt::transparent);
+    QPainter maler(&bild);
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.setPen(QPen(farbe, 2));
+    maler.setBrush(Qt::NoBrush);
+    // The shackle stands on the body when shut; open, it is lifted with one leg free.
+    const qreal oben = abgeschlossen ? 2 : 0;
+    const qreal mitte = oben + 4.5;
+    maler.drawArc(QRectF(4, oben, 8, 9), 0, 180 * 16);
+    maler.drawLine(QPointF(4, mitte), QPointF(4, 8));
+    maler.drawLine(QPointF(12, mitte), QPointF(12, abgeschlossen ? 8 : mitte + 0.5));
+    maler.setPen(Qt::NoPen);
+    maler.setBrush(farbe);
+    maler.drawRoundedRect(QRectF(2, 8, 12, 7), 1.5, 1.5);
+    maler.end();
+    return QIcon(bild);
+}
+
+} // namespace
 
 TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     : QWidget(eltern), Maske(d), dm(d) {
@@ -391,6 +435,9 @@ void TframeErfassungsmaske::aktionenAnlegen() {
                anzeigen();
            });
     acTSAnlegen->setToolTip(QStringLiteral("Legt einen neuen Textschlüssel an"));
+    acIndivAnlage = new QAction(this);
+    acIndivAnlage->setObjectName(QStringLiteral("acIndivAnlage"));
+    Verbinden(acIndivAnlage, &QAction::triggered, this, [this] { indivAnlage(); });
     aktion(acErfassungWiederholen, QStringLiteral("acErfassungWiederholen"),
            QStringLiteral("Erfassung wiederholen"), Qt::Key_F8, [this] {
                if (!Sitzung().Optionen.WiederkErfassungenAktiv || !Maske.BereichOffen() ||
@@ -453,7 +500,7 @@ QToolBar* TframeErfassungsmaske::werkzeugleisteAufbauen() {
     paMenueErfassungsmaske->setToolButtonStyle(Qt::ToolButtonTextOnly);
     for (QAction* a :
          {acErfassungLeeren, acErfassungSpeichern, acErfassungAufteilen, acErfassungKlaeren,
-          acErfassungBemerkung, acTSAnlegen, acErfassungWiederholen})
+          acErfassungBemerkung, acIndivAnlage, acErfassungWiederholen})
         paMenueErfassungsmaske->addAction(a);
     for (QWidget* knopf : paMenueErfassungsmaske->findChildren<QToolButton*>())
         knopf->setFocusPolicy(Qt::NoFocus);
@@ -507,6 +554,9 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
     importReiterZuruecksetzen();
     DockTabSet1->setVisible(ImportPool && bereichId > 0);
     Maske.BereichOeffnen(bereichId);
+    const auto anlage = anlageDerArt(Maske.Bereich().Bereichsart);
+    acIndivAnlage->setText(anlage ? anlage->second : acTSAnlegen->text());
+    acIndivAnlage->setToolTip(anlage ? QString() : acTSAnlegen->toolTip());
     const bool zv = Maske.ZVSeiteSichtbar();
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), zv);
     pcErfassung->setCurrentWidget(tabInfo);
@@ -561,6 +611,7 @@ void TframeErfassungsmaske::monatGewechselt() {
     monatsabschlussAnpassen();
     anzeigen();
     Q_EMIT BereichAngezeigt();
+    Q_EMIT ArbeitsmonatGewechselt();
 }
 
 void TframeErfassungsmaske::importReiterZuruecksetzen() {
@@ -604,6 +655,37 @@ void TframeErfassungsmaske::monatsabschlussAnpassen() {
     BuchungFehlerLabel->setVisible(!abgeschlossen);
     paMenueErfassungsmaske->setVisible(!abgeschlossen);
     Erfassungen->MonatsabschlussAnpassen(abgeschlossen);
+    // The ribbon's commands and their keys too; showing split rows stays possible.
+    for (QAction* a : {acErfassungLeeren, acErfassungKlaeren, acErfassungBemerkung,
+                       acErfassungAufteilen, acTSAnlegen, acIndivAnlage, acErfassungSpeichern,
+                       acKontoBearbeiten, acTSBearbeiten, acErfassungWiederholen})
+        a->setEnabled(!abgeschlossen);
+}
+
+void TframeErfassungsmaske::indivAnlage() {
+    const auto anlage = anlageDerArt(Maske.Bereich().Bereichsart);
+    if (!anlage) {
+        acTSAnlegen->trigger();
+        return;
+    }
+    // The new account comes with its first text key, which the list then offers.
+    TformKonto dialog(dm, this);
+    if (dialog.NeuesKonto(0, anlage->first, QString()))
+        Maske.TextschluesselLaden();
+    anzeigen();
+}
+
+// Insert in the account columns: only the accounts the area's kind allows there.
+void TframeErfassungsmaske::kontoWaehlen(int spalte) {
+    TformKontoauswahl auswahl(dm, this);
+    qint64 konto = 0;
+    const bool gewaehlt = spalte == Spalte::Konto
+                              ? auswahl.KontoAuswahlBereichsart(konto, Maske.Bereichsart())
+                              : auswahl.GegenKontoAuswahlBereichsart(konto, Maske.Bereichsart());
+    if (!gewaehlt || konto <= 0)
+        return;
+    Maske.Z.Spalten[spalte] = QString::number(konto);
+    anzeigen();
 }
 
 void TframeErfassungsmaske::bemerkung() {
@@ -933,14 +1015,10 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
         anzeigen();
         return true;
     case Qt::Key_Insert:
-        if (c == Spalte::Konto || c == Spalte::GKonto) {
-            if (const auto n = TformKontoauswahl::KontoWaehlen(dm, ~0u, this)) {
-                Maske.Z.Spalten[c] = QString::number(*n);
-                anzeigen();
-            }
-            return true;
-        }
-        return false;
+        if (c != Spalte::Konto && c != Spalte::GKonto)
+            return false;
+        kontoWaehlen(c);
+        return true;
     default:
         break;
     }
@@ -1037,6 +1115,7 @@ void TframeErfassungsmaske::monatsmenue() {
         a->setCheckable(true);
         a->setChecked(m == Sitzung().Monat);
         const QDate erster(Sitzung().Jahr, m, 1);
+        a->setIcon(monatsSymbol(MonatAbgeschlossen(dm.ADOConnection_Daten, m, Sitzung().Jahr)));
         a->setEnabled((!beginn.isValid() || erster >= QDate(beginn.year(), beginn.month(), 1)) &&
                       erster <= heute);
         Verbinden(a, &QAction::triggered, this, [this, m] {

@@ -88,6 +88,9 @@ public:
     QAction* acErfassungBemerkung;
     QAction* acErfassungAufteilen;
     QAction* acTSAnlegen;
+    // The toolbar's create button: the person account of the area's kind ("Lieferant anlegen",
+    // "Kunden anlegen", "Lieferant (Kosten) anlegen"), a text key in the other areas.
+    QAction* acIndivAnlage;
     QAction* acErfassungSpeichern;
     QAction* acKontoBearbeiten;
     QAction* acTSBearbeiten;
@@ -110,6 +113,8 @@ Q_SIGNALS:
     void ImportZeileVerworfen();
     // Another area or month is shown; the pool tab's caption follows.
     void BereichAngezeigt();
+    // Another working month or year was chosen; the area list shows that month's state.
+    void ArbeitsmonatGewechselt();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -155,6 +160,8 @@ private:
     // In a closed month everything that would change bookings is hidden.
     void monatsabschlussAnpassen();
     void bemerkung();
+    void indivAnlage();
+    void kontoWaehlen(int spalte);
     void jahresmenue();
     // Shows the pool in the pseudo area "Wiederk. Erfassungen", the booking line elsewhere.
     void wiederkAnpassen();

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QTreeView>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -49,8 +50,9 @@ TfrmErfassungsliste::TfrmErfassungsliste(TDataModule1& dm, QWidget* eltern)
         kopf->setSectionHidden(spalte, true);
     kopf->setSectionHidden(M::Loeschdatum, true);
     kopf->setSectionHidden(M::Rechnung, true);
+    // The marker columns are narrow, but never narrower than their captions.
     for (int spalte : {int(M::Klaeren), int(M::BemerkungVorhanden)})
-        kopf->resizeSection(spalte, 40);
+        kopf->resizeSection(spalte, std::max(40, kopf->sectionSizeHint(spalte)));
     kopf->resizeSection(M::Erfassungstext, 250);
     kopf->resizeSection(M::Steuerbezeichnung, 160);
     standardLayout = kopf->saveState();

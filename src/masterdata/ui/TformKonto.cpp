@@ -555,6 +555,8 @@ void TformKonto::bankenZeigen() {
         for (int s = 0; s < werte.size(); ++s)
             tvBankverbindungen->setItem(z, s, new QTableWidgetItem(werte[s]));
     }
+    // Captions and IBANs stay readable whatever was added.
+    tvBankverbindungen->resizeColumnsToContents();
 }
 
 void TformKonto::bankBearbeiten(bool neu) {

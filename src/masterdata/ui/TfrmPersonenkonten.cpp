@@ -6,6 +6,7 @@
 #include "Sitzung.h"
 #include "TformKonto.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -13,12 +14,59 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
-enum Spalte { Konto, Name, Strasse, PLZ, Ort, Telefon, EMail, Filiale, Kundennummer, IBAN, BIC };
+
+// Columns shown until the user chooses: the address, the payment terms and the bank.
+bool anfangsSichtbar(Suchfeld f) {
+    switch (f) {
+    case Suchfeld::Postfach:
+    case Suchfeld::Faxnummer:
+    case Suchfeld::Kontonummer:
+    case Suchfeld::Bankleitzahl:
+    case Suchfeld::Verwendet:
+    case Suchfeld::Geprueft:
+        return false;
+    default:
+        return true;
+    }
 }
+
+QString jaNein(bool ja) {
+    return ja ? QStringLiteral("ja") : QStringLiteral("nein");
+}
+
+// The cells of a row in the list's column order.
+QStringList zellen(const tPersonenkontoZeile& k) {
+    return {QString::number(k.Konto),
+            k.Bezeichnung,
+            k.Strasse,
+            k.PLZ,
+            k.Ort,
+            k.Postfach,
+            k.Telefonnummer,
+            k.Faxnummer,
+            k.eMailAdresse,
+            jaNein(k.Oeffentlich),
+            jaNein(k.OPOS),
+            jaNein(k.Bankeinzug),
+            QString::number(k.Skontotage),
+            QString::number(k.Nettotage),
+            QString::number(k.Skontosatz, 'f', 2).replace(u'.', u','),
+            k.Kundennummer,
+            k.Kontonummer,
+            k.Bankleitzahl,
+            k.IBAN,
+            k.BIC,
+            jaNein(k.Verwendet),
+            jaNein(k.Geprueft)};
+}
+
+} // namespace
 
 TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 von, qint64 bis,
                                        QWidget* parent)
@@ -26,32 +74,44 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
     cbSuchfeld = new QComboBox(this);
     cbSuchfeld->addItems(SuchfeldNamen());
     cbSuchart = new QComboBox(this);
+    laSuchbegriff = new QLabel(QStringLiteral("Suchbegriff:"), this);
     edSuche = new QLineEdit(this);
+    laBis = new QLabel(QStringLiteral("bis"), this);
+    edBis = new QLineEdit(this);
+    chkJaNein = new QCheckBox(QStringLiteral("Ja/Nein"), this);
     btnSucheStarten = new QPushButton(QStringLiteral("Suche starten"), this);
     btnSucheAbbrechen = new QPushButton(QStringLiteral("Suche abbrechen"), this);
     btnNeu = new QPushButton(QStringLiteral("Neu"), this);
     btnBearbeiten = new QPushButton(QStringLiteral("Bearbeiten"), this);
     btnLoeschen = new QPushButton(QStringLiteral("Löschen"), this);
-    tvKonten = new QTableWidget(0, 11, this);
-    tvKonten->setHorizontalHeaderLabels(SuchfeldNamen().mid(0, 7) +
-                                        QStringList{QStringLiteral("Filialübergreifend")} +
-                                        SuchfeldNamen().mid(7));
+    btnSpalten = new QPushButton(QStringLiteral("Spalten auswählen"), this);
+    btnSpalten->setMenu(new QMenu(btnSpalten));
+    chkNurVerwendete = new QCheckBox(QStringLiteral("nur verwendete anzeigen"), this);
+    tvKonten = new QTableWidget(0, int(SuchfeldNamen().size()), this);
+    tvKonten->setHorizontalHeaderLabels(SuchfeldNamen());
     tvKonten->setEditTriggers(QAbstractItemView::NoEditTriggers);
     tvKonten->setSelectionBehavior(QAbstractItemView::SelectRows);
     tvKonten->setSelectionMode(QAbstractItemView::SingleSelection);
     tvKonten->verticalHeader()->hide();
-    tvKonten->horizontalHeader()->setSectionResizeMode(Name, QHeaderView::Stretch);
+    tvKonten->horizontalHeader()->setStretchLastSection(true);
+    for (int c = 0; c < tvKonten->columnCount(); ++c)
+        tvKonten->setColumnHidden(c, !anfangsSichtbar(Suchfeld(c)));
     laAnzahl = new QLabel(this);
 
     auto* knoepfe = new QHBoxLayout;
     for (QPushButton* k : {btnNeu, btnBearbeiten, btnLoeschen})
         knoepfe->addWidget(k);
     knoepfe->addStretch();
+    knoepfe->addWidget(chkNurVerwendete);
+    knoepfe->addWidget(btnSpalten);
     auto* suchleiste = new QHBoxLayout;
     suchleiste->addWidget(cbSuchfeld);
     suchleiste->addWidget(cbSuchart);
-    suchleiste->addWidget(new QLabel(QStringLiteral("Suchbegriff:"), this));
+    suchleiste->addWidget(laSuchbegriff);
     suchleiste->addWidget(edSuche, 1);
+    suchleiste->addWidget(laBis);
+    suchleiste->addWidget(edBis, 1);
+    suchleiste->addWidget(chkJaNein);
     suchleiste->addWidget(btnSucheStarten);
     suchleiste->addWidget(btnSucheAbbrechen);
     auto* haupt = new QVBoxLayout(this);
@@ -63,23 +123,17 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
     cbSuchfeld->setCurrentIndex(int(Suchfeld::Name));
     suchfeldGewaehlt();
     Verbinden(cbSuchfeld, &QComboBox::activated, this, [this] { suchfeldGewaehlt(); });
-    const auto starten = [this] {
-        const Suchfeld f = Suchfeld(cbSuchfeld->currentIndex());
-        const bool konto = f == Suchfeld::Konto;
-        const int art = cbSuchart->currentIndex();
-        suche = tPersonenkontoSuche{f,
-                                    art == 1 ? Suchart::BeginntMit
-                                    : konto  ? Suchart::Entspricht
-                                             : Suchart::Enthaelt,
-                                    edSuche->text()};
-        KontenEintragen();
-    };
-    Verbinden(btnSucheStarten, &QPushButton::clicked, this, starten);
-    Verbinden(edSuche, &QLineEdit::returnPressed, this, starten);
+    Verbinden(cbSuchart, &QComboBox::activated, this, [this] { suchartGewaehlt(); });
+    Verbinden(btnSucheStarten, &QPushButton::clicked, this, [this] { sucheStarten(); });
+    Verbinden(edSuche, &QLineEdit::returnPressed, this, [this] { sucheStarten(); });
+    Verbinden(edBis, &QLineEdit::returnPressed, this, [this] { sucheStarten(); });
     Verbinden(btnSucheAbbrechen, &QPushButton::clicked, this, [this] {
         suche.reset();
+        gesuchteSpalte = -1;
         KontenEintragen();
     });
+    Verbinden(chkNurVerwendete, &QCheckBox::toggled, this, [this] { KontenEintragen(); });
+    Verbinden(btnSpalten->menu(), &QMenu::aboutToShow, this, [this] { spaltenmenue(); });
     Verbinden(btnNeu, &QPushButton::clicked, this, [this] { neu(); });
     Verbinden(btnBearbeiten, &QPushButton::clicked, this, [this] { bearbeiten(); });
     Verbinden(btnLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
@@ -97,11 +151,51 @@ void TfrmPersonenkonten::showEvent(QShowEvent* e) {
 }
 
 void TfrmPersonenkonten::suchfeldGewaehlt() {
+    const Suchfeld f = Suchfeld(cbSuchfeld->currentIndex());
     cbSuchart->clear();
-    if (Suchfeld(cbSuchfeld->currentIndex()) == Suchfeld::Konto)
-        cbSuchart->addItems({QStringLiteral("entspricht"), QStringLiteral("beginnt mit")});
-    else
-        cbSuchart->addItems({QStringLiteral("enthält"), QStringLiteral("beginnt mit")});
+    for (Suchart a : SuchartenVon(f))
+        cbSuchart->addItem(SuchartName(a), int(a));
+    const bool jaNein = SuchtypVon(f) == Suchtyp::JaNein;
+    for (QWidget* w : {static_cast<QWidget*>(cbSuchart), static_cast<QWidget*>(laSuchbegriff),
+                       static_cast<QWidget*>(edSuche)})
+        w->setVisible(!jaNein);
+    chkJaNein->setVisible(jaNein);
+    suchartGewaehlt();
+}
+
+void TfrmPersonenkonten::suchartGewaehlt() {
+    const bool bereich = cbSuchart->isVisibleTo(this) &&
+                         Suchart(cbSuchart->currentData().toInt()) == Suchart::VonBis;
+    laSuchbegriff->setText(bereich ? QStringLiteral("von") : QStringLiteral("Suchbegriff:"));
+    laBis->setVisible(bereich);
+    edBis->setVisible(bereich);
+}
+
+void TfrmPersonenkonten::sucheStarten() {
+    const Suchfeld f = Suchfeld(cbSuchfeld->currentIndex());
+    tPersonenkontoSuche s;
+    s.Feld = f;
+    if (cbSuchart->count() > 0)
+        s.Art = Suchart(cbSuchart->currentData().toInt());
+    s.Text = edSuche->text();
+    s.Bis = edBis->text();
+    s.Ja = chkJaNein->isChecked();
+    suche = s;
+    gesuchteSpalte = int(f);
+    tvKonten->setColumnHidden(gesuchteSpalte, false);
+    KontenEintragen();
+}
+
+void TfrmPersonenkonten::spaltenmenue() {
+    QMenu* menu = btnSpalten->menu();
+    menu->clear();
+    for (int c = 0; c < tvKonten->columnCount(); ++c) {
+        QAction* a = menu->addAction(SuchfeldNamen()[c]);
+        a->setCheckable(true);
+        a->setChecked(!tvKonten->isColumnHidden(c));
+        Verbinden(a, &QAction::toggled, this,
+                  [this, c](bool an) { tvKonten->setColumnHidden(c, !an); });
+    }
 }
 
 void TfrmPersonenkonten::bereichSetzen(qint64 v, qint64 b) {
@@ -113,10 +207,13 @@ void TfrmPersonenkonten::AuswahlModus(bool auswahl) {
     auswahlModus = auswahl;
     for (QPushButton* k : {btnNeu, btnBearbeiten, btnLoeschen})
         k->setVisible(!auswahl);
+    // Picking starts among the accounts in use; the box widens it.
+    const QSignalBlocker blocker(chkNurVerwendete);
+    chkNurVerwendete->setChecked(auswahl);
 }
 
 qint64 TfrmPersonenkonten::GewaehltesKonto() const {
-    const QTableWidgetItem* item = tvKonten->item(tvKonten->currentRow(), Konto);
+    const QTableWidgetItem* item = tvKonten->item(tvKonten->currentRow(), int(Suchfeld::Konto));
     return item && item->isSelected() ? item->text().toLongLong() : 0;
 }
 
@@ -124,27 +221,33 @@ void TfrmPersonenkonten::KontenEintragen() {
     const qint64 vorher = GewaehltesKonto();
     const int oben = tvKonten->rowAt(0);
     const std::vector<tPersonenkontoZeile> zeilen =
-        PersonenkontenLaden(dm.ADOConnection_Archiv, Sitzung().MNr, kontoArt, von, bis, suche);
+        PersonenkontenLaden(dm.ADOConnection_Archiv, dm.ADOConnection_Daten, Sitzung().MNr,
+                            kontoArt, von, bis, {suche, chkNurVerwendete->isChecked()});
     tvKonten->setRowCount(int(zeilen.size()));
+    const QColor markiert(255, 248, 200);
     int auswahl = -1;
     for (int z = 0; z < int(zeilen.size()); ++z) {
-        const tPersonenkontoZeile& k = zeilen[z];
-        const QStringList werte = {QString::number(k.Konto),
-                                   k.Bezeichnung,
-                                   k.Strasse,
-                                   k.PLZ,
-                                   k.Ort,
-                                   k.Telefonnummer,
-                                   k.eMailAdresse,
-                                   k.Oeffentlich ? QStringLiteral("ja") : QStringLiteral("nein"),
-                                   k.Kundennummer,
-                                   k.IBAN,
-                                   k.BIC};
-        for (int s = 0; s < werte.size(); ++s)
-            tvKonten->setItem(z, s, new QTableWidgetItem(werte[s]));
-        if (k.Konto == vorher)
+        const QStringList werte = zellen(zeilen[size_t(z)]);
+        for (int s = 0; s < werte.size(); ++s) {
+            auto* item = new QTableWidgetItem(werte[s]);
+            if (s == gesuchteSpalte)
+                item->setBackground(markiert);
+            tvKonten->setItem(z, s, item);
+        }
+        if (zeilen[size_t(z)].Konto == vorher)
             auswahl = z;
     }
+    for (int s = 0; s < tvKonten->columnCount(); ++s) {
+        QFont schrift = tvKonten->horizontalHeader()->font();
+        schrift.setBold(s == gesuchteSpalte);
+        tvKonten->horizontalHeaderItem(s)->setFont(schrift);
+    }
+    // After every reload the columns fit their captions and texts, so a new account's long name
+    // or a search never leaves a column squeezed; a very long text is cut rather than taking the
+    // whole width.
+    tvKonten->resizeColumnsToContents();
+    for (int s = 0; s < tvKonten->columnCount(); ++s)
+        tvKonten->setColumnWidth(s, std::min(tvKonten->columnWidth(s), 300));
     if (auswahl >= 0)
         tvKonten->selectRow(auswahl);
     if (oben >= 0 && oben < tvKonten->rowCount())
@@ -161,7 +264,8 @@ void TfrmPersonenkonten::neuesKonto(int art) {
     if (dialog.NeuesKonto(0, art, QString())) {
         KontenEintragen();
         for (int z = 0; z < tvKonten->rowCount(); ++z)
-            if (tvKonten->item(z, Konto)->text().toLongLong() == dialog.GespeichertKonto)
+            if (tvKonten->item(z, int(Suchfeld::Konto))->text().toLongLong() ==
+                dialog.GespeichertKonto)
                 tvKonten->selectRow(z);
     }
 }

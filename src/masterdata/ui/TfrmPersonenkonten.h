@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -23,12 +24,21 @@ public:
 
     QComboBox* cbSuchfeld;
     QComboBox* cbSuchart;
+    // "Suchbegriff:", or "von" for a range.
+    QLabel* laSuchbegriff;
     QLineEdit* edSuche;
+    QLabel* laBis;
+    QLineEdit* edBis;
+    // Yes/no fields are searched by this box instead of a text.
+    QCheckBox* chkJaNein;
     QPushButton* btnSucheStarten;
     QPushButton* btnSucheAbbrechen;
     QPushButton* btnNeu;
     QPushButton* btnBearbeiten;
     QPushButton* btnLoeschen;
+    // "Spalten auswählen": a menu with one switch per column.
+    QPushButton* btnSpalten;
+    QCheckBox* chkNurVerwendete;
     QTableWidget* tvKonten;
     QLabel* laAnzahl;
 
@@ -51,8 +61,13 @@ private:
     qint64 bis;
     bool auswahlModus = false;
     std::optional<tPersonenkontoSuche> suche;
+    // The column of the running search, highlighted; -1 without one.
+    int gesuchteSpalte = -1;
 
     void suchfeldGewaehlt();
+    void suchartGewaehlt();
+    void sucheStarten();
+    void spaltenmenue();
     void bearbeiten();
     void loeschen();
 };
