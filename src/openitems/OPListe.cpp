@@ -93,6 +93,18 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         haben << QStringLiteral("(%1<>0 OR %2)").arg(saldo, ganzGeloescht);
     else if (!f.Geloeschte)
         haben << QStringLiteral("NOT %1").arg(ganzGeloescht);
+    const tBuchungsFilter sichtbar = BuchungsFilter(
+        f.Sichtbarkeit ? *f.Sichtbarkeit : SichtbarkeitLaden(dm.ADOConnection_Bereich),
+        QStringLiteral("e"));
+    // Every line of every booking behind the item, invoice and payments alike, must pass.
+    const QString nurSichtbare =
+        sichtbar.bedingung.isEmpty()
+            ? QString()
+            : QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM OffenePosten v JOIN Erfassungen e "
+                             "ON e.BuchungsID=v.BuchungsID WHERE v.Konto=g.Konto AND "
+                             "v.Rechnungsnummer=g.Rechnungsnummer AND v.BuchungsID>0 AND NOT "
+                             "coalesce(%1, 0))")
+                  .arg(sichtbar.bedingung);
     const QString sql =
         QStringLiteral(
             "SELECT g.Konto, g.Rechnungsnummer, g.MaxBuchung, g.Saldo, g.Rech, g.Skonto, "
@@ -105,9 +117,9 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
             "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
             "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste "
             "FROM OffenePosten o LEFT JOIN Erfassungen e ON e.ID=o.BuchungsID WHERE %4 GROUP BY "
-            "o.Konto, o.Rechnungsnummer HAVING %5) g JOIN OffenePosten f ON f.ID=g.Erste")
+            "o.Konto, o.Rechnungsnummer HAVING %5) g JOIN OffenePosten f ON f.ID=g.Erste%6")
             .arg(saldo, nd, OPErsteZeileAusdruck(), wo.join(QStringLiteral(" AND ")),
-                 haben.join(QStringLiteral(" AND ")));
+                 haben.join(QStringLiteral(" AND ")), nurSichtbare);
     Abfrage q(daten, sql);
     q.binden(QStringLiteral(":von"), grenzen.KontoVon)
         .binden(QStringLiteral(":bis"), grenzen.KontoBis)
@@ -117,6 +129,7 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         q.binden(QStringLiteral(":konto"), f.Konto);
     if (!f.Rechnungsnummer.isEmpty())
         q.binden(QStringLiteral(":nummer"), likeMuster(f.Rechnungsnummer));
+    sichtbar.bindenAn(q);
     const QString mnr = Sitzung().MNr;
     std::map<qint64, std::optional<QString>> namen;
     std::vector<tZVListeEintrag> liste;
