@@ -121,6 +121,43 @@ TEST_F(OPAusgleichFenster, KundeTeilzahlungUndUeberzahlung) {
     EXPECT_EQ(saldo(10001, QStringLiteral("UE-1")), 9500);
 }
 
+// A checked row shows its info panel: its discount and amount open for entry, and a rest
+// the discount can take once the payment falls short.
+TEST_F(OPAusgleichFenster, InfoPanelDerAbgehaktenZeile) {
+    op(90001, QStringLiteral("R1"), 10000);
+    op(90001, QStringLiteral("R2"), 50000);
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        TfrmZahlungsverkehrNeu* l = d->Liste;
+        ASSERT_EQ(l->Raster->rowCount(), 2);
+        l->Raster->setCurrentCell(0, 0);
+        EXPECT_TRUE(l->Info->isHidden());
+        abhaken(l, 0);
+        ASSERT_FALSE(l->Info->isHidden());
+        EXPECT_EQ(l->laInfo->text(), QStringLiteral("L (RN: R1)"));
+        EXPECT_FALSE(l->btnRestbetragIstSkonto->isEnabled());
+        abhaken(l, 1);
+        l->Raster->setCurrentCell(1, 0);
+        EXPECT_EQ(l->laInfo->text(), QStringLiteral("L (RN: R2)"));
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("-10,00"));
+        ASSERT_TRUE(l->btnRestbetragIstSkonto->isEnabled());
+        QTest::mouseClick(l->btnRestbetragIstSkonto, Qt::LeftButton);
+        EXPECT_EQ(l->Eintraege()[1].Skonto.cent(), 1000);
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("0,00"));
+        for (auto [knopf, spalte] : {std::pair{l->btnSkontoeingabe, TfrmZahlungsverkehrNeu::Skonto},
+                                     std::pair{l->btnTeilzahlung, TfrmZahlungsverkehrNeu::Offen}}) {
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            ASSERT_NE(offenerEditor(l), nullptr);
+            EXPECT_EQ(l->Raster->currentColumn(), spalte);
+            QTest::keyClick(offenerEditor(l), Qt::Key_Escape);
+        }
+        l->Raster->item(1, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Unchecked);
+        EXPECT_TRUE(l->Info->isHidden());
+        QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton);
+    });
+    tBuchung b;
+    EXPECT_FALSE(speichern(maske(2, "10", 1800, 90001, "590,00", "A"), b));
+}
+
 // The suppliers' list shows every open item with its detail rows and its print view.
 TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     op(90001, QStringLiteral("R1"), 10000);

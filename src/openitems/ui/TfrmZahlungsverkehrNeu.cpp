@@ -63,7 +63,10 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
       btnAnzeigen(new QPushButton(QStringLiteral("anzeigen"), this)),
       btnOPAnfuegen(new QPushButton(QStringLiteral("Offener Posten"), this)),
       btnDruckansicht(new QPushButton(QStringLiteral("Druckansicht"), this)),
-      btnRestbetragIstSkonto(new QPushButton(QStringLiteral("Restbetrag ist Skonto"), this)),
+      Info(new QWidget(this)), laInfo(new QLabel(Info)),
+      btnSkontoeingabe(new QPushButton(QStringLiteral("Skontoeingabe"), Info)),
+      btnRestbetragIstSkonto(new QPushButton(QStringLiteral("Restbetrag ist Skonto"), Info)),
+      btnTeilzahlung(new QPushButton(QStringLiteral("Teilzahlung"), Info)),
       Raster(new QTableWidget(this)), Einzelposten(new QTableWidget(this)),
       laZahlbetragText(new QLabel(this)), laZahlbetrag(new QLabel(this)),
       laRestText(new QLabel(this)), laRest(new QLabel(this)), laMarkiert(new QLabel(this)),
@@ -127,11 +130,17 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         filterzeile->addWidget(w);
     filterzeile->addStretch();
     auto* zweite = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{chkAusgeglichene, chkGeloeschte, btnOPAnfuegen,
-                                         btnDruckansicht, btnRestbetragIstSkonto})
+    for (QWidget* w : std::initializer_list<QWidget*>{chkAusgeglichene, chkGeloeschte,
+                                                      btnOPAnfuegen, btnDruckansicht})
         zweite->addWidget(w);
     zweite->addStretch();
+    auto* infozeile = new QHBoxLayout(Info);
+    infozeile->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{laInfo, btnSkontoeingabe,
+                                                      btnRestbetragIstSkonto, btnTeilzahlung})
+        infozeile->addWidget(w);
+    infozeile->addStretch();
+    Info->hide();
     auto* summenzeile = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{laMarkiert, laAnzahl, laZahlbetragText,
                                                       laZahlbetrag, laRestText, laRest})
@@ -146,6 +155,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     layout->addWidget(laUeberschrift);
     layout->addLayout(filterzeile);
     layout->addLayout(zweite);
+    layout->addWidget(Info);
     layout->addWidget(teiler, 1);
     layout->addLayout(summenzeile);
 
@@ -195,6 +205,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         zeileZeigen(z);
         SummenBilden();
     });
+    Verbinden(btnSkontoeingabe, &QPushButton::clicked, this, [this] { zelleBearbeiten(Skonto); });
+    Verbinden(btnTeilzahlung, &QPushButton::clicked, this, [this] { zelleBearbeiten(Offen); });
     Verbinden(Raster, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (merk.ZV || merk.OPAusgleich || aktuelleZeile() < 0)
             return;
@@ -277,7 +289,6 @@ void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVModus neu, qint64 konto, Be
         w->setVisible(liste);
     edRechnungsnummer->setVisible(liste && konto != 0);
     btnOPAnfuegen->setEnabled(s.Optionen.OPOS);
-    btnRestbetragIstSkonto->setVisible(merk.OPAusgleich);
     laRestText->setVisible(merk.OPAusgleich);
     laRest->setVisible(merk.OPAusgleich);
     cbKonten->setCurrentIndex(konto != 0 ? 1 : 0);
@@ -503,11 +514,31 @@ void TfrmZahlungsverkehrNeu::SummenBilden() {
                                           : QStringLiteral("Zahlbetrag:"));
         laZahlbetrag->setText(BetragText(merk.ZV ? summen.Zahlbetrag : summen.Gesamt));
     }
-    const int z = aktuelleZeile();
-    btnRestbetragIstSkonto->setEnabled(
-        z >= 0 && ZVListeIntern[size_t(z)].Haken &&
-        RestAlsSkontoMoeglich(ZVListeIntern[size_t(z)], summen.Restzahlbetrag, kunde()));
+    infoZeigen();
     Q_EMIT SummenGeaendert();
+}
+
+void TfrmZahlungsverkehrNeu::infoZeigen() {
+    const int z = aktuelleZeile();
+    const bool zeigen = bearbeitbar() && z >= 0 && ZVListeIntern[size_t(z)].Haken;
+    Info->setVisible(zeigen);
+    if (!zeigen)
+        return;
+    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
+    laInfo->setText(e.Bezeichnung + QStringLiteral(" (RN: ") + e.Rechnungsnummer + u')');
+    // Without anything to pay there is no discount to enter.
+    btnSkontoeingabe->setEnabled(!e.zuzahlen.istNull());
+    // Only a settlement has a rest the discount could take.
+    btnRestbetragIstSkonto->setEnabled(merk.OPAusgleich &&
+                                       RestAlsSkontoMoeglich(e, summen.Restzahlbetrag, kunde()));
+}
+
+void TfrmZahlungsverkehrNeu::zelleBearbeiten(int spalte) {
+    const int z = aktuelleZeile();
+    if (z < 0)
+        return;
+    Raster->setCurrentCell(z, spalte);
+    Raster->editItem(Raster->item(z, spalte));
 }
 
 int TfrmZahlungsverkehrNeu::aktuelleZeile() const {

@@ -76,7 +76,13 @@ public:
     QPushButton* btnAnzeigen;
     QPushButton* btnOPAnfuegen;
     QPushButton* btnDruckansicht;
+    // The info panel of a checked row in the payment run and the settlement: the row's account
+    // and invoice, and the entries of its discount and amount.
+    QWidget* Info;
+    QLabel* laInfo;
+    QPushButton* btnSkontoeingabe;
     QPushButton* btnRestbetragIstSkonto;
+    QPushButton* btnTeilzahlung;
     QTableWidget* Raster;
     QTableWidget* Einzelposten;
     QLabel* laZahlbetragText;
@@ -120,6 +126,8 @@ private:
     tOPFilter filter() const;
     void zeileZeigen(int zeile);
     void zelleGeaendert(QTableWidgetItem* item);
+    void infoZeigen();
+    void zelleBearbeiten(int spalte);
     void einzelpostenEintragen();
     void anzeigenKlick();
     void druckansicht();
