@@ -19,7 +19,6 @@ struct tZVListeEintrag {
     qint64 Konto = 0;
     QString Bezeichnung;
     QString Rechnungsnummer;
-    QString Belegnummer;
     Betrag Rechnungsbetrag;
     Betrag zuzahlen;
     double origSkontoProzent = 0;
@@ -69,6 +68,10 @@ struct tOPFilter {
 // discount is not yet offered (SkontoVorschlagen). Items of accounts the business does not
 // see are left out, and so are items with a booking behind them the user may not see.
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& filter);
+
+// The highest receipt number of the bookings behind an item; read apart from the list, for the
+// rows the user gets to see.
+QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer);
 
 // One row of an item's detail list.
 struct tOPEinzelposten {

@@ -160,7 +160,10 @@ TEST_F(OPAusgleichFenster, InfoPanelDerAbgehaktenZeile) {
 
 // The suppliers' list shows every open item with its detail rows and its print view.
 TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
-    op(90001, QStringLiteral("R1"), 10000);
+    const qint64 rechnung = buchung(5400, 90001, QStringLiteral("2024-03-01"));
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET Belegnummer='B-7' WHERE ID=?"),
+                       {rechnung});
+    op(90001, QStringLiteral("R1"), 10000, 0, "2024-03-01", 0, 0, rechnung);
     op(90002, QStringLiteral("R2"), -3000);
     op(10001, QStringLiteral("K1"), -5000);
     TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
@@ -170,6 +173,9 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     EXPECT_EQ(seite.laZahlbetrag->text(), QStringLiteral("70,00"));
     EXPECT_FALSE(seite.Raster->item(0, TfrmZahlungsverkehrNeu::Offen)->flags() &
                  Qt::ItemIsEditable);
+    EXPECT_EQ(seite.Raster->item(0, TfrmZahlungsverkehrNeu::Belegnummer)->text(),
+              QStringLiteral("B-7"));
+    EXPECT_EQ(seite.Raster->item(1, TfrmZahlungsverkehrNeu::Belegnummer)->text(), QString());
     seite.Raster->setCurrentCell(1, 0);
     ASSERT_EQ(seite.Einzelposten->rowCount(), 1);
     EXPECT_EQ(seite.Einzelposten->item(0, 9)->text(), QStringLiteral("manuell angelegt"));

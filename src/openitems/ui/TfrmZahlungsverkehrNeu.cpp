@@ -49,6 +49,29 @@ std::optional<Betrag> euroAusText(const QString& text) {
     return BetragAusText(text.contains(u',') ? text : text + QStringLiteral(",00"));
 }
 
+// The receipt number is read when the cell is first drawn or measured: a list may hold
+// thousands of items whose bookings lie scattered over the whole file.
+class BelegnummerZelle : public QTableWidgetItem {
+public:
+    BelegnummerZelle(Datenbank& daten, qint64 konto, const QString& rechnungsnummer)
+        : daten(daten), konto(konto), rechnungsnummer(rechnungsnummer) {
+        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    }
+    QVariant data(int role) const override {
+        if (role != Qt::DisplayRole && role != Qt::EditRole)
+            return QTableWidgetItem::data(role);
+        if (!text)
+            text = OPBelegnummer(daten, konto, rechnungsnummer);
+        return *text;
+    }
+
+private:
+    Datenbank& daten;
+    qint64 konto;
+    QString rechnungsnummer;
+    mutable std::optional<QString> text;
+};
+
 } // namespace
 
 TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, QWidget* parent)
@@ -111,6 +134,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     Raster->verticalHeader()->hide();
     Raster->setWordWrap(false);
     Raster->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Column widths from the first rows: measuring every row would read every receipt number.
+    Raster->horizontalHeader()->setResizeContentsPrecision(100);
     Einzelposten->setColumnCount(10);
     Einzelposten->setHorizontalHeaderLabels(
         {QStringLiteral("Rechnungsnummer"), QStringLiteral("Belegnummer"),
@@ -410,7 +435,7 @@ void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
     const QStringList texte{QString::number(e.Konto),
                             e.Bezeichnung,
                             e.Rechnungsnummer,
-                            e.Belegnummer,
+                            QString(),
                             DatumText(e.Belegdatum),
                             DatumText(e.Faellig),
                             BetragText(e.Rechnungsbetrag),
@@ -420,7 +445,9 @@ void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
                             BetragText(e.Zahlbetrag),
                             e.Summe.istNull() ? QString() : BetragText(e.Summe)};
     for (int s = 0; s < Spaltenzahl; ++s) {
-        QTableWidgetItem* item = Listenzelle(texte[s], s >= Rechnungsbetrag);
+        QTableWidgetItem* item = s == Belegnummer ? new BelegnummerZelle(dm.ADOConnection_Daten,
+                                                                         e.Konto, e.Rechnungsnummer)
+                                                  : Listenzelle(texte[s], s >= Rechnungsbetrag);
         if (bearbeitbar() && (s == SkontoProzent || s == Skonto || s == Offen))
             item->setFlags(item->flags() | Qt::ItemIsEditable);
         if (s == Konto && bearbeitbar()) {
