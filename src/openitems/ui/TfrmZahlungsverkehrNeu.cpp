@@ -5,6 +5,7 @@
 #include "Datum.h"
 #include "Konten.h"
 #include "Listenzelle.h"
+#include "OPListenModell.h"
 #include "OPSortierung.h"
 #include "OPWartung.h"
 #include "OffenePosten.h"
@@ -30,6 +31,7 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -37,40 +39,11 @@
 
 namespace {
 
-const QColor Gutschriftfarbe(200, 240, 200);
-
-QString prozentText(double wert) {
-    return QString::number(wert, 'f', 2).replace(u'.', u',');
-}
-
 // The list's currency cells take euros: "25" is 25,00, unlike the booking line, which counts
 // digits without a comma in cents.
 std::optional<Betrag> euroAusText(const QString& text) {
     return BetragAusText(text.contains(u',') ? text : text + QStringLiteral(",00"));
 }
-
-// The receipt number is read when the cell is first drawn or measured: a list may hold
-// thousands of items whose bookings lie scattered over the whole file.
-class BelegnummerZelle : public QTableWidgetItem {
-public:
-    BelegnummerZelle(Datenbank& daten, qint64 konto, const QString& rechnungsnummer)
-        : daten(daten), konto(konto), rechnungsnummer(rechnungsnummer) {
-        setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-    }
-    QVariant data(int role) const override {
-        if (role != Qt::DisplayRole && role != Qt::EditRole)
-            return QTableWidgetItem::data(role);
-        if (!text)
-            text = OPBelegnummer(daten, konto, rechnungsnummer);
-        return *text;
-    }
-
-private:
-    Datenbank& daten;
-    qint64 konto;
-    QString rechnungsnummer;
-    mutable std::optional<QString> text;
-};
 
 } // namespace
 
@@ -90,10 +63,12 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
       btnSkontoeingabe(new QPushButton(QStringLiteral("Skontoeingabe"), Info)),
       btnRestbetragIstSkonto(new QPushButton(QStringLiteral("Restbetrag ist Skonto"), Info)),
       btnTeilzahlung(new QPushButton(QStringLiteral("Teilzahlung"), Info)),
-      Raster(new QTableWidget(this)), Einzelposten(new QTableWidget(this)),
-      laZahlbetragText(new QLabel(this)), laZahlbetrag(new QLabel(this)),
-      laRestText(new QLabel(this)), laRest(new QLabel(this)), laMarkiert(new QLabel(this)),
-      laAnzahl(new QLabel(this)), dm(dm), merk(ZVModusDaten(modus)), modus(modus) {
+      Raster(new QTableView(this)),
+      Modell(new OPListenModell(dm.ADOConnection_Daten, ZVListeIntern, this)),
+      Einzelposten(new QTableWidget(this)), laZahlbetragText(new QLabel(this)),
+      laZahlbetrag(new QLabel(this)), laRestText(new QLabel(this)), laRest(new QLabel(this)),
+      laMarkiert(new QLabel(this)), laAnzahl(new QLabel(this)), dm(dm), merk(ZVModusDaten(modus)),
+      modus(modus) {
     QFont fett = laUeberschrift->font();
     fett.setBold(true);
     fett.setPointSize(fett.pointSize() + 2);
@@ -120,13 +95,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
               this, [this] { opAnlegen(true, true); });
     btnOPAnfuegen->setMenu(menu);
 
-    Raster->setColumnCount(Spaltenzahl);
-    Raster->setHorizontalHeaderLabels(
-        {QStringLiteral("Konto"), QStringLiteral("Name"), QStringLiteral("Rechnungsnummer"),
-         QStringLiteral("Belegnummer"), QStringLiteral("Belegdatum"), QStringLiteral("Fällig"),
-         QStringLiteral("Rechnungsbetrag"), QStringLiteral("Skonto bis"),
-         QStringLiteral("Skonto %"), QStringLiteral("Skonto"), QStringLiteral("offen"),
-         QStringLiteral("Summe")});
+    Raster->setModel(Modell);
     Raster->setSelectionBehavior(QAbstractItemView::SelectRows);
     Raster->setSelectionMode(QAbstractItemView::SingleSelection);
     Raster->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
@@ -218,8 +187,9 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
             OffenePostenVorschlagen();
     });
     Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::druckansicht);
-    Verbinden(Raster, &QTableWidget::itemChanged, this, &TfrmZahlungsverkehrNeu::zelleGeaendert);
-    Verbinden(Raster, &QTableWidget::itemSelectionChanged, this, [this] {
+    Verbinden(Modell, &OPListenModell::HakenGesetzt, this, &TfrmZahlungsverkehrNeu::hakenSetzen);
+    Verbinden(Modell, &OPListenModell::Eingegeben, this, &TfrmZahlungsverkehrNeu::eingabePruefen);
+    Verbinden(Raster->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         einzelpostenEintragen();
         SummenBilden();
     });
@@ -227,7 +197,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         const int z = aktuelleZeile();
         if (z < 0 || !RestbetragIstSkonto(ZVListeIntern[size_t(z)], summen.Restzahlbetrag))
             return;
-        zeileZeigen(z);
+        Modell->zeileGeaendert(z);
         SummenBilden();
     });
     Verbinden(btnSkontoeingabe, &QPushButton::clicked, this, [this] { zelleBearbeiten(Skonto); });
@@ -389,17 +359,13 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
             geaendert = e.Rechnungsnummer;
         SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, merk.OPAusgleich, Heute());
     }
+    const bool kontosortierung =
+        cbSortierung->currentIndex() == ZVSortierung::KontoBelegdatumRechnung;
     {
-        const QSignalBlocker sperre(Raster);
-        fuellen = true;
-        Raster->setRowCount(0);
-        Raster->setRowCount(int(ZVListeIntern.size()));
-        for (int z = 0; z < int(ZVListeIntern.size()); ++z)
-            zeileZeigen(z);
-        fuellen = false;
+        const QSignalBlocker sperre(Raster->selectionModel());
+        Modell->neu(bearbeitbar(), kunde(), kontosortierung);
     }
-    Raster->setColumnHidden(Summe,
-                            cbSortierung->currentIndex() != ZVSortierung::KontoBelegdatumRechnung);
+    Raster->setColumnHidden(Summe, !kontosortierung);
     Raster->resizeColumnsToContents();
     einzelpostenEintragen();
     Q_EMIT ListeGeladen();
@@ -420,114 +386,48 @@ void TfrmZahlungsverkehrNeu::EintraegeAnwenden(std::vector<tZVListeEintrag> eint
     if (eintraege.size() != ZVListeIntern.size())
         return;
     ZVListeIntern = std::move(eintraege);
-    for (int z = 0; z < int(ZVListeIntern.size()); ++z)
-        zeileZeigen(z);
+    Modell->allesGeaendert();
     SummenBilden();
 }
 
-void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
-    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
-    const QSignalBlocker sperre(Raster);
-    const bool gutschrift = kunde() ? e.zuzahlen.cent() > 0 : e.zuzahlen.cent() < 0;
-    const bool geloescht = e.MinGeloescht && e.MaxGeloescht;
-    const QDate heute = Heute();
-    const QString fragezeichen = QStringLiteral("?");
-    const QStringList texte{QString::number(e.Konto),
-                            e.Bezeichnung,
-                            e.Rechnungsnummer,
-                            QString(),
-                            DatumText(e.Belegdatum),
-                            DatumText(e.Faellig),
-                            BetragText(e.Rechnungsbetrag),
-                            e.origSkontoProzent == 0 ? QString() : DatumText(e.Skontodatum),
-                            e.MehrereSkontosaetze ? fragezeichen : prozentText(e.SkontoProzent),
-                            e.MehrereSkontosaetze ? fragezeichen : BetragText(e.Skonto),
-                            BetragText(e.Zahlbetrag),
-                            e.Summe.istNull() ? QString() : BetragText(e.Summe)};
-    for (int s = 0; s < Spaltenzahl; ++s) {
-        QTableWidgetItem* item = s == Belegnummer ? new BelegnummerZelle(dm.ADOConnection_Daten,
-                                                                         e.Konto, e.Rechnungsnummer)
-                                                  : Listenzelle(texte[s], s >= Rechnungsbetrag);
-        if (bearbeitbar() && (s == SkontoProzent || s == Skonto || s == Offen))
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-        if (s == Konto && bearbeitbar()) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(e.Haken ? Qt::Checked : Qt::Unchecked);
-        }
-        if (gutschrift)
-            item->setBackground(Gutschriftfarbe);
-        QFont schrift = item->font();
-        if (geloescht) {
-            schrift.setStrikeOut(true);
-            item->setForeground(Qt::gray);
-        }
-        const bool warnung = ((s == SkontoProzent || s == Skonto) && e.MehrereSkontosaetze) ||
-                             (s == SkontoBis && !texte[s].isEmpty() && heute >= e.Skontodatum) ||
-                             (s == Faellig && heute >= e.Faellig) ||
-                             (s == Summe && e.Summe.cent() < 0);
-        if (warnung && !geloescht) {
-            item->setForeground(Qt::red);
-            schrift.setBold(s != Summe);
-        }
-        item->setFont(schrift);
-        Raster->setItem(z, s, item);
-    }
+void TfrmZahlungsverkehrNeu::hakenSetzen(int z, bool haken) {
+    ZVListeIntern[size_t(z)].Haken = haken;
+    Modell->zeileGeaendert(z);
+    SummenBilden();
 }
 
-void TfrmZahlungsverkehrNeu::zelleGeaendert(QTableWidgetItem* item) {
-    if (fuellen)
-        return;
-    const int z = item->row();
+void TfrmZahlungsverkehrNeu::eingabePruefen(int z, int spalte, const QString& eingabe) {
     tZVListeEintrag& e = ZVListeIntern[size_t(z)];
-    if (item->column() == Konto) {
-        e.Haken = item->checkState() == Qt::Checked;
-        SummenBilden();
-        return;
-    }
     QString fehler;
-    const QString text = item->text().trimmed();
-    if (item->column() == SkontoProzent) {
+    const QString text = eingabe.trimmed();
+    if (spalte == SkontoProzent) {
         bool ok = false;
         const double wert = QString(text).replace(u',', u'.').toDouble(&ok);
         fehler = ok ? SkontoProzentEingeben(e, wert) : QStringLiteral("Ungültiger Skontosatz!");
     } else {
         const auto wert = euroAusText(text);
-        if (item->column() == Skonto)
+        if (spalte == Skonto)
             fehler = wert ? SkontoEingeben(e, *wert) : QStringLiteral("Ungültiger Skontobetrag!");
         else
             fehler = wert ? ZahlbetragEingeben(e, *wert, kunde())
                           : QStringLiteral("Ungültiger Zahlbetrag!");
     }
+    Modell->zeileGeaendert(z);
     if (!fehler.isEmpty()) {
         Benutzer().fehler(fehler);
         // The editor opens again on the cell with the value as it was.
-        const int spalte = item->column();
-        zeileZeigen(z);
         QTimer::singleShot(0, Raster, [this, z, spalte] {
-            if (z < Raster->rowCount())
-                Raster->editItem(Raster->item(z, spalte));
+            if (z < Modell->rowCount())
+                Raster->edit(Modell->index(z, spalte));
         });
         return;
     }
-    zeileZeigen(z);
     SummenBilden();
 }
 
 void TfrmZahlungsverkehrNeu::SummenBilden() {
     summen = ::SummenBilden(ZVListeIntern, !bearbeitbar(), merkRestzahlbetrag);
-    const bool kontosort = cbSortierung->currentIndex() == ZVSortierung::KontoBelegdatumRechnung;
-    {
-        const QSignalBlocker sperre(Raster);
-        fuellen = true;
-        for (int z = 0; z < int(ZVListeIntern.size()) && z < Raster->rowCount(); ++z) {
-            const Betrag s = ZVListeIntern[size_t(z)].Summe;
-            if (QTableWidgetItem* item = Raster->item(z, Summe)) {
-                item->setText(s.istNull() || !kontosort ? QString() : BetragText(s));
-                item->setForeground(s.cent() < 0 ? Qt::red : Raster->palette().text().color());
-            }
-        }
-        fuellen = false;
-    }
+    Modell->summenGeaendert();
     laMarkiert->setText(QStringLiteral("markierte OP: %1").arg(summen.Markiert));
     laAnzahl->setText(QStringLiteral("Gesamtanzahl OP: %1").arg(summen.Anzahl));
     if (merk.OPAusgleich) {
@@ -564,12 +464,13 @@ void TfrmZahlungsverkehrNeu::zelleBearbeiten(int spalte) {
     const int z = aktuelleZeile();
     if (z < 0)
         return;
-    Raster->setCurrentCell(z, spalte);
-    Raster->editItem(Raster->item(z, spalte));
+    const QModelIndex zelle = Modell->index(z, spalte);
+    Raster->setCurrentIndex(zelle);
+    Raster->edit(zelle);
 }
 
 int TfrmZahlungsverkehrNeu::aktuelleZeile() const {
-    const int z = Raster->currentRow();
+    const int z = Raster->currentIndex().row();
     return z >= 0 && z < int(ZVListeIntern.size()) ? z : -1;
 }
 
@@ -592,7 +493,7 @@ void TfrmZahlungsverkehrNeu::einzelpostenEintragen() {
                                 BetragText(p.RechBetrag),
                                 BetragText(p.ZahlBetrag),
                                 p.SkontoSatz == 0 ? QString() : DatumText(p.Skontodatum),
-                                prozentText(p.SkontoSatz),
+                                Prozenttext(p.SkontoSatz),
                                 BetragText(p.Skonto),
                                 p.Bemerkung};
         for (int s = 0; s < texte.size(); ++s) {

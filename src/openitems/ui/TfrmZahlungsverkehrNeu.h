@@ -11,8 +11,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
-class QTableWidgetItem;
+class OPListenModell;
 class TDataModule1;
 
 // The open-item list frame: the lists of customers' and suppliers' items and, with check marks
@@ -83,7 +84,8 @@ public:
     QPushButton* btnSkontoeingabe;
     QPushButton* btnRestbetragIstSkonto;
     QPushButton* btnTeilzahlung;
-    QTableWidget* Raster;
+    QTableView* Raster;
+    OPListenModell* Modell;
     QTableWidget* Einzelposten;
     QLabel* laZahlbetragText;
     QLabel* laZahlbetrag;
@@ -116,7 +118,6 @@ private:
     tZVSummen summen;
     ZVModus modus;
     bool eingerichtet = false;
-    bool fuellen = false;
     // Opened with Shift held: several rows can be selected and deleted.
     bool wartung = false;
     bool passwortChecked = false;
@@ -124,8 +125,8 @@ private:
     bool kunde() const;
     bool bearbeitbar() const;
     tOPFilter filter() const;
-    void zeileZeigen(int zeile);
-    void zelleGeaendert(QTableWidgetItem* item);
+    void hakenSetzen(int zeile, bool haken);
+    void eingabePruefen(int zeile, int spalte, const QString& text);
     void infoZeigen();
     void zelleBearbeiten(int spalte);
     void einzelpostenEintragen();
