@@ -86,6 +86,7 @@ tBuchungsFilter BuchungsFilter(const tSichtbarkeit& s, const QString& tabelle) {
         bedingung =
             QStringLiteral("(%2 OR %1.ErstelltVon = :sichtbar_ersteller)").arg(tabelle, bedingung);
     }
+    f.bedingung = bedingung;
     f.sql = QStringLiteral(" AND ") + bedingung;
     return f;
 }

@@ -33,6 +33,8 @@ bool BuchungSichtbar(const tSichtbarkeit& s, const QString& erstelltVon,
 // with named parameters that bindenAn() fills. Empty when nothing is hidden.
 struct tBuchungsFilter {
     QString sql;
+    // The same condition without the leading " AND ", for use inside other expressions.
+    QString bedingung;
     std::vector<std::pair<QString, Wert>> werte;
     // The account ranges whose bookings it hides (unless the user created them); every row it
     // rejects has its account or counter account in one of them.

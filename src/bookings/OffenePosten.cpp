@@ -362,11 +362,12 @@ tFaelligeOPs FaelligeOPsZaehlen(Datenbank& daten, bool bankeinzug, qint64 kontoV
     Abfrage q(
         daten,
         QStringLiteral("SELECT g.Konto, g.Saldo, f.Bankeinzug, f.Belegdatum, f.ValutaTage, "
-                       "f.NettoTage, f.SkontoTage, f.SkontoSatz FROM (SELECT o.Konto, "
-                       "sum(o.RechBetrag)-sum(o.ZahlBetrag) AS Saldo, %1 AS Erste FROM "
-                       "OffenePosten o WHERE coalesce(o.Geloescht, 0)=0 AND %2 AND o.Konto "
-                       "BETWEEN ? AND ? GROUP BY o.Konto, o.Rechnungsnummer HAVING Saldo<>0) g "
-                       "JOIN OffenePosten f ON f.ID=g.Erste WHERE f.Bankeinzug=?")
+                       "f.NettoTage, f.SkontoTage, f.SkontoSatz, g.Rechnungsnummer FROM (SELECT "
+                       "o.Konto, o.Rechnungsnummer, sum(o.RechBetrag)-sum(o.ZahlBetrag) AS "
+                       "Saldo, %1 AS Erste FROM OffenePosten o WHERE coalesce(o.Geloescht, 0)=0 "
+                       "AND %2 AND o.Konto BETWEEN ? AND ? GROUP BY o.Konto, o.Rechnungsnummer "
+                       "HAVING Saldo<>0) g JOIN OffenePosten f ON f.ID=g.Erste WHERE "
+                       "f.Bankeinzug=? ORDER BY g.Konto, g.Rechnungsnummer")
             .arg(OPErsteZeileAusdruck(), OPNichtAusgeglichen()),
         {kontoVon, kontoBis, bankeinzug});
     const QDate heute = Heute();
@@ -381,8 +382,10 @@ tFaelligeOPs FaelligeOPsZaehlen(Datenbank& daten, bool bankeinzug, qint64 kontoV
             valuta.addDays(q.ganzzahl(5)) <= heute.addDays(s.Optionen.ZVFaelligkeitstage) ||
             (valuta.addDays(q.ganzzahl(6)) <= heute.addDays(s.Optionen.ZVSkontoTage) &&
              q.zahl(7) > 0);
-        if (richtung && kontoRichtung && faellig)
+        if (richtung && kontoRichtung && faellig) {
             ++ergebnis.Faellig;
+            ergebnis.FaelligePosten.emplace_back(q.ganzzahl(0), q.text(8));
+        }
     }
     return ergebnis;
 }

@@ -136,10 +136,12 @@ std::optional<std::pair<qint64, tOPEingabe>> OPLaden(Datenbank& daten, qint64 id
 bool OPAendern(Datenbank& daten, qint64 id, const tOPEingabe& eingabe);
 
 // Open items of one kind (transfers or direct debits) in an account range, and how many are
-// due by today plus the payment options' lead days.
+// due by today plus the payment options' lead days, with the account and invoice number of
+// each due item in the order of the accounts.
 struct tFaelligeOPs {
     int Anzahl = 0;
     int Faellig = 0;
+    std::vector<std::pair<qint64, QString>> FaelligePosten;
 };
 tFaelligeOPs FaelligeOPsZaehlen(Datenbank& daten, bool bankeinzug, qint64 kontoVon,
                                 qint64 kontoBis);

@@ -7,7 +7,15 @@
 
 namespace {
 
-const QString indexName = QStringLiteral("OffenePosten_Offen");
+// The rows of unsettled items with every column the open-item list reads, so the list never
+// visits the table itself: its rows of one item lie scattered over the whole file.
+const QString indexName = QStringLiteral("OffenePosten_OffeneZeilen");
+const QString indexSpalten =
+    QStringLiteral("Konto, Rechnungsnummer, Ausgeglichen, Geloescht, RechBetrag, ZahlBetrag, "
+                   "Skonto, SkontoSatz, BuchungsID, Bankeinzug, Belegdatum, ValutaTage, NettoTage, "
+                   "SkontoTage");
+// The index of the first files, on account and number only.
+const QString alterIndexName = QStringLiteral("OffenePosten_Offen");
 const std::array<QString, 3> triggerNamen{QStringLiteral("OffenePosten_Ausgleich_einfuegen"),
                                           QStringLiteral("OffenePosten_Ausgleich_loeschen"),
                                           QStringLiteral("OffenePosten_Ausgleich_aendern")};
@@ -32,8 +40,8 @@ QString postenMarkieren(const QString& p) {
 
 } // namespace
 
-QString OPNichtAusgeglichen() {
-    return QStringLiteral("coalesce(o.Ausgeglichen, 0)=0");
+QString OPNichtAusgeglichen(const QString& tabelle) {
+    return QStringLiteral("coalesce(%1.Ausgeglichen, 0)=0").arg(tabelle);
 }
 
 bool OPAusgeglichenVorhanden(Datenbank& daten) {
@@ -53,7 +61,8 @@ void OPAusgeglichenEinrichten(Datenbank& daten) {
         return;
     for (const QString& name : triggerNamen)
         daten.skript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(SqlBezeichner(name)));
-    daten.skript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlBezeichner(indexName)));
+    for (const QString& name : {indexName, alterIndexName})
+        daten.skript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlBezeichner(name)));
     daten.skript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON OffenePosten BEGIN %2 END")
                      .arg(SqlBezeichner(triggerNamen[0]), postenMarkieren(QStringLiteral("new"))));
     daten.skript(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON OffenePosten BEGIN %2 END")
@@ -74,8 +83,8 @@ void OPAusgeglichenEinrichten(Datenbank& daten) {
                                 "OffenePosten.Rechnungsnummer=g.Rechnungsnummer AND "
                                 "OffenePosten.Ausgeglichen IS NOT g.Wert")
                      .arg(markierung));
-    daten.skript(QStringLiteral("CREATE INDEX %1 ON OffenePosten (Konto, Rechnungsnummer) WHERE "
+    daten.skript(QStringLiteral("CREATE INDEX %1 ON OffenePosten (%2) WHERE "
                                 "coalesce(Ausgeglichen, 0)=0")
-                     .arg(SqlBezeichner(indexName)));
+                     .arg(SqlBezeichner(indexName), indexSpalten));
     t.bestaetigen();
 }

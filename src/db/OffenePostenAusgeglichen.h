@@ -13,7 +13,7 @@ class Datenbank;
 // The condition on a row of OffenePosten o that keeps every item not known to be settled. A
 // partial index serves exactly this condition; rows written before the mark existed (NULL)
 // count as unsettled.
-QString OPNichtAusgeglichen();
+QString OPNichtAusgeglichen(const QString& tabelle = QStringLiteral("o"));
 
 // Creates the triggers and the index and marks the rows already there, when the file lacks them;
 // all in one write transaction.

@@ -93,21 +93,38 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         haben << QStringLiteral("(%1<>0 OR %2)").arg(saldo, ganzGeloescht);
     else if (!f.Geloeschte)
         haben << QStringLiteral("NOT %1").arg(ganzGeloescht);
+    const tBuchungsFilter sichtbar = BuchungsFilter(
+        f.Sichtbarkeit ? *f.Sichtbarkeit : SichtbarkeitLaden(dm.ADOConnection_Bereich),
+        QStringLiteral("e"));
+    // Every line of every booking behind the item, invoice and payments alike, must pass.
+    const QString nurSichtbare =
+        sichtbar.bedingung.isEmpty()
+            ? QString()
+            : QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM OffenePosten v JOIN Erfassungen e "
+                             "ON e.BuchungsID=v.BuchungsID WHERE v.Konto=g.Konto AND "
+                             "v.Rechnungsnummer=g.Rechnungsnummer AND v.BuchungsID>0 AND NOT "
+                             "coalesce(%1, 0))")
+                  .arg(sichtbar.bedingung);
+    // Without settled items the first row comes from the index of unsettled rows as well.
+    const QString ersteZeile =
+        f.Ausgeglichene ? QStringLiteral("f.ID=g.Erste")
+                        : QStringLiteral("f.Konto=g.Konto AND f.Rechnungsnummer=g.Rechnungsnummer "
+                                         "AND +f.ID=g.Erste AND ") +
+                              OPNichtAusgeglichen(QStringLiteral("f"));
     const QString sql =
         QStringLiteral(
             "SELECT g.Konto, g.Rechnungsnummer, g.MaxBuchung, g.Saldo, g.Rech, g.Skonto, "
-            "g.Belegnummer, g.MinGeloescht, g.MaxGeloescht, g.Saetze, f.BuchungsID, "
-            "coalesce(f.Bankeinzug, 0), f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, "
-            "f.SkontoSatz FROM (SELECT o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS "
-            "MaxBuchung, %1 AS Saldo, sum(CASE WHEN %2 THEN o.RechBetrag ELSE 0 END) AS Rech, "
-            "sum(CASE WHEN %2 THEN o.Skonto ELSE 0 END) AS Skonto, max(e.Belegnummer) AS "
-            "Belegnummer, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
+            "g.MinGeloescht, g.MaxGeloescht, g.Saetze, f.BuchungsID, coalesce(f.Bankeinzug, 0), "
+            "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz FROM (SELECT "
+            "o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS MaxBuchung, %1 AS Saldo, sum(CASE "
+            "WHEN %2 THEN o.RechBetrag ELSE 0 END) AS Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
+            "END) AS Skonto, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
             "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
             "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste "
-            "FROM OffenePosten o LEFT JOIN Erfassungen e ON e.ID=o.BuchungsID WHERE %4 GROUP BY "
-            "o.Konto, o.Rechnungsnummer HAVING %5) g JOIN OffenePosten f ON f.ID=g.Erste")
+            "FROM OffenePosten o WHERE %4 GROUP BY o.Konto, o.Rechnungsnummer HAVING %5) g JOIN "
+            "OffenePosten f ON %6%7")
             .arg(saldo, nd, OPErsteZeileAusdruck(), wo.join(QStringLiteral(" AND ")),
-                 haben.join(QStringLiteral(" AND ")));
+                 haben.join(QStringLiteral(" AND ")), ersteZeile, nurSichtbare);
     Abfrage q(daten, sql);
     q.binden(QStringLiteral(":von"), grenzen.KontoVon)
         .binden(QStringLiteral(":bis"), grenzen.KontoBis)
@@ -117,6 +134,7 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         q.binden(QStringLiteral(":konto"), f.Konto);
     if (!f.Rechnungsnummer.isEmpty())
         q.binden(QStringLiteral(":nummer"), likeMuster(f.Rechnungsnummer));
+    sichtbar.bindenAn(q);
     const QString mnr = Sitzung().MNr;
     std::map<qint64, std::optional<QString>> namen;
     std::vector<tZVListeEintrag> liste;
@@ -136,17 +154,16 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         e.BuchungsID = q.ganzzahl(2, -1);
         e.zuzahlen = q.betrag(3);
         e.Rechnungsbetrag = q.betrag(4);
-        e.Belegnummer = q.text(6);
-        e.MinGeloescht = q.wahr(7);
-        e.MaxGeloescht = q.wahr(8);
-        e.MehrereSkontosaetze = q.ganzzahl(9) > 1;
-        e.ErsteBuchungsID = q.ganzzahl(10, -1);
-        e.Bankeinzug = q.wahr(11);
-        e.Belegdatum = q.datum(12);
-        const tTermine t = termine(e.Belegdatum, q.ganzzahl(13), q.ganzzahl(14), q.ganzzahl(15));
+        e.MinGeloescht = q.wahr(6);
+        e.MaxGeloescht = q.wahr(7);
+        e.MehrereSkontosaetze = q.ganzzahl(8) > 1;
+        e.ErsteBuchungsID = q.ganzzahl(9, -1);
+        e.Bankeinzug = q.wahr(10);
+        e.Belegdatum = q.datum(11);
+        const tTermine t = termine(e.Belegdatum, q.ganzzahl(12), q.ganzzahl(13), q.ganzzahl(14));
         e.Faellig = t.Faellig;
         e.Skontodatum = t.Skontodatum;
-        e.origSkontoProzent = q.zahl(16);
+        e.origSkontoProzent = q.zahl(15);
         e.origSkonto = q.betrag(5);
         if (e.origSkonto.istNull() && e.origSkontoProzent != 0)
             e.origSkonto = Anteil(e.zuzahlen, e.origSkontoProzent / 100);
@@ -156,6 +173,14 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     }
     sortieren(liste, f.Sortierung);
     return liste;
+}
+
+QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT max(e.Belegnummer) FROM OffenePosten o JOIN Erfassungen e ON "
+                             "e.ID=o.BuchungsID WHERE o.Konto=? AND o.Rechnungsnummer=?"),
+              {konto, rechnungsnummer});
+    return q.naechste() ? q.text(0) : QString();
 }
 
 std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Betrag.h"
+#include "Sichtbarkeit.h"
 
 #include <QDate>
 #include <QString>
@@ -18,7 +19,6 @@ struct tZVListeEintrag {
     qint64 Konto = 0;
     QString Bezeichnung;
     QString Rechnungsnummer;
-    QString Belegnummer;
     Betrag Rechnungsbetrag;
     Betrag zuzahlen;
     double origSkontoProzent = 0;
@@ -60,12 +60,18 @@ struct tOPFilter {
     bool Ausgeglichene = false;
     bool Geloeschte = false;
     int Sortierung = ZVSortierung::KontoBelegdatumRechnung;
+    // Whose rules decide which items show; without, the logged-in user's.
+    std::optional<tSichtbarkeit> Sichtbarkeit;
 };
 
 // The items of the filter with their terms from the first row, in the chosen order; the
 // discount is not yet offered (SkontoVorschlagen). Items of accounts the business does not
-// see are left out.
+// see are left out, and so are items with a booking behind them the user may not see.
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& filter);
+
+// The highest receipt number of the bookings behind an item; read apart from the list, for the
+// rows the user gets to see.
+QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer);
 
 // One row of an item's detail list.
 struct tOPEinzelposten {

@@ -11,11 +11,11 @@ double prozentRunden(double wert) {
     return double(RundenAufCent(wert).cent()) / 100;
 }
 
-QString prozentText(double wert) {
+} // namespace
+
+QString Prozenttext(double wert) {
     return QString::number(wert, 'f', 2).replace(u'.', u',');
 }
-
-} // namespace
 
 void SkontoVorschlagen(tZVListeEintrag& e, int wann, bool ausgleich, const QDate& heute) {
     const bool angeboten = ausgleich || wann == WannSkonto::Immer ||
@@ -84,7 +84,7 @@ bool RestbetragIstSkonto(tZVListeEintrag& e, Betrag rest) {
                                         "Skontobetrag der aktuellen Rechnung\rwürde der "
                                         "Skontosatz über 5 % betragen (%2 %). Möchten Sie den "
                                         "Skontobetrag trotzdem zuordnen?")
-                             .arg(BetragText(rest), prozentText(satz)),
+                             .arg(BetragText(rest), Prozenttext(satz)),
                          Knoepfe::JaNein) != Antwort::Ja)
         return false;
     e.Skonto = skonto;

@@ -9,6 +9,9 @@ inline constexpr int BisSkontofaelligkeit = 1;
 inline constexpr int BisFaelligkeit = 2;
 } // namespace WannSkonto
 
+// A rate as the lists and messages show it, with two decimals.
+QString Prozenttext(double wert);
+
 // Offers the item's discount by the option (always in the settlement) and sets the amount to
 // pay now. An item whose invoice rows carry different rates gets no discount until the user
 // enters one.

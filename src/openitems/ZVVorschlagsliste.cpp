@@ -2,6 +2,7 @@
 
 #include "Datenbank.h"
 #include "Datum.h"
+#include "ZVBetraege.h"
 
 void ZVVorschlagslisteSchreiben(Datenbank& daten, qint64 benutzerId,
                                 const std::vector<tZVListeEintrag>& liste, bool nurMarkierte) {
@@ -50,8 +51,7 @@ tZVDruckliste ZVVorschlagslisteLesen(Datenbank& daten, qint64 benutzerId) {
         d.Zeilen.push_back(
             {QString::number(q.ganzzahl(0)), q.text(1), q.text(2), DatumText(q.datum(3)),
              DatumText(q.datum(4)), BetragText(q.betrag(5)), BetragText(q.betrag(6)),
-             q.istNull(7) ? QString() : DatumText(q.datum(7)),
-             QString::number(q.zahl(8), 'f', 2).replace(u'.', u','), BetragText(q.betrag(9)),
-             BetragText(q.betrag(10)), BetragText(q.betrag(11))});
+             q.istNull(7) ? QString() : DatumText(q.datum(7)), Prozenttext(q.zahl(8)),
+             BetragText(q.betrag(9)), BetragText(q.betrag(10)), BetragText(q.betrag(11))});
     return d;
 }

@@ -543,6 +543,7 @@ TEST_F(OffenePostenZaehlen, FaelligeUndGeloeschteZeilen) {
     const tFaelligeOPs f = FaelligeOPsZaehlen(daten(), false, 80000, 99999);
     EXPECT_EQ(f.Anzahl, 2);
     EXPECT_EQ(f.Faellig, 1);
+    EXPECT_EQ(f.FaelligePosten, (std::vector<std::pair<qint64, QString>>{{90001, "A"}}));
     op(90001, "R1", 1000, 0, 0, 0, 2);
     op(90001, "R1", 1000, 0, 0, 0, 3);
     EXPECT_TRUE(MehrereSkontosaetzeVorhanden(daten(), 90001, QStringLiteral("R1")));

@@ -2,6 +2,7 @@
 #include "Fensterhilfen.h"
 #include "ImportPoolReiter.h"
 #include "ImportSeiten.h"
+#include "OPListenModell.h"
 #include "Seitenregister.h"
 #include "TformImportAuswahl.h"
 #include "TformOPAusgleich.h"
@@ -296,8 +297,9 @@ TEST_F(ImportFenster, VerbuchungGleichtImOPAusgleichAus) {
     EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (1)"));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE GKonto=90001")), 0);
     sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
-        ASSERT_EQ(d->Liste->Raster->rowCount(), 1);
-        d->Liste->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Checked);
+        ASSERT_EQ(d->Liste->Modell->rowCount(), 1);
+        d->Liste->Modell->setData(d->Liste->Modell->index(0, TfrmZahlungsverkehrNeu::Konto),
+                                  Qt::Checked, Qt::CheckStateRole);
         QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
     });
     QTest::mouseClick(pool->btnVerbuchungAutomatisch, Qt::LeftButton);

@@ -188,16 +188,19 @@ TEST_F(OPAusgeglichen, MarkierungNachJederArtZuSchreiben) {
 }
 
 // A file written before the mark existed: setting it up marks every row, and every filter of
-// the list gives the same items with the mark as without it.
+// the list gives the same items with the mark as without it. The narrow index of the first
+// files gives way to the one that covers the list.
 TEST_F(OPAusgeglichen, ListeMitMarkierungGleichDerOhne) {
     Abfrage alt(daten(), QStringLiteral("SELECT type, name FROM sqlite_schema WHERE "
                                         "tbl_name='OffenePosten' AND (type='trigger' OR "
-                                        "name='OffenePosten_Offen')"));
+                                        "name='OffenePosten_OffeneZeilen')"));
     QStringList entfernen;
     while (alt.naechste())
         entfernen << QStringLiteral("DROP %1 %2;").arg(alt.text(0), SqlBezeichner(alt.text(1)));
     ASSERT_EQ(entfernen.size(), 4);
     daten().skript(entfernen.join(QString()));
+    daten().skript(QStringLiteral("CREATE INDEX OffenePosten_Offen ON OffenePosten (Konto, "
+                                  "Rechnungsnummer) WHERE coalesce(Ausgeglichen, 0)=0"));
     EXPECT_FALSE(OPAusgeglichenVorhanden(daten()));
     daten().ausfuehren(QStringLiteral("INSERT INTO Zentralregulierer (KHaupt, KPartner) VALUES "
                                       "(90001, 90002)"));
@@ -218,6 +221,9 @@ TEST_F(OPAusgeglichen, ListeMitMarkierungGleichDerOhne) {
     op(10001, "K2", -10000, -10000);
     OPAusgeglichenEinrichten(daten());
     EXPECT_TRUE(OPAusgeglichenVorhanden(daten()));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE "
+                                  "name='OffenePosten_Offen'")),
+              0);
     EXPECT_EQ(falscheMarkierungen(), QStringList());
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(DISTINCT Rechnungsnummer) FROM OffenePosten "
                                   "WHERE Ausgeglichen=1")),

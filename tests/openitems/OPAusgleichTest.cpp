@@ -1,4 +1,5 @@
 #include "OPAusgleich.h"
+#include "Benutzerrechte.h"
 #include "Konten.h"
 #include "OPListe.h"
 #include "OPUmgebung.h"
@@ -76,6 +77,49 @@ TEST_F(OffenePostenListe, ErsteZeileIstDieNiedrigsteNichtGeloeschte) {
     tOPFilter faellig;
     faellig.FaelligBis = QDate(2024, 3, 2);
     EXPECT_EQ(OffenePostenLaden(dm, faellig).size(), 1u);
+}
+
+// Ordinary users see an item only when they may see every line of every booking behind it.
+TEST_F(OffenePostenListe, NurPostenMitSichtbarenBuchungen) {
+    op(90001, "N", 10000, 0, "2024-03-01", 0, 0, buchung(5400, 90001, "2024-03-01"));
+    op(90001, "P", 10000, 0, "2024-03-02", 0, 0, buchung(5400, 90001, "2024-03-02"));
+    // The payment's own line is plain; its split line lies on a private account.
+    const qint64 zahlung = buchung(1800, 90001, "2024-03-05", QStringLiteral("AB"));
+    daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, Hauptbuchung, "
+                                      "BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, "
+                                      "Buchungsseite, ErstelltVon) VALUES (?, 0, 2, "
+                                      "'2024-03-05', 1890, 90001, 10, 'A', 'AB')"),
+                       {zahlung});
+    op(90001, "P", 0, 4000, "2024-03-05", 0, 0, zahlung);
+    op(90001, "Q", 10000, 0, "2024-03-03", 0, 0, buchung(1950, 90001, "2024-03-03"));
+    op(90001, "M", 10000, 0, "2024-03-04");
+
+    const struct {
+        int status;
+        bool privat, personal;
+        const char* kuerzel;
+        const char* sichtbar;
+    } faelle[] = {
+        {StatusAdministrator, false, false, "ZZ", "NPQM"},
+        {StatusBenutzer, true, true, "ZZ", "NPQM"},
+        {StatusBenutzer, false, true, "ZZ", "NQM"},
+        {StatusBenutzer, true, false, "ZZ", "NPM"},
+        {StatusBenutzer, false, true, "AB", "NPQM"},
+        {3, false, false, "ZZ", "NM"},
+    };
+    for (const auto& f : faelle) {
+        tOPFilter filter;
+        filter.Sichtbarkeit = tSichtbarkeit{f.status,
+                                            QString::fromLatin1(f.kuerzel),
+                                            f.privat,
+                                            f.personal,
+                                            {{KontenbereichPrivat, 1880, 1899, {}, {}},
+                                             {KontenbereichPersonal, 1900, 1999, {}, {}}}};
+        QString nummern;
+        for (const tZVListeEintrag& e : OffenePostenLaden(dm, filter))
+            nummern += e.Rechnungsnummer;
+        EXPECT_EQ(nummern, QString::fromLatin1(f.sichtbar)) << f.status << f.kuerzel;
+    }
 }
 
 // The business's own partner rows: 90002 settles through 90001.

@@ -29,6 +29,19 @@ protected:
         return daten().letzteId();
     }
 
+    // A booking row of its own (BuchungsID = ID); returns its ID.
+    qint64 buchung(qint64 konto, qint64 gkonto, const QString& datum,
+                   const QString& von = QStringLiteral("XY")) {
+        daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (Hauptbuchung, "
+                                          "BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, "
+                                          "Buchungsseite, ErstelltVon, ZVAusdruckID) VALUES (1, "
+                                          "3, ?, ?, ?, 100, 'A', ?, -1)"),
+                           {datum, konto, gkonto, von});
+        const qint64 id = daten().letzteId();
+        daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?"), {id});
+        return id;
+    }
+
     // The goods invoice 4711 of 1.000,00 from supplier 90001 with 2 % discount for 10 days.
     void skontoRechnungBuchen(bool bankeinzug = true) {
         tMaskenZustand rechnung = maske(3, "5", 5400, 90001, "1.000,00", "A");

@@ -26,18 +26,6 @@ protected:
             {sammlerId, konto, empfaenger, rechnung, cent});
         return daten().letzteId();
     }
-    // A booking row of its own (BuchungsID = ID) as the invoice a line paid; returns its ID.
-    qint64 buchung(qint64 konto, qint64 gkonto, const QString& datum,
-                   const QString& von = QStringLiteral("XY")) {
-        daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (Hauptbuchung, "
-                                          "BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, "
-                                          "Buchungsseite, ErstelltVon, ZVAusdruckID) VALUES (1, "
-                                          "3, ?, ?, ?, 100, 'A', ?, -1)"),
-                           {datum, konto, gkonto, von});
-        const qint64 id = daten().letzteId();
-        daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?"), {id});
-        return id;
-    }
     void verknuepfen(qint64 ueberweisungId, qint64 buchungsId) {
         daten().ausfuehren(QStringLiteral("INSERT INTO ZVUeberweisungBuchungsIDs "
                                           "(ZVUeberweisungID, BuchungsID) VALUES (?, ?)"),

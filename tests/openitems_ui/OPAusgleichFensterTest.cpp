@@ -1,5 +1,6 @@
 #include "../openitems/OPUmgebung.h"
 #include "Fensterhilfen.h"
+#include "OPListenModell.h"
 #include "TformAuswahlRechNr.h"
 #include "TformDruckansicht.h"
 #include "TformOPAusgleich.h"
@@ -9,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTest>
 
@@ -17,7 +19,8 @@ namespace {
 class OPAusgleichFenster : public OPUmgebung {
 protected:
     static void abhaken(TfrmZahlungsverkehrNeu* l, int zeile) {
-        l->Raster->item(zeile, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Checked);
+        l->Modell->setData(l->Modell->index(zeile, TfrmZahlungsverkehrNeu::Konto), Qt::Checked,
+                           Qt::CheckStateRole);
     }
     // The cell editor the list opened.
     static QLineEdit* offenerEditor(TfrmZahlungsverkehrNeu* l) {
@@ -27,8 +30,8 @@ protected:
         return nullptr;
     }
     static void eintragen(TfrmZahlungsverkehrNeu* l, int zeile, int spalte, const QString& text) {
-        l->Raster->setCurrentCell(zeile, spalte);
-        l->Raster->editItem(l->Raster->item(zeile, spalte));
+        l->Raster->setCurrentIndex(l->Modell->index(zeile, spalte));
+        l->Raster->edit(l->Modell->index(zeile, spalte));
         QLineEdit* editor = offenerEditor(l);
         ASSERT_NE(editor, nullptr);
         editor->selectAll();
@@ -50,8 +53,8 @@ TEST_F(OPAusgleichFenster, BankzahlungMitSkonto) {
     sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
         EXPECT_EQ(d->windowTitle(), QStringLiteral("OP-Ausgleich - L"));
         TfrmZahlungsverkehrNeu* l = d->Liste;
-        ASSERT_EQ(l->Raster->rowCount(), 1);
-        EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Skonto)->text(),
+        ASSERT_EQ(l->Modell->rowCount(), 1);
+        EXPECT_EQ(l->Modell->index(0, TfrmZahlungsverkehrNeu::Skonto).data().toString(),
                   QStringLiteral("20,00"));
         EXPECT_EQ(l->laZahlbetragText->text(), QStringLiteral("Abbuchungsbetrag:"));
         EXPECT_EQ(l->laRest->text(), QStringLiteral("980,00"));
@@ -89,7 +92,7 @@ TEST_F(OPAusgleichFenster, KundeTeilzahlungUndUeberzahlung) {
     op(10001, QStringLiteral("K2"), -5000);
     sobaldOffen<TformOPAusgleich>([this](TformOPAusgleich* d) {
         TfrmZahlungsverkehrNeu* l = d->Liste;
-        ASSERT_EQ(l->Raster->rowCount(), 2);
+        ASSERT_EQ(l->Modell->rowCount(), 2);
         EXPECT_EQ(l->laZahlbetragText->text(), QStringLiteral("Überweisungsbetrag:"));
         abhaken(l, 0);
         eintragen(l, 0, TfrmZahlungsverkehrNeu::Offen, QStringLiteral("-100,01"));
@@ -100,7 +103,7 @@ TEST_F(OPAusgleichFenster, KundeTeilzahlungUndUeberzahlung) {
         QTest::keyClick(offenerEditor(l), Qt::Key_Escape);
         eintragen(l, 0, TfrmZahlungsverkehrNeu::Offen, QStringLiteral("25"));
         EXPECT_EQ(l->Eintraege()[0].Zahlbetrag.cent(), -2500);
-        EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Offen)->text(),
+        EXPECT_EQ(l->Modell->index(0, TfrmZahlungsverkehrNeu::Offen).data().toString(),
                   QStringLiteral("-25,00"));
         EXPECT_EQ(l->laRest->text(), QStringLiteral("-95,00"));
         sobaldOffen<TformAuswahlRechNr>([this](TformAuswahlRechNr* a) {
@@ -121,19 +124,64 @@ TEST_F(OPAusgleichFenster, KundeTeilzahlungUndUeberzahlung) {
     EXPECT_EQ(saldo(10001, QStringLiteral("UE-1")), 9500);
 }
 
+// A checked row shows its info panel: its discount and amount open for entry, and a rest
+// the discount can take once the payment falls short.
+TEST_F(OPAusgleichFenster, InfoPanelDerAbgehaktenZeile) {
+    op(90001, QStringLiteral("R1"), 10000);
+    op(90001, QStringLiteral("R2"), 50000);
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        TfrmZahlungsverkehrNeu* l = d->Liste;
+        ASSERT_EQ(l->Modell->rowCount(), 2);
+        l->Raster->setCurrentIndex(l->Modell->index(0, 0));
+        EXPECT_TRUE(l->Info->isHidden());
+        abhaken(l, 0);
+        ASSERT_FALSE(l->Info->isHidden());
+        EXPECT_EQ(l->laInfo->text(), QStringLiteral("L (RN: R1)"));
+        EXPECT_FALSE(l->btnRestbetragIstSkonto->isEnabled());
+        abhaken(l, 1);
+        l->Raster->setCurrentIndex(l->Modell->index(1, 0));
+        EXPECT_EQ(l->laInfo->text(), QStringLiteral("L (RN: R2)"));
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("-10,00"));
+        ASSERT_TRUE(l->btnRestbetragIstSkonto->isEnabled());
+        QTest::mouseClick(l->btnRestbetragIstSkonto, Qt::LeftButton);
+        EXPECT_EQ(l->Eintraege()[1].Skonto.cent(), 1000);
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("0,00"));
+        for (auto [knopf, spalte] : {std::pair{l->btnSkontoeingabe, TfrmZahlungsverkehrNeu::Skonto},
+                                     std::pair{l->btnTeilzahlung, TfrmZahlungsverkehrNeu::Offen}}) {
+            QTest::mouseClick(knopf, Qt::LeftButton);
+            ASSERT_NE(offenerEditor(l), nullptr);
+            EXPECT_EQ(l->Raster->currentIndex().column(), spalte);
+            QTest::keyClick(offenerEditor(l), Qt::Key_Escape);
+        }
+        l->Modell->setData(l->Modell->index(1, TfrmZahlungsverkehrNeu::Konto), Qt::Unchecked,
+                           Qt::CheckStateRole);
+        EXPECT_TRUE(l->Info->isHidden());
+        QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton);
+    });
+    tBuchung b;
+    EXPECT_FALSE(speichern(maske(2, "10", 1800, 90001, "590,00", "A"), b));
+}
+
 // The suppliers' list shows every open item with its detail rows and its print view.
 TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
-    op(90001, QStringLiteral("R1"), 10000);
+    const qint64 rechnung = buchung(5400, 90001, QStringLiteral("2024-03-01"));
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET Belegnummer='B-7' WHERE ID=?"),
+                       {rechnung});
+    op(90001, QStringLiteral("R1"), 10000, 0, "2024-03-01", 0, 0, rechnung);
     op(90002, QStringLiteral("R2"), -3000);
     op(10001, QStringLiteral("K1"), -5000);
     TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
     seite.show();
-    ASSERT_EQ(seite.Raster->rowCount(), 2);
+    ASSERT_EQ(seite.Modell->rowCount(), 2);
     EXPECT_EQ(seite.laUeberschrift->text(), QStringLiteral("OP-Liste (Lieferanten)"));
     EXPECT_EQ(seite.laZahlbetrag->text(), QStringLiteral("70,00"));
-    EXPECT_FALSE(seite.Raster->item(0, TfrmZahlungsverkehrNeu::Offen)->flags() &
+    EXPECT_FALSE(seite.Modell->index(0, TfrmZahlungsverkehrNeu::Offen).flags() &
                  Qt::ItemIsEditable);
-    seite.Raster->setCurrentCell(1, 0);
+    EXPECT_EQ(seite.Modell->index(0, TfrmZahlungsverkehrNeu::Belegnummer).data().toString(),
+              QStringLiteral("B-7"));
+    EXPECT_EQ(seite.Modell->index(1, TfrmZahlungsverkehrNeu::Belegnummer).data().toString(),
+              QString());
+    seite.Raster->setCurrentIndex(seite.Modell->index(1, 0));
     ASSERT_EQ(seite.Einzelposten->rowCount(), 1);
     EXPECT_EQ(seite.Einzelposten->item(0, 9)->text(), QStringLiteral("manuell angelegt"));
     QTest::keyClicks(seite.edKonto, QStringLiteral("10001"));
@@ -142,7 +190,7 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte ein Personenkonto aus!"));
     seite.edKonto->setText(QStringLiteral("90002"));
     QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
-    ASSERT_EQ(seite.Raster->rowCount(), 1);
+    ASSERT_EQ(seite.Modell->rowCount(), 1);
     sobaldOffen<TformDruckansicht>([](TformDruckansicht* d) {
         EXPECT_EQ(d->Raster->rowCount(), 1);
         EXPECT_EQ(d->Raster->item(0, 2)->text(), QStringLiteral("R2"));

@@ -1,5 +1,6 @@
 #include "../openitems/OPUmgebung.h"
 #include "Fensterhilfen.h"
+#include "OPListenModell.h"
 #include "OPWartung.h"
 #include "TformPasswort.h"
 #include "TfrmZahlungsverkehrNeu.h"
@@ -8,7 +9,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTest>
 
 namespace {
@@ -62,7 +63,8 @@ protected:
 
     static void markieren(TfrmZahlungsverkehrNeu& seite, std::initializer_list<int> zeilen) {
         seite.Raster->clearSelection();
-        seite.Raster->setCurrentCell(*zeilen.begin(), 0, QItemSelectionModel::NoUpdate);
+        seite.Raster->selectionModel()->setCurrentIndex(seite.Modell->index(*zeilen.begin(), 0),
+                                                        QItemSelectionModel::NoUpdate);
         for (int z : zeilen)
             seite.Raster->selectionModel()->select(seite.Raster->model()->index(z, 0),
                                                    QItemSelectionModel::Select |
@@ -92,9 +94,9 @@ protected:
 TEST_F(OPListeWartung, OhneShiftKeinLoeschen) {
     TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
     zeigen(seite, false);
-    ASSERT_EQ(seite.Raster->rowCount(), 3);
+    ASSERT_EQ(seite.Modell->rowCount(), 3);
     EXPECT_EQ(seite.Raster->selectionMode(), QAbstractItemView::SingleSelection);
-    seite.Raster->setCurrentCell(0, 0);
+    seite.Raster->setCurrentIndex(seite.Modell->index(0, 0));
     EXPECT_EQ(zeilenmenue(seite, QString()),
               QStringList{QStringLiteral("Offenen Posten ausgleichen")});
 }
@@ -104,7 +106,7 @@ TEST_F(OPListeWartung, OhneShiftKeinLoeschen) {
 TEST_F(OPListeWartung, LoeschenNachFrageUndPasswort) {
     TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
     zeigen(seite, true);
-    ASSERT_EQ(seite.Raster->rowCount(), 3);
+    ASSERT_EQ(seite.Modell->rowCount(), 3);
     EXPECT_EQ(seite.Raster->selectionMode(), QAbstractItemView::ExtendedSelection);
     const qint64 zeilen = zahl(QStringLiteral("SELECT count(*) FROM OffenePosten"));
 
@@ -127,14 +129,14 @@ TEST_F(OPListeWartung, LoeschenNachFrageUndPasswort) {
     EXPECT_EQ(geloescht("R3"), 1);
     EXPECT_EQ(geloescht("R2"), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten")), zeilen);
-    ASSERT_EQ(seite.Raster->rowCount(), 1);
+    ASSERT_EQ(seite.Modell->rowCount(), 1);
 
     markieren(seite, {0});
     fragen.antworten = {Antwort::Ja};
     zeilenmenue(seite, QStringLiteral("löschen"));
     EXPECT_EQ(passwortFragen, 2);
     EXPECT_EQ(geloescht("R2"), 1);
-    EXPECT_EQ(seite.Raster->rowCount(), 0);
+    EXPECT_EQ(seite.Modell->rowCount(), 0);
 }
 
 // The sort box opens with the user's last choice and stores a new one.

@@ -1,4 +1,5 @@
 #include "../openitems/Zahllaufumgebung.h"
+#include "OPListenModell.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
@@ -7,7 +8,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTableWidget>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -29,17 +29,21 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     ASSERT_EQ(seite.lvZahlbanken->topLevelItemCount(), 1);
     EXPECT_EQ(seite.lvZahlbanken->currentItem(), seite.lvZahlbanken->topLevelItem(0));
     TfrmZahlungsverkehrNeu* l = seite.Liste;
-    ASSERT_EQ(l->Raster->rowCount(), 1);
-    EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Checked);
+    ASSERT_EQ(l->Modell->rowCount(), 1);
+    EXPECT_EQ(l->Modell->index(0, TfrmZahlungsverkehrNeu::Konto).data(Qt::CheckStateRole).toInt(),
+              Qt::Checked);
     EXPECT_EQ(seite.lvZahlbanken->topLevelItem(0)->text(6), QStringLiteral("980,00"));
 
     // A choice of the user survives a refresh; "markieren" proposes anew.
-    l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->setCheckState(Qt::Unchecked);
+    l->Modell->setData(l->Modell->index(0, TfrmZahlungsverkehrNeu::Konto), Qt::Unchecked,
+                       Qt::CheckStateRole);
     l->OffenePostenVorschlagen();
-    EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Unchecked);
+    EXPECT_EQ(l->Modell->index(0, TfrmZahlungsverkehrNeu::Konto).data(Qt::CheckStateRole).toInt(),
+              Qt::Unchecked);
     EXPECT_EQ(seite.lvZahlbanken->topLevelItem(0)->text(6), QStringLiteral("0,00"));
     QTest::mouseClick(seite.btnMarkieren, Qt::LeftButton);
-    EXPECT_EQ(l->Raster->item(0, TfrmZahlungsverkehrNeu::Konto)->checkState(), Qt::Checked);
+    EXPECT_EQ(l->Modell->index(0, TfrmZahlungsverkehrNeu::Konto).data(Qt::CheckStateRole).toInt(),
+              Qt::Checked);
 
     // The run tells the window, whose start page counts the due items.
     QSignalSpy gemeldet(&seite, &TfrmZahllauf::OffenePostenGeaendert);
@@ -50,7 +54,7 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
         QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im Verzeichnis")))
         << fragen.letzterText().toStdString();
     EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa.xml"))));
-    EXPECT_EQ(l->Raster->rowCount(), 0);
+    EXPECT_EQ(l->Modell->rowCount(), 0);
     EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
 }
 
@@ -66,9 +70,9 @@ TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {
     QCoreApplication::processEvents();
     ASSERT_EQ(seite.lvZahlbanken->topLevelItemCount(), 2);
     EXPECT_EQ(seite.lvZahlbanken->currentItem(), nullptr);
-    EXPECT_EQ(seite.Liste->Raster->rowCount(), 0);
+    EXPECT_EQ(seite.Liste->Modell->rowCount(), 0);
     seite.chkNurZugeordnete->setChecked(false);
-    EXPECT_EQ(seite.Liste->Raster->rowCount(), 1);
+    EXPECT_EQ(seite.Liste->Modell->rowCount(), 1);
     QSignalSpy gemeldet(&seite, &TfrmZahllauf::OffenePostenGeaendert);
     QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie eine Zahlbank aus!"));

@@ -72,6 +72,14 @@ TEST_F(ZahlungsverkehrImHauptfenster, StartseiteZaehltOffeneUndFaelligePosten) {
     f->acStartseite->trigger();
     EXPECT_EQ(kunden->text(), QStringLiteral("Kundenlastschriften (1 fällig)"));
     EXPECT_TRUE(kunden->font().bold());
+    EXPECT_TRUE(fragen.meldungen.empty());
+
+    // With Shift held while the start page counts, each kind lists its due items.
+    QTest::keyPress(f->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    f->acStartseite->trigger();
+    QTest::keyRelease(f->windowHandle(), Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_EQ(fragen.texte(), (QStringList{QStringLiteral("Fällige OPs:\r\r90001 R1"),
+                                           QStringLiteral("Fällige OPs:\r\r10001 K1")}));
     QTest::mouseClick(lieferanten, Qt::LeftButton);
     EXPECT_NE(qobject_cast<QWidget*>(f->seite(QStringLiteral("acZahlLieferantenueberweisung"))),
               nullptr);

@@ -4,6 +4,7 @@
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "OffenePosten.h"
+#include "Rueckfragen.h"
 #include "Seitenregister.h"
 #include "TformOPAusgleich.h"
 #include "TformSEPAUmstellung.h"
@@ -11,6 +12,8 @@
 #include "TfrmZVAusdrucke.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
+
+#include <QGuiApplication>
 
 namespace {
 
@@ -55,6 +58,13 @@ tStartseitenKnopf startknopf(TDataModule1& dm, const tLaufknopf& l) {
                                "heute fällig")
                     .arg(f.Anzahl)
                     .arg(f.Faellig);
+    // With Shift held while the start page counts, the due items are listed.
+    if (QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier)) {
+        QStringList zeilen;
+        for (const auto& [konto, nummer] : f.FaelligePosten)
+            zeilen << QString::number(konto) + u' ' + nummer;
+        Benutzer().information(QStringLiteral("Fällige OPs:\r\r") + zeilen.join(u'\r'));
+    }
     return k;
 }
 

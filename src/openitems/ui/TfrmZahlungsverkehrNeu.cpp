@@ -5,6 +5,7 @@
 #include "Datum.h"
 #include "Konten.h"
 #include "Listenzelle.h"
+#include "OPListenModell.h"
 #include "OPSortierung.h"
 #include "OPWartung.h"
 #include "OffenePosten.h"
@@ -30,18 +31,13 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
+#include <QTableView>
 #include <QTableWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <map>
 
 namespace {
-
-const QColor Gutschriftfarbe(200, 240, 200);
-
-QString prozentText(double wert) {
-    return QString::number(wert, 'f', 2).replace(u'.', u',');
-}
 
 // The list's currency cells take euros: "25" is 25,00, unlike the booking line, which counts
 // digits without a comma in cents.
@@ -63,11 +59,16 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
       btnAnzeigen(new QPushButton(QStringLiteral("anzeigen"), this)),
       btnOPAnfuegen(new QPushButton(QStringLiteral("Offener Posten"), this)),
       btnDruckansicht(new QPushButton(QStringLiteral("Druckansicht"), this)),
-      btnRestbetragIstSkonto(new QPushButton(QStringLiteral("Restbetrag ist Skonto"), this)),
-      Raster(new QTableWidget(this)), Einzelposten(new QTableWidget(this)),
-      laZahlbetragText(new QLabel(this)), laZahlbetrag(new QLabel(this)),
-      laRestText(new QLabel(this)), laRest(new QLabel(this)), laMarkiert(new QLabel(this)),
-      laAnzahl(new QLabel(this)), dm(dm), merk(ZVModusDaten(modus)), modus(modus) {
+      Info(new QWidget(this)), laInfo(new QLabel(Info)),
+      btnSkontoeingabe(new QPushButton(QStringLiteral("Skontoeingabe"), Info)),
+      btnRestbetragIstSkonto(new QPushButton(QStringLiteral("Restbetrag ist Skonto"), Info)),
+      btnTeilzahlung(new QPushButton(QStringLiteral("Teilzahlung"), Info)),
+      Raster(new QTableView(this)),
+      Modell(new OPListenModell(dm.ADOConnection_Daten, ZVListeIntern, this)),
+      Einzelposten(new QTableWidget(this)), laZahlbetragText(new QLabel(this)),
+      laZahlbetrag(new QLabel(this)), laRestText(new QLabel(this)), laRest(new QLabel(this)),
+      laMarkiert(new QLabel(this)), laAnzahl(new QLabel(this)), dm(dm), merk(ZVModusDaten(modus)),
+      modus(modus) {
     QFont fett = laUeberschrift->font();
     fett.setBold(true);
     fett.setPointSize(fett.pointSize() + 2);
@@ -94,13 +95,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
               this, [this] { opAnlegen(true, true); });
     btnOPAnfuegen->setMenu(menu);
 
-    Raster->setColumnCount(Spaltenzahl);
-    Raster->setHorizontalHeaderLabels(
-        {QStringLiteral("Konto"), QStringLiteral("Name"), QStringLiteral("Rechnungsnummer"),
-         QStringLiteral("Belegnummer"), QStringLiteral("Belegdatum"), QStringLiteral("Fällig"),
-         QStringLiteral("Rechnungsbetrag"), QStringLiteral("Skonto bis"),
-         QStringLiteral("Skonto %"), QStringLiteral("Skonto"), QStringLiteral("offen"),
-         QStringLiteral("Summe")});
+    Raster->setModel(Modell);
     Raster->setSelectionBehavior(QAbstractItemView::SelectRows);
     Raster->setSelectionMode(QAbstractItemView::SingleSelection);
     Raster->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::DoubleClicked |
@@ -108,6 +103,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     Raster->verticalHeader()->hide();
     Raster->setWordWrap(false);
     Raster->setContextMenuPolicy(Qt::CustomContextMenu);
+    // Column widths from the first rows: measuring every row would read every receipt number.
+    Raster->horizontalHeader()->setResizeContentsPrecision(100);
     Einzelposten->setColumnCount(10);
     Einzelposten->setHorizontalHeaderLabels(
         {QStringLiteral("Rechnungsnummer"), QStringLiteral("Belegnummer"),
@@ -127,11 +124,17 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         filterzeile->addWidget(w);
     filterzeile->addStretch();
     auto* zweite = new QHBoxLayout;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{chkAusgeglichene, chkGeloeschte, btnOPAnfuegen,
-                                         btnDruckansicht, btnRestbetragIstSkonto})
+    for (QWidget* w : std::initializer_list<QWidget*>{chkAusgeglichene, chkGeloeschte,
+                                                      btnOPAnfuegen, btnDruckansicht})
         zweite->addWidget(w);
     zweite->addStretch();
+    auto* infozeile = new QHBoxLayout(Info);
+    infozeile->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* w : std::initializer_list<QWidget*>{laInfo, btnSkontoeingabe,
+                                                      btnRestbetragIstSkonto, btnTeilzahlung})
+        infozeile->addWidget(w);
+    infozeile->addStretch();
+    Info->hide();
     auto* summenzeile = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{laMarkiert, laAnzahl, laZahlbetragText,
                                                       laZahlbetrag, laRestText, laRest})
@@ -146,6 +149,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     layout->addWidget(laUeberschrift);
     layout->addLayout(filterzeile);
     layout->addLayout(zweite);
+    layout->addWidget(Info);
     layout->addWidget(teiler, 1);
     layout->addLayout(summenzeile);
 
@@ -183,8 +187,9 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
             OffenePostenVorschlagen();
     });
     Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::druckansicht);
-    Verbinden(Raster, &QTableWidget::itemChanged, this, &TfrmZahlungsverkehrNeu::zelleGeaendert);
-    Verbinden(Raster, &QTableWidget::itemSelectionChanged, this, [this] {
+    Verbinden(Modell, &OPListenModell::HakenGesetzt, this, &TfrmZahlungsverkehrNeu::hakenSetzen);
+    Verbinden(Modell, &OPListenModell::Eingegeben, this, &TfrmZahlungsverkehrNeu::eingabePruefen);
+    Verbinden(Raster->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
         einzelpostenEintragen();
         SummenBilden();
     });
@@ -192,9 +197,11 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         const int z = aktuelleZeile();
         if (z < 0 || !RestbetragIstSkonto(ZVListeIntern[size_t(z)], summen.Restzahlbetrag))
             return;
-        zeileZeigen(z);
+        Modell->zeileGeaendert(z);
         SummenBilden();
     });
+    Verbinden(btnSkontoeingabe, &QPushButton::clicked, this, [this] { zelleBearbeiten(Skonto); });
+    Verbinden(btnTeilzahlung, &QPushButton::clicked, this, [this] { zelleBearbeiten(Offen); });
     Verbinden(Raster, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (merk.ZV || merk.OPAusgleich || aktuelleZeile() < 0)
             return;
@@ -277,7 +284,6 @@ void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVModus neu, qint64 konto, Be
         w->setVisible(liste);
     edRechnungsnummer->setVisible(liste && konto != 0);
     btnOPAnfuegen->setEnabled(s.Optionen.OPOS);
-    btnRestbetragIstSkonto->setVisible(merk.OPAusgleich);
     laRestText->setVisible(merk.OPAusgleich);
     laRest->setVisible(merk.OPAusgleich);
     cbKonten->setCurrentIndex(konto != 0 ? 1 : 0);
@@ -353,17 +359,13 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
             geaendert = e.Rechnungsnummer;
         SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, merk.OPAusgleich, Heute());
     }
+    const bool kontosortierung =
+        cbSortierung->currentIndex() == ZVSortierung::KontoBelegdatumRechnung;
     {
-        const QSignalBlocker sperre(Raster);
-        fuellen = true;
-        Raster->setRowCount(0);
-        Raster->setRowCount(int(ZVListeIntern.size()));
-        for (int z = 0; z < int(ZVListeIntern.size()); ++z)
-            zeileZeigen(z);
-        fuellen = false;
+        const QSignalBlocker sperre(Raster->selectionModel());
+        Modell->neu(bearbeitbar(), kunde(), kontosortierung);
     }
-    Raster->setColumnHidden(Summe,
-                            cbSortierung->currentIndex() != ZVSortierung::KontoBelegdatumRechnung);
+    Raster->setColumnHidden(Summe, !kontosortierung);
     Raster->resizeColumnsToContents();
     einzelpostenEintragen();
     Q_EMIT ListeGeladen();
@@ -384,112 +386,48 @@ void TfrmZahlungsverkehrNeu::EintraegeAnwenden(std::vector<tZVListeEintrag> eint
     if (eintraege.size() != ZVListeIntern.size())
         return;
     ZVListeIntern = std::move(eintraege);
-    for (int z = 0; z < int(ZVListeIntern.size()); ++z)
-        zeileZeigen(z);
+    Modell->allesGeaendert();
     SummenBilden();
 }
 
-void TfrmZahlungsverkehrNeu::zeileZeigen(int z) {
-    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
-    const QSignalBlocker sperre(Raster);
-    const bool gutschrift = kunde() ? e.zuzahlen.cent() > 0 : e.zuzahlen.cent() < 0;
-    const bool geloescht = e.MinGeloescht && e.MaxGeloescht;
-    const QDate heute = Heute();
-    const QString fragezeichen = QStringLiteral("?");
-    const QStringList texte{QString::number(e.Konto),
-                            e.Bezeichnung,
-                            e.Rechnungsnummer,
-                            e.Belegnummer,
-                            DatumText(e.Belegdatum),
-                            DatumText(e.Faellig),
-                            BetragText(e.Rechnungsbetrag),
-                            e.origSkontoProzent == 0 ? QString() : DatumText(e.Skontodatum),
-                            e.MehrereSkontosaetze ? fragezeichen : prozentText(e.SkontoProzent),
-                            e.MehrereSkontosaetze ? fragezeichen : BetragText(e.Skonto),
-                            BetragText(e.Zahlbetrag),
-                            e.Summe.istNull() ? QString() : BetragText(e.Summe)};
-    for (int s = 0; s < Spaltenzahl; ++s) {
-        QTableWidgetItem* item = Listenzelle(texte[s], s >= Rechnungsbetrag);
-        if (bearbeitbar() && (s == SkontoProzent || s == Skonto || s == Offen))
-            item->setFlags(item->flags() | Qt::ItemIsEditable);
-        if (s == Konto && bearbeitbar()) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(e.Haken ? Qt::Checked : Qt::Unchecked);
-        }
-        if (gutschrift)
-            item->setBackground(Gutschriftfarbe);
-        QFont schrift = item->font();
-        if (geloescht) {
-            schrift.setStrikeOut(true);
-            item->setForeground(Qt::gray);
-        }
-        const bool warnung = ((s == SkontoProzent || s == Skonto) && e.MehrereSkontosaetze) ||
-                             (s == SkontoBis && !texte[s].isEmpty() && heute >= e.Skontodatum) ||
-                             (s == Faellig && heute >= e.Faellig) ||
-                             (s == Summe && e.Summe.cent() < 0);
-        if (warnung && !geloescht) {
-            item->setForeground(Qt::red);
-            schrift.setBold(s != Summe);
-        }
-        item->setFont(schrift);
-        Raster->setItem(z, s, item);
-    }
+void TfrmZahlungsverkehrNeu::hakenSetzen(int z, bool haken) {
+    ZVListeIntern[size_t(z)].Haken = haken;
+    Modell->zeileGeaendert(z);
+    SummenBilden();
 }
 
-void TfrmZahlungsverkehrNeu::zelleGeaendert(QTableWidgetItem* item) {
-    if (fuellen)
-        return;
-    const int z = item->row();
+void TfrmZahlungsverkehrNeu::eingabePruefen(int z, int spalte, const QString& eingabe) {
     tZVListeEintrag& e = ZVListeIntern[size_t(z)];
-    if (item->column() == Konto) {
-        e.Haken = item->checkState() == Qt::Checked;
-        SummenBilden();
-        return;
-    }
     QString fehler;
-    const QString text = item->text().trimmed();
-    if (item->column() == SkontoProzent) {
+    const QString text = eingabe.trimmed();
+    if (spalte == SkontoProzent) {
         bool ok = false;
         const double wert = QString(text).replace(u',', u'.').toDouble(&ok);
         fehler = ok ? SkontoProzentEingeben(e, wert) : QStringLiteral("Ungültiger Skontosatz!");
     } else {
         const auto wert = euroAusText(text);
-        if (item->column() == Skonto)
+        if (spalte == Skonto)
             fehler = wert ? SkontoEingeben(e, *wert) : QStringLiteral("Ungültiger Skontobetrag!");
         else
             fehler = wert ? ZahlbetragEingeben(e, *wert, kunde())
                           : QStringLiteral("Ungültiger Zahlbetrag!");
     }
+    Modell->zeileGeaendert(z);
     if (!fehler.isEmpty()) {
         Benutzer().fehler(fehler);
         // The editor opens again on the cell with the value as it was.
-        const int spalte = item->column();
-        zeileZeigen(z);
         QTimer::singleShot(0, Raster, [this, z, spalte] {
-            if (z < Raster->rowCount())
-                Raster->editItem(Raster->item(z, spalte));
+            if (z < Modell->rowCount())
+                Raster->edit(Modell->index(z, spalte));
         });
         return;
     }
-    zeileZeigen(z);
     SummenBilden();
 }
 
 void TfrmZahlungsverkehrNeu::SummenBilden() {
     summen = ::SummenBilden(ZVListeIntern, !bearbeitbar(), merkRestzahlbetrag);
-    const bool kontosort = cbSortierung->currentIndex() == ZVSortierung::KontoBelegdatumRechnung;
-    {
-        const QSignalBlocker sperre(Raster);
-        fuellen = true;
-        for (int z = 0; z < int(ZVListeIntern.size()) && z < Raster->rowCount(); ++z) {
-            const Betrag s = ZVListeIntern[size_t(z)].Summe;
-            if (QTableWidgetItem* item = Raster->item(z, Summe)) {
-                item->setText(s.istNull() || !kontosort ? QString() : BetragText(s));
-                item->setForeground(s.cent() < 0 ? Qt::red : Raster->palette().text().color());
-            }
-        }
-        fuellen = false;
-    }
+    Modell->summenGeaendert();
     laMarkiert->setText(QStringLiteral("markierte OP: %1").arg(summen.Markiert));
     laAnzahl->setText(QStringLiteral("Gesamtanzahl OP: %1").arg(summen.Anzahl));
     if (merk.OPAusgleich) {
@@ -503,15 +441,36 @@ void TfrmZahlungsverkehrNeu::SummenBilden() {
                                           : QStringLiteral("Zahlbetrag:"));
         laZahlbetrag->setText(BetragText(merk.ZV ? summen.Zahlbetrag : summen.Gesamt));
     }
-    const int z = aktuelleZeile();
-    btnRestbetragIstSkonto->setEnabled(
-        z >= 0 && ZVListeIntern[size_t(z)].Haken &&
-        RestAlsSkontoMoeglich(ZVListeIntern[size_t(z)], summen.Restzahlbetrag, kunde()));
+    infoZeigen();
     Q_EMIT SummenGeaendert();
 }
 
+void TfrmZahlungsverkehrNeu::infoZeigen() {
+    const int z = aktuelleZeile();
+    const bool zeigen = bearbeitbar() && z >= 0 && ZVListeIntern[size_t(z)].Haken;
+    Info->setVisible(zeigen);
+    if (!zeigen)
+        return;
+    const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
+    laInfo->setText(e.Bezeichnung + QStringLiteral(" (RN: ") + e.Rechnungsnummer + u')');
+    // Without anything to pay there is no discount to enter.
+    btnSkontoeingabe->setEnabled(!e.zuzahlen.istNull());
+    // Only a settlement has a rest the discount could take.
+    btnRestbetragIstSkonto->setEnabled(merk.OPAusgleich &&
+                                       RestAlsSkontoMoeglich(e, summen.Restzahlbetrag, kunde()));
+}
+
+void TfrmZahlungsverkehrNeu::zelleBearbeiten(int spalte) {
+    const int z = aktuelleZeile();
+    if (z < 0)
+        return;
+    const QModelIndex zelle = Modell->index(z, spalte);
+    Raster->setCurrentIndex(zelle);
+    Raster->edit(zelle);
+}
+
 int TfrmZahlungsverkehrNeu::aktuelleZeile() const {
-    const int z = Raster->currentRow();
+    const int z = Raster->currentIndex().row();
     return z >= 0 && z < int(ZVListeIntern.size()) ? z : -1;
 }
 
@@ -534,7 +493,7 @@ void TfrmZahlungsverkehrNeu::einzelpostenEintragen() {
                                 BetragText(p.RechBetrag),
                                 BetragText(p.ZahlBetrag),
                                 p.SkontoSatz == 0 ? QString() : DatumText(p.Skontodatum),
-                                prozentText(p.SkontoSatz),
+                                Prozenttext(p.SkontoSatz),
                                 BetragText(p.Skonto),
                                 p.Bemerkung};
         for (int s = 0; s < texte.size(); ++s) {

@@ -11,8 +11,9 @@ class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTableView;
 class QTableWidget;
-class QTableWidgetItem;
+class OPListenModell;
 class TDataModule1;
 
 // The open-item list frame: the lists of customers' and suppliers' items and, with check marks
@@ -76,8 +77,15 @@ public:
     QPushButton* btnAnzeigen;
     QPushButton* btnOPAnfuegen;
     QPushButton* btnDruckansicht;
+    // The info panel of a checked row in the payment run and the settlement: the row's account
+    // and invoice, and the entries of its discount and amount.
+    QWidget* Info;
+    QLabel* laInfo;
+    QPushButton* btnSkontoeingabe;
     QPushButton* btnRestbetragIstSkonto;
-    QTableWidget* Raster;
+    QPushButton* btnTeilzahlung;
+    QTableView* Raster;
+    OPListenModell* Modell;
     QTableWidget* Einzelposten;
     QLabel* laZahlbetragText;
     QLabel* laZahlbetrag;
@@ -110,7 +118,6 @@ private:
     tZVSummen summen;
     ZVModus modus;
     bool eingerichtet = false;
-    bool fuellen = false;
     // Opened with Shift held: several rows can be selected and deleted.
     bool wartung = false;
     bool passwortChecked = false;
@@ -118,8 +125,10 @@ private:
     bool kunde() const;
     bool bearbeitbar() const;
     tOPFilter filter() const;
-    void zeileZeigen(int zeile);
-    void zelleGeaendert(QTableWidgetItem* item);
+    void hakenSetzen(int zeile, bool haken);
+    void eingabePruefen(int zeile, int spalte, const QString& text);
+    void infoZeigen();
+    void zelleBearbeiten(int spalte);
     void einzelpostenEintragen();
     void anzeigenKlick();
     void druckansicht();
