@@ -118,14 +118,17 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     Einzelposten->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* filterzeile = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{
-             cbKonten, edKonto, btnKontoauswahl, cbZahlungsart, edRechnungsnummer, chkFaelligBis,
-             deFaelligBis, cbSortierung, btnAnzeigen})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbKonten, edKonto, btnKontoauswahl, cbZahlungsart,
+                                         edRechnungsnummer, chkFaelligBis, deFaelligBis})
         filterzeile->addWidget(w);
     filterzeile->addStretch();
+    // The order and the switches on a row of their own: in one row the page grew wider than a
+    // screen of 1400 pixels.
     auto* zweite = new QHBoxLayout;
-    for (QWidget* w : std::initializer_list<QWidget*>{chkAusgeglichene, chkGeloeschte,
-                                                      btnOPAnfuegen, btnDruckansicht})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{cbSortierung, btnAnzeigen, chkAusgeglichene, chkGeloeschte,
+                                         btnOPAnfuegen, btnDruckansicht})
         zweite->addWidget(w);
     zweite->addStretch();
     auto* infozeile = new QHBoxLayout(Info);
@@ -366,10 +369,11 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         Modell->neu(bearbeitbar(), kunde(), kontosortierung);
     }
     Raster->setColumnHidden(Summe, !kontosortierung);
-    Raster->resizeColumnsToContents();
     einzelpostenEintragen();
     Q_EMIT ListeGeladen();
     SummenBilden();
+    // After the sums: the sum column is filled by them.
+    Raster->resizeColumnsToContents();
     if (!geaendert.isEmpty())
         Benutzer().warnung(QStringLiteral("Der offene Posten der Rechnung \"%1\" hat sich "
                                           "geändert!\r\rBitte überprüfen Sie die Skonto- und "
