@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -16,10 +17,32 @@ const char* utf8(const QByteArray& b) {
 }
 
 // Comparisons of text the way users expect them: without regard to case, ä/ö/ü included.
-int vergleicheDeutsch(void*, int l1, const void* t1, int l2, const void* t2) {
+int vergleicheDeutschVoll(int l1, const void* t1, int l2, const void* t2) {
     const QString a = GrossSchreiben(QString::fromUtf8(static_cast<const char*>(t1), l1));
     const QString b = GrossSchreiben(QString::fromUtf8(static_cast<const char*>(t2), l2));
     return a.compare(b);
+}
+
+// The same order without building texts while both are plain ASCII, as account numbers and
+// invoice numbers mostly are: grouping and sorting a long list compares them many thousand
+// times.
+int vergleicheDeutsch(void*, int l1, const void* t1, int l2, const void* t2) {
+    const auto* a = static_cast<const unsigned char*>(t1);
+    const auto* b = static_cast<const unsigned char*>(t2);
+    const int n = std::min(l1, l2);
+    for (int i = 0; i < n; ++i) {
+        unsigned char x = a[i];
+        unsigned char y = b[i];
+        if ((x | y) & 0x80)
+            return vergleicheDeutschVoll(l1, t1, l2, t2);
+        if (x >= 'a' && x <= 'z')
+            x -= 0x20;
+        if (y >= 'a' && y <= 'z')
+            y -= 0x20;
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return l1 == l2 ? 0 : (l1 < l2 ? -1 : 1);
 }
 
 void gross(sqlite3_context* ctx, int, sqlite3_value** argv) {

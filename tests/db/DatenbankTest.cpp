@@ -1,6 +1,8 @@
 #include "Datenbank.h"
 #include "TestVerzeichnis.h"
+#include "Text.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -111,6 +113,25 @@ TEST_F(DatenbankTest, VergleichOhneGrossKleinSchreibungAuchBeiUmlauten) {
                                 {QStringLiteral("müller")}),
               1);
     EXPECT_EQ(AnzahlDatensaetze(db, QStringLiteral("SELECT * FROM t WHERE 1=0")), 0);
+}
+
+// The column order is the order of the texts in capitals, whether a text is plain ASCII, holds
+// umlauts or is the start of another.
+TEST_F(DatenbankTest, SortierungWieInGrossbuchstaben) {
+    const QStringList namen = {"abc",    "ABD", "ab",    "Ab1",  "Müller", "MUELLER", "mz",
+                               "Zürich", "zz",  "",      "a b",  "A-B",    "äa",      "Äb",
+                               "10",     "9",   "RE-10", "re-9", "ß",      "x~",      "X{"};
+    for (const QString& n : namen)
+        db.ausfuehren(QStringLiteral("INSERT INTO t (Name) VALUES (?)"), {n});
+    QStringList sortiert;
+    Abfrage q(db, QStringLiteral("SELECT Name FROM t ORDER BY Name, ID"));
+    while (q.naechste())
+        sortiert << q.text(0);
+    QStringList erwartet = namen;
+    std::stable_sort(erwartet.begin(), erwartet.end(), [](const QString& a, const QString& b) {
+        return GrossSchreiben(a).compare(GrossSchreiben(b)) < 0;
+    });
+    EXPECT_EQ(sortiert, erwartet);
 }
 
 TEST_F(DatenbankTest, TransaktionOhneBestaetigungHinterlaesstNichts) {
