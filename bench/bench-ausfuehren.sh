@@ -4,6 +4,7 @@
 set -e
 admin="$1"
 bench="$2"
+seite="$3"
 verzeichnis="${KIVO_BENCH_DIR:-/tmp/kivo-bench/daten}"
 if [ ! -e "$verzeichnis/daten/Bench/30000/daten.mdb" ]; then
     rm -rf "$verzeichnis"
@@ -18,6 +19,9 @@ then
     echo bench | "$admin" benutzer "$verzeichnis" Bench Bench BE admin
 fi
 KIVO_BENCH_DIR="$verzeichnis" "$bench" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
+# The open-item page up to its first drawn screen, off screen.
+KIVO_BENCH_DIR="$verzeichnis" QT_QPA_PLATFORM=offscreen "$seite" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 
 # The balance list of the whole business as a script gets it: the whole kivo-admin process,
