@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
-#include <future>
 #include <thread>
 #include <vector>
 #include <zip.h>
@@ -129,26 +128,28 @@ VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdich
             if (quelle.error() != QFileDevice::NoError)
                 return VorverdichtungsFehler::Lesen;
             gelesen += b.roh.size();
+            // A file that grew meanwhile ends at the size it had when packing began.
             ende = gelesen >= gesamt || b.roh.isEmpty();
             bloecke.push_back(std::move(b));
         }
-        // The last block ends the stream; a file that grew meanwhile still ends here, whole
-        // up to the size it had when packing began.
-        std::vector<std::future<void>> arbeit;
-        for (size_t i = 0; i < bloecke.size(); ++i) {
+        // Each core takes every kerne-th block of the round; the last block ends the stream.
+        const auto blockVerdichten = [&](size_t i) {
             const QByteArray& davor = i == 0 ? vorher : bloecke[i - 1].roh;
             const int laenge = int(std::min<qsizetype>(davor.size(), Woerterbuch));
-            const char* anfang = davor.constData() + davor.size() - laenge;
             const bool letzter = ende && i + 1 == bloecke.size();
-            arbeit.push_back(std::async(std::launch::async, verdichten, std::ref(bloecke[i]),
-                                        anfang, laenge, letzter, stufe));
-            if (int(arbeit.size()) >= kerne) {
-                arbeit.front().wait();
-                arbeit.erase(arbeit.begin());
-            }
-        }
-        for (auto& a : arbeit)
-            a.wait();
+            verdichten(bloecke[i], davor.constData() + davor.size() - laenge, laenge, letzter,
+                       stufe);
+        };
+        std::vector<std::thread> arbeiter;
+        for (int k = 1; k < kerne; ++k)
+            arbeiter.emplace_back([&, k] {
+                for (size_t i = size_t(k); i < bloecke.size(); i += size_t(kerne))
+                    blockVerdichten(i);
+            });
+        for (size_t i = 0; i < bloecke.size(); i += size_t(kerne))
+            blockVerdichten(i);
+        for (std::thread& t : arbeiter)
+            t.join();
         for (const Block& b : bloecke) {
             if (!b.ok)
                 return VorverdichtungsFehler::Schreiben;
