@@ -64,11 +64,7 @@ bool speichernFragtVielleicht(const tBuchung& b, bool ausgleichsdialog) {
 // offered discount; nullopt when none or several fit.
 std::optional<tOPAusgleich> ausgleichVorschlagen(TDataModule1& dm, qint64 konto, const QDate& datum,
                                                  Betrag betrag, const QString& rechnungsnummer) {
-    const tZVModusDaten m = ZVModusDaten(AusgleichsModus(konto), konto);
-    tOPFilter f;
-    f.KontoArt = m.KontoArt;
-    f.BEJa = m.BEJa;
-    f.BENein = m.BENein;
+    tOPFilter f = ModusFilter(ZVModusDaten(AusgleichsModus(konto), konto));
     f.Konto = konto;
     std::optional<tOPAusgleich> vorschlag;
     for (tZVListeEintrag& e : OffenePostenLaden(dm, f)) {

@@ -63,6 +63,16 @@ void sortieren(std::vector<tZVListeEintrag>& liste, int sortierung) {
 
 } // namespace
 
+tOPFilter ModusFilter(const tZVModusDaten& modus) {
+    tOPFilter f;
+    f.KontoArt = modus.KontoArt;
+    f.BEJa = modus.BEJa;
+    f.BENein = modus.BENein;
+    f.PosBetraege = modus.PosBetraege;
+    f.NegBetraege = modus.NegBetraege;
+    return f;
+}
+
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& f) {
     Datenbank& daten = dm.ADOConnection_Daten;
     const tKontenGrenzen grenzen =

@@ -2,6 +2,7 @@
 
 #include "Betrag.h"
 #include "Sichtbarkeit.h"
+#include "ZVModus.h"
 
 #include <QDate>
 #include <QString>
@@ -63,6 +64,9 @@ struct tOPFilter {
     // Whose rules decide which items show; without, the logged-in user's.
     std::optional<tSichtbarkeit> Sichtbarkeit;
 };
+
+// The filter a mode of the list starts with: the kind, the direct-debit and balance choices.
+tOPFilter ModusFilter(const tZVModusDaten& modus);
 
 // The items of the filter with their terms from the first row, in the chosen order; the
 // discount is not yet offered (SkontoVorschlagen). Items of accounts the business does not

@@ -85,14 +85,7 @@ void NichtZugeordneteEntfernen(TDataModule1& dm, std::vector<tZVListeEintrag>& l
 
 std::vector<tZVListeEintrag> ZahllaufPostenLaden(TDataModule1& dm, ZVModus modus, int zahlbankId,
                                                  bool nurZugeordnete, const QDate& heute) {
-    const tZVModusDaten m = ZVModusDaten(modus);
-    tOPFilter f;
-    f.KontoArt = m.KontoArt;
-    f.BEJa = m.BEJa;
-    f.BENein = m.BENein;
-    f.PosBetraege = m.PosBetraege;
-    f.NegBetraege = m.NegBetraege;
-    std::vector<tZVListeEintrag> liste = OffenePostenLaden(dm, f);
+    std::vector<tZVListeEintrag> liste = OffenePostenLaden(dm, ModusFilter(ZVModusDaten(modus)));
     if (nurZugeordnete)
         NichtZugeordneteEntfernen(dm, liste, zahlbankId);
     for (tZVListeEintrag& e : liste)

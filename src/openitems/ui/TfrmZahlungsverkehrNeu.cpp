@@ -295,16 +295,11 @@ void TfrmZahlungsverkehrNeu::OffenePostenEintragen(ZVModus neu, qint64 konto, Be
 }
 
 tOPFilter TfrmZahlungsverkehrNeu::filter() const {
-    tOPFilter f;
-    f.KontoArt = merk.KontoArt;
-    f.BEJa = merk.BEJa;
-    f.BENein = merk.BENein;
+    tOPFilter f = ModusFilter(merk);
     if (!bearbeitbar()) {
         f.BEJa = cbZahlungsart->currentIndex() != 2;
         f.BENein = cbZahlungsart->currentIndex() != 1;
     }
-    f.PosBetraege = merk.PosBetraege;
-    f.NegBetraege = merk.NegBetraege;
     f.Konto = merkKonto;
     if (merkKonto != 0 && !bearbeitbar())
         f.Rechnungsnummer = edRechnungsnummer->text().trimmed();
