@@ -92,6 +92,24 @@ zip_int64_t schreibquelle(void* zustand, void* daten, zip_uint64_t laenge, zip_s
 // Deflating takes most of the time; libzip's encrypting and writing the rest of the bar.
 constexpr int Verdichtungsanteil = 80;
 
+// The failures of packing a member, for the user; datei names the member's file.
+tArchivErgebnis packFehler(VorverdichtungsFehler f, const QString& datei) {
+    const QString name = QDir::toNativeSeparators(datei);
+    switch (f) {
+    case VorverdichtungsFehler::Lesen:
+        return fehlschlag(ArchivFehler::Lesen,
+                          QStringLiteral("Die Datei %1 kann nicht gelesen werden").arg(name));
+    case VorverdichtungsFehler::Abgebrochen:
+        return fehlschlag(ArchivFehler::Abgebrochen,
+                          QStringLiteral("Das Packen wurde abgebrochen"));
+    case VorverdichtungsFehler::LaufwerkVoll:
+        return fehlschlag(ArchivFehler::LaufwerkVoll, QStringLiteral("Das Laufwerk ist voll"));
+    default:
+        return fehlschlag(ArchivFehler::Schreiben,
+                          QStringLiteral("Die Datei %1 kann nicht gepackt werden").arg(name));
+    }
+}
+
 // Progress of writing: libzip reports the share done; the member shown is the one that share of
 // the total size falls into.
 struct Packfortschritt {
@@ -276,9 +294,7 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
     for (const tArchivEintrag& e : eintraege) {
         const qint64 groesse = DateiGroesse(e.Datei);
         if (groesse < 0)
-            return fehlschlag(ArchivFehler::Lesen,
-                              QStringLiteral("Die Datei %1 kann nicht gelesen werden")
-                                  .arg(QDir::toNativeSeparators(e.Datei)));
+            return packFehler(VorverdichtungsFehler::Lesen, e.Datei);
         fortschritt.gesamt += groesse;
         fortschritt.grenzen.emplace_back(fortschritt.gesamt, QFileInfo(e.Name).fileName());
     }
@@ -294,23 +310,8 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
                         fortschrittText.isEmpty() ? name : fortschrittText + u'\r' + name);
                 return !Benutzer().abgebrochen();
             });
-        switch (f) {
-        case VorverdichtungsFehler::Keiner:
-            break;
-        case VorverdichtungsFehler::Lesen:
-            return fehlschlag(ArchivFehler::Lesen,
-                              QStringLiteral("Die Datei %1 kann nicht gelesen werden")
-                                  .arg(QDir::toNativeSeparators(e.Datei)));
-        case VorverdichtungsFehler::Abgebrochen:
-            return fehlschlag(ArchivFehler::Abgebrochen,
-                              QStringLiteral("Das Packen wurde abgebrochen"));
-        case VorverdichtungsFehler::LaufwerkVoll:
-            return fehlschlag(ArchivFehler::LaufwerkVoll, QStringLiteral("Das Laufwerk ist voll"));
-        case VorverdichtungsFehler::Schreiben:
-            return fehlschlag(ArchivFehler::Schreiben,
-                              QStringLiteral("Die Datei %1 kann nicht gepackt werden")
-                                  .arg(QDir::toNativeSeparators(e.Datei)));
-        }
+        if (f != VorverdichtungsFehler::Keiner)
+            return packFehler(f, e.Datei);
         davor += v->Groesse;
         zip_source_t* datei = VorverdichteteQuelle(za.get(), *v);
         const zip_int64_t index = datei ? zip_file_add(za.get(), e.Name.toUtf8().constData(), datei,
@@ -319,9 +320,7 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
         if (index < 0) {
             if (datei)
                 zip_source_free(datei);
-            return fehlschlag(ArchivFehler::Schreiben,
-                              QStringLiteral("Die Datei %1 kann nicht gepackt werden")
-                                  .arg(QDir::toNativeSeparators(e.Datei)));
+            return packFehler(VorverdichtungsFehler::Schreiben, e.Datei);
         }
         zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
                                 passwort.constData());
@@ -339,10 +338,9 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
     }
     zip_error_t* grund = zip_get_error(za.get());
     if (zip_error_code_zip(grund) == ZIP_ER_CANCELLED)
-        return fehlschlag(ArchivFehler::Abgebrochen,
-                          QStringLiteral("Das Packen wurde abgebrochen"));
+        return packFehler(VorverdichtungsFehler::Abgebrochen, {});
     if (schreibziel.laufwerkVoll)
-        return fehlschlag(ArchivFehler::LaufwerkVoll, QStringLiteral("Das Laufwerk ist voll"));
+        return packFehler(VorverdichtungsFehler::LaufwerkVoll, {});
     const ArchivFehler art = zip_error_code_zip(grund) == ZIP_ER_WRITE  ? ArchivFehler::Schreiben
                              : zip_error_code_zip(grund) == ZIP_ER_READ ? ArchivFehler::Lesen
                                                                         : ArchivFehler::Schreiben;
