@@ -65,6 +65,10 @@ struct tOPFilter {
     std::optional<tSichtbarkeit> Sichtbarkeit;
 };
 
+// The discount still to offer on an item when part of it was already taken with an earlier
+// payment: never more than the item's discount, never of the other sign.
+Betrag SkontoRest(Betrag skonto, Betrag gezogen);
+
 // The filter a mode of the list starts with: the kind, the direct-debit and balance choices.
 tOPFilter ModusFilter(const tZVModusDaten& modus);
 
