@@ -6,6 +6,13 @@
 
 #include <QSet>
 
+bool BuchtWieGeld(int bereichsart, int bereichId, qint64 konto, const tKontenGrenzen& transit) {
+    if (IstGeldbereich(bereichsart))
+        return true;
+    return bereichId == BereichZahlungslauf && transit.KontoVon != 0 && konto >= transit.KontoVon &&
+           konto <= transit.KontoBis;
+}
+
 Betrag SaldoWirkung(qint64 k, qint64 konto, qint64 gkonto, const QString& seite, Betrag betrag) {
     const QString s = seite.toUpper();
     const int vorzeichen = s == u"E" ? 1 : s == u"A" ? -1 : 0;

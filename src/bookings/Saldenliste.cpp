@@ -5,6 +5,8 @@
 #include "DataModule.h"
 #include "Datenbank.h"
 #include "Erfassungsliste.h"
+#include "Salden.h"
+#include "Sitzung.h"
 #include "Textschluessel.h"
 
 #include <QStringList>
@@ -66,8 +68,10 @@ void buchungenSummieren(Datenbank& daten, const QDate& stichtag, const tSaldenli
     while (q.naechste()) {
         const qint64 konto = q.ganzzahl(0);
         const qint64 gkonto = q.ganzzahl(1);
-        const auto bereich = bereiche.find(int(q.ganzzahl(2)));
-        const bool geld = bereich != bereiche.end() && IstGeldbereich(bereich->second.Bereichsart);
+        const int bereichId = int(q.ganzzahl(2));
+        const auto bereich = bereiche.find(bereichId);
+        const bool geld = BuchtWieGeld(bereich != bereiche.end() ? bereich->second.Bereichsart : 0,
+                                       bereichId, konto, umfang.Transit);
         const Betrag einnahmen = q.betrag(3);
         const Betrag ausgaben = q.betrag(4);
         const Betrag kontoSoll = geld ? einnahmen : ausgaben;
@@ -84,6 +88,7 @@ void buchungenSummieren(Datenbank& daten, const QDate& stichtag, const tSaldenli
 tSaldenlistenUmfang SaldenlistenUmfangLaden(TDataModule1& dm) {
     tSaldenlistenUmfang umfang;
     umfang.Sichtbarkeit = SichtbarkeitLaden(dm.ADOConnection_Bereich);
+    umfang.Transit = KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit);
     if (umfang.Sichtbarkeit.UserStatus <= StatusAdministrator)
         return umfang;
     umfang.Bereiche = SichtbareBereiche(dm.ADOConnection_Daten, dm.ADOConnection_Bereich);
