@@ -62,6 +62,12 @@ QString SkontoZeilenBilden(Datenbank& daten, const std::vector<tKontenbereich>& 
     // no account to book it on. The item's first row names that booking also for an instalment
     // ("R100#01"), whose invoice booking carries the number without the suffix.
     const std::vector<tRechnungszeile> rechnung = rechnungszeilen(daten, e.ErsteBuchungsID);
+    if (rechnung.empty() && e.ErsteBuchungsID < 0)
+        return QStringLiteral("Der offene Posten \"%1\" (Konto %2) wurde von Hand angelegt. "
+                              "Ohne Buchung der Rechnung kann der Skonto keinem Konto zugeordnet "
+                              "werden.")
+            .arg(e.Rechnungsnummer)
+            .arg(e.Konto);
     if (rechnung.empty())
         return QStringLiteral("Die Buchung der Rechnung \"%1\" (Konto %2) ist nicht mehr "
                               "vorhanden. Der Skonto kann keinem Konto zugeordnet werden.")

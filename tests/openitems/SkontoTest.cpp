@@ -96,6 +96,45 @@ TEST_F(SkontoNachTeilzahlung, ImZahllauf) {
     EXPECT_EQ(skontoBuchungen(), 2000);
 }
 
+// An opening-balance item entered by hand has no invoice booking whose accounts could take its
+// discount: it stays out of the run, named, and the rest is paid when the user agrees.
+TEST_F(SkontoNachTeilzahlung, HandpostenMitSkontoBleibtAlleinAussen) {
+    skontoRechnungBuchen(false);
+    op(90001, "EB1", 50000, 0, "2024-03-05", 2, 1000);
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    const auto alleAnhaken = [this] {
+        tZahllaufAuswahl a = auswahl();
+        for (tZVListeEintrag& e : a.Posten) {
+            e.Haken = true;
+            SkontoVorschlagen(e, WannSkonto::Immer, false, Heute());
+        }
+        return a;
+    };
+    const QString meldung =
+        QStringLiteral("Diese Posten werden nicht bezahlt:\r\rDer offene Posten \"EB1\" (Konto "
+                       "90001) wurde von Hand angelegt. Ohne Buchung der Rechnung kann der Skonto "
+                       "keinem Konto zugeordnet werden.");
+    const QString vorher = zvInhalt();
+    fragen.antworten = {Antwort::Nein};
+    EXPECT_FALSE(ZahlungStarten(dm, alleAnhaken(), true).Ok);
+    EXPECT_EQ(fragen.letzterText(),
+              meldung + QStringLiteral("\r\rMöchten Sie die übrigen Posten bezahlen?"));
+    EXPECT_EQ(zvInhalt(), vorher);
+
+    fragen.antworten = {Antwort::Ja, Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, alleAnhaken(), true);
+    ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_EQ(r.Summe.cent(), 98000);
+    EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
+    EXPECT_EQ(saldo(90001, QStringLiteral("EB1")), 50000);
+
+    // Alone it refuses the run with the same words.
+    const QString danach = zvInhalt();
+    EXPECT_FALSE(ZahlungStarten(dm, alleAnhaken(), true).Ok);
+    EXPECT_EQ(fragen.letzterText(), meldung);
+    EXPECT_EQ(zvInhalt(), danach);
+}
+
 TEST(SkontoRest, NieUeberDenSkontoUndNieMitAnderemVorzeichen) {
     const auto rest = [](qint64 skonto, qint64 gezogen) {
         return SkontoRest(Betrag::ausCent(skonto), Betrag::ausCent(gezogen)).cent();
