@@ -3,12 +3,16 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Datum.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
+#include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "ZVBetraege.h"
 
 namespace {
+
+const QString RestNichtNull = QStringLiteral("Der Restzahlbetrag muss 0 ergeben!");
 
 Betrag gezahlt(const tOPAusgleich& a) {
     Betrag summe;
@@ -116,9 +120,28 @@ QString OPAusgleichPruefen(const tOPAusgleich& a) {
         if (a.UeberzahlungRechNr.trimmed().isEmpty())
             return QStringLiteral("Bitte geben Sie eine Rechnungsnummer ein!");
     } else if (!AusgleichRest(a).istNull()) {
-        return QStringLiteral("Der Restzahlbetrag muss 0 ergeben!");
+        return RestNichtNull;
     }
     return {};
+}
+
+std::optional<QString> AusgleichenOderAkonto(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b) {
+    if (IstUeberzahlung(a) || AusgleichRest(a).istNull())
+        return OPsAusgleichen(dm, a, b);
+    if (Benutzer().frage(
+            Meldungsart::Bestaetigung,
+            RestNichtNull +
+                QStringLiteral("\r\rMöchten Sie die "
+                               "Zahlung ohne Ausgleich als Akontozahlung buchen? Sie "
+                               "wird ein eigener offener Posten des Kontos, den spätere "
+                               "Zahlläufe und Ausgleiche verrechnen."),
+            Knoepfe::JaNein) != Antwort::Ja)
+        return std::nullopt;
+    tBuchungsListenEintrag& h = b.BuchungsListe.front();
+    if (h.Rechungsnummer.trimmed().isEmpty())
+        h.Rechungsnummer = QStringLiteral("Akonto ") + DatumText(h.BelegDatum);
+    b.OPListe.clear();
+    return QString();
 }
 
 QString OPsAusgleichen(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b) {
