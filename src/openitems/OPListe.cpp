@@ -7,6 +7,7 @@
 #include "OffenePosten.h"
 #include "OffenePostenAusgeglichen.h"
 #include "Sitzung.h"
+#include "Textschluessel.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -201,6 +202,20 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     }
     sortieren(liste, f.Sortierung);
     return liste;
+}
+
+std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe, bool kunden) {
+    const QString text = eingabe.section(u'-', 0, 0).trimmed();
+    bool zahl = false;
+    qint64 konto = text.toLongLong(&zahl);
+    if (!zahl && !text.isEmpty()) {
+        const auto ts = TextschluesselHolen(dm.ADOConnection_Archiv, Sitzung().MNr, text);
+        konto = ts ? ts->Konto : 0;
+    }
+    const int art = KontoArtErmitteln(konto);
+    const bool passend = kunden ? art == KontoArt::Kunde
+                                : art == KontoArt::Lieferant || art == KontoArt::LieferantKosten;
+    return passend ? std::optional(konto) : std::nullopt;
 }
 
 QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer) {

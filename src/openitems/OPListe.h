@@ -77,6 +77,10 @@ tOPFilter ModusFilter(const tZVModusDaten& modus);
 // see are left out, and so are items with a booking behind them the user may not see.
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& filter);
 
+// The account the list's account field names: a number ("90001" or "90001 - Name"), or the name
+// of a text key whose account is of the kind shown (customers, or suppliers of both kinds).
+std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe, bool kunden);
+
 // The highest receipt number of the bookings behind an item; read apart from the list, for the
 // rows the user gets to see.
 QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer);
