@@ -27,9 +27,18 @@ struct tSaldo {
 // credits GKonto (the supplier), "E" the reverse.
 bool BuchtWieGeld(int bereichsart, int bereichId, qint64 konto, const tKontenGrenzen& transit);
 
-// The effect of one row that books like money on account k, debit minus credit: + for
-// (Konto k, "E") and (GKonto k, "A"), - for (Konto k, "A") and (GKonto k, "E"); a row with k on
-// both sides moves nothing. Cash, bank and clearing accounts only see such rows.
+// The account a row debits and the one it credits by that rule; both 0 for a side that is
+// neither "E" nor "A".
+struct tBuchungsseiten {
+    qint64 Soll = 0;
+    qint64 Haben = 0;
+};
+tBuchungsseiten Buchungsseiten(bool wieGeld, qint64 konto, qint64 gkonto, const QString& seite);
+
+// The effect of one row that books like money on account k, debit minus credit (Buchungsseiten):
+// + for (Konto k, "E") and (GKonto k, "A"), - for (Konto k, "A") and (GKonto k, "E"); a row with
+// k on both sides moves nothing. Cash, bank and clearing accounts only see such rows, so their
+// balances (the mask's panel, the closing, SaldoBerechnen) follow the rule through this.
 Betrag SaldoWirkung(qint64 k, qint64 konto, qint64 gkonto, const QString& seite, Betrag betrag);
 
 // From the last Salden row on or before DatumVon plus the bookings after it.

@@ -72,14 +72,12 @@ void buchungenSummieren(Datenbank& daten, const QDate& stichtag, const tSaldenli
         const auto bereich = bereiche.find(bereichId);
         const bool geld = BuchtWieGeld(bereich != bereiche.end() ? bereich->second.Bereichsart : 0,
                                        bereichId, konto, umfang.Transit);
-        const Betrag einnahmen = q.betrag(3);
-        const Betrag ausgaben = q.betrag(4);
-        const Betrag kontoSoll = geld ? einnahmen : ausgaben;
-        const Betrag kontoHaben = geld ? ausgaben : einnahmen;
-        konten[konto].Soll += kontoSoll;
-        konten[konto].Haben += kontoHaben;
-        konten[gkonto].Soll += kontoHaben;
-        konten[gkonto].Haben += kontoSoll;
+        for (const auto& [seite, betrag] : {std::pair{QStringLiteral("E"), q.betrag(3)},
+                                            std::pair{QStringLiteral("A"), q.betrag(4)}}) {
+            const tBuchungsseiten s = Buchungsseiten(geld, konto, gkonto, seite);
+            konten[s.Soll].Soll += betrag;
+            konten[s.Haben].Haben += betrag;
+        }
     }
 }
 
