@@ -5,12 +5,45 @@ namespace {
 
 class Mt940Befehl : public Importumgebung, public KivoAdminAufruf {
 protected:
-    int mt940(const QString& bereich, const QString& pfad) {
-        return starten({QStringLiteral("mt940"), inst.datenverzeichnis(), inst.bereich(),
-                        inst.mnr(), inst.benutzer(), bereich, QStringLiteral("03.2024"), pfad},
+    int mt940(const QString& bereich, const QString& pfad, const QStringList& optionen = {}) {
+        return starten(QStringList{QStringLiteral("mt940"), inst.datenverzeichnis(), inst.bereich(),
+                                   inst.mnr(), inst.benutzer(), bereich, QStringLiteral("03.2024"),
+                                   pfad} +
+                           optionen,
                        inst.passwort().toUtf8() + '\n');
     }
 };
+
+// A damaged file is refused with what is wrong and nothing written; --trotzdem imports what
+// can be read.
+TEST_F(Mt940Befehl, BeschaedigteDateiNurMitTrotzdem) {
+    for (const tBeschaedigteDatei& f : beschaedigteDateien()) {
+        SCOPED_TRACE(f.name.toStdString());
+        const QString pfad = datei(f.inhalt, f.name);
+        EXPECT_EQ(mt940(QStringLiteral("2"), pfad), 1);
+        EXPECT_TRUE(fehler.startsWith(QStringLiteral("kivo-admin: ") + f.befund + u'\n'))
+            << fehler.toStdString();
+        EXPECT_TRUE(fehler.endsWith(QStringLiteral(
+            "kivo-admin: Die Importdatei ist nicht vollständig lesbar oder ihre Salden gehen "
+            "nicht auf; es wurde nichts importiert. Mit --trotzdem werden die lesbaren Umsätze "
+            "importiert.\n")))
+            << fehler.toStdString();
+        EXPECT_EQ(aus, QString());
+        EXPECT_EQ(pool(), QString());
+        EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ImportierteDateien")), 0);
+    }
+    for (const tBeschaedigteDatei& f : beschaedigteDateien()) {
+        SCOPED_TRACE(f.name.toStdString());
+        daten().skript(QStringLiteral("DELETE FROM Erfassungen_Import"));
+        EXPECT_EQ(mt940(QStringLiteral("2"), datei(f.inhalt, f.name), {"--trotzdem"}), 0)
+            << fehler.toStdString();
+        EXPECT_TRUE(fehler.startsWith(QStringLiteral("kivo-admin: ") + f.befund + u'\n'));
+        EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")), f.lesbar);
+    }
+    EXPECT_EQ(mt940(QStringLiteral("2"), datei(maerz), {"--gruendlich"}), 2);
+    EXPECT_EQ(fehler, QStringLiteral("kivo-admin: falscher Aufruf. Die Option --gruendlich gibt "
+                                     "es nicht.\n"));
+}
 
 TEST_F(Mt940Befehl, ImportiertDenMonatUndMeldetDieWiederholung) {
     daten().ausfuehren(

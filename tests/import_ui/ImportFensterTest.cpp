@@ -90,6 +90,7 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
                   QStringLiteral("01.03.2024-02.03.2024"));
         EXPECT_EQ(zusammenfassung(d, QStringLiteral("bereits importiert:")),
                   zweites ? QStringLiteral("ja, am 20.03.2024 10:00:00") : QStringLiteral("nein"));
+        EXPECT_EQ(zusammenfassung(d, QStringLiteral("Beanstandungen:")), QStringLiteral("keine"));
         ASSERT_TRUE(d.btnImport->isEnabled());
         if (zweites)
             fragen.antworten.push_back(Antwort::Nein);
@@ -107,8 +108,9 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
 TEST_F(ImportFenster, FremdeVerbindungWaehlenUndMerken) {
     TformImportAuswahl d(dm);
     ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
-    fragen.dateien.push_back(datei(":20:X\n:25:12345678/4711\n:61:2403050305D9,99NTRFNONREF\n"
-                                   ":86:105?00LASTSCHRIFT?32STROM AG\n"));
+    fragen.dateien.push_back(datei(":20:X\n:25:12345678/4711\n:60F:C240301EUR10,00\n"
+                                   ":61:2403050305D9,99NTRFNONREF\n"
+                                   ":86:105?00LASTSCHRIFT?32STROM AG\n:62F:C240305EUR0,01\n"));
     QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
     ASSERT_EQ(d.clbBanken->count(), 1);
     EXPECT_EQ(d.clbBanken->item(0)->checkState(), Qt::Unchecked);
@@ -122,6 +124,43 @@ TEST_F(ImportFenster, FremdeVerbindungWaehlenUndMerken) {
     EXPECT_EQ(VerbindungWaehlen({{{QStringLiteral("12345678"), QStringLiteral("4711"), {}}, {}}},
                                 BereichsverbindungenLaden(dm, 2)),
               0);
+}
+
+// A damaged file shows what is wrong in the summary and is asked about before the import:
+// "Nein" writes nothing, "Ja" imports the readable rows.
+TEST_F(ImportFenster, BeschaedigteDateiFragtVorDemImport) {
+    for (const bool ja : {false, true})
+        for (const tBeschaedigteDatei& f : beschaedigteDateien()) {
+            SCOPED_TRACE(f.name.toStdString() + (ja ? " ja" : " nein"));
+            daten().skript(QStringLiteral("DELETE FROM Erfassungen_Import"));
+            TformImportAuswahl d(dm);
+            ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+            fragen.dateien.push_back(datei(f.inhalt, f.name));
+            QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+            ASSERT_EQ(d.clbBanken->count(), 1);
+            EXPECT_EQ(d.clbBanken->item(0)->checkState(), Qt::Checked);
+            EXPECT_NE(zusammenfassung(d, QStringLiteral("Beanstandungen:")),
+                      QStringLiteral("keine"));
+            const QList<QTreeWidgetItem*> befund =
+                d.lvZusammenfassung->findItems(f.befund, Qt::MatchExactly, 1);
+            EXPECT_EQ(befund.size(), 1);
+            ASSERT_TRUE(d.btnImport->isEnabled());
+            fragen.antworten.push_back(ja ? Antwort::Ja : Antwort::Nein);
+            QTest::mouseClick(d.btnImport, Qt::LeftButton);
+            EXPECT_TRUE(fragen.letzterText().startsWith(
+                QStringLiteral("Die Importdatei ist nicht vollständig lesbar oder ihre Salden "
+                               "gehen nicht auf:\r\r") +
+                f.befund))
+                << fragen.letzterText().toStdString();
+            EXPECT_TRUE(fragen.letzterText().endsWith(
+                QStringLiteral("\r\rMöchten Sie die lesbaren Umsätze trotzdem importieren?")));
+            EXPECT_EQ(d.OKiDO, ja);
+            EXPECT_EQ(poolzeilen(), ja ? f.lesbar : 0);
+            EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ImportierteDateien WHERE "
+                                          "DateiName=?"),
+                           {f.name}),
+                      ja ? 1 : 0);
+        }
 }
 
 TEST_F(ImportFenster, BereichOhneSchnittstelle) {

@@ -261,9 +261,12 @@ void TformImportAuswahl::clbBankenClick(QListWidgetItem* eintrag) {
 void TformImportAuswahl::ZusammenfassungZeigen() {
     lvZusammenfassung->clear();
     btnImport->setEnabled(false);
+    merkBeanstandungen.clear();
     if (ImportKontoAuswahl < 0)
         return;
-    const tImportTestErgebnis2& info = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Info;
+    const tImportTestErgebnisEintrag& eintrag = ImportTestErgebnis[size_t(ImportKontoAuswahl)];
+    const tImportTestErgebnis2& info = eintrag.Info;
+    merkBeanstandungen = leser->beanstandungen(eintrag.Konto);
     const tImportDatei datei = ImportDateiBeschreiben(edDatei->text());
     const std::optional<QDateTime> zuletzt =
         ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, merkMonat, merkJahr);
@@ -293,6 +296,12 @@ void TformImportAuswahl::ZusammenfassungZeigen() {
     zeile(QStringLiteral("neue Personenkonten:"), QString::number(info.AnzahlNeuePKontenMonat));
     zeile(QStringLiteral("Belegnummernvergabe:"),
           QStringLiteral("%1 von %2").arg(info.AnzahlBelegnummern).arg(info.AnzahlSaetzeMonat));
+    zeile(QString(), QString());
+    zeile(QStringLiteral("Beanstandungen:"), merkBeanstandungen.isEmpty()
+                                                 ? QStringLiteral("keine")
+                                                 : QString::number(merkBeanstandungen.size()));
+    for (const QString& b : merkBeanstandungen)
+        zeile(QString(), b);
     btnImport->setEnabled(info.AnzahlUnpassendSaetzeMonat == 0 && info.AnzahlSaetzeMonat > 0);
 }
 
@@ -302,6 +311,15 @@ void TformImportAuswahl::btnImportClick() {
             QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
         return;
     }
+    if (!merkBeanstandungen.isEmpty() &&
+        Benutzer().frage(Meldungsart::Warnung,
+                         QStringLiteral("Die Importdatei ist nicht vollständig lesbar oder ihre "
+                                        "Salden gehen nicht auf:\r\r") +
+                             merkBeanstandungen.join(u'\r') +
+                             QStringLiteral("\r\rMöchten Sie die lesbaren Umsätze trotzdem "
+                                            "importieren?"),
+                         Knoepfe::JaNein) != Antwort::Ja)
+        return;
     if (merkBereitsImportiert &&
         Benutzer().frage(Meldungsart::Warnung,
                          QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\r"
@@ -309,11 +327,8 @@ void TformImportAuswahl::btnImportClick() {
                          Knoepfe::JaNein) != Antwort::Ja)
         return;
     const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
-    QStringList warnungen;
     const std::vector<tPoolzeile> zeilen = leser->poolzeilen(
-        konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()), warnungen);
-    for (const QString& w : warnungen)
-        Benutzer().warnung(w);
+        konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()));
     if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen,
                              {merkBuchungsbereich, merkKonto, merkMonat, merkJahr},
                              ImportDateiBeschreiben(edDatei->text())))

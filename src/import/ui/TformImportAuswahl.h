@@ -62,6 +62,8 @@ private:
     tImportTestErgebnisListe ImportTestErgebnis;
     int ImportKontoAuswahl = -1;
     bool merkBereitsImportiert = false;
+    // What speaks against the completeness of the chosen connection's rows.
+    QStringList merkBeanstandungen;
 
     const tImportFormat* gewaehltesFormat() const;
     void cbBankFormateSelect();
