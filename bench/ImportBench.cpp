@@ -110,7 +110,8 @@ struct Umgebung {
             dm.ADOConnection_Daten,
             PoolzeilenBilden(gelesen, {QStringLiteral("37040044"), QStringLiteral("532013000"), {}},
                              3, 2024, Erfassungstext::Empfaenger),
-            {2, 1800, 3, 2024}, {name, QDateTime(QDate(2024, 4, 1), QTime(8, 0)), datei.size()});
+            {2, 1800, 3, 2024}, {name, QDateTime(QDate(2024, 4, 1), QTime(8, 0)), datei.size()},
+            false);
     }
     void poolLeeren() {
         dm.ADOConnection_Daten.skript(

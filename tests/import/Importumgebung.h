@@ -54,7 +54,7 @@ protected:
     }
 
     // The whole import of a file into area 2 for March; the number of rows written.
-    std::optional<int> importieren(const QString& pfad) {
+    std::optional<int> importieren(const QString& pfad, bool erneut = false) {
         tMt940Leser leser;
         EXPECT_TRUE(leser.lesen(pfad));
         const tImportTestErgebnisListe liste = leser.testergebnis(3, 2024);
@@ -65,7 +65,7 @@ protected:
         return ImportPoolSchreiben(
             daten(),
             leser.poolzeilen(liste[size_t(wahl)].Konto, 3, 2024, Erfassungstext::Empfaenger),
-            {2, 1800, 3, 2024}, ImportDateiBeschreiben(pfad));
+            {2, 1800, 3, 2024}, ImportDateiBeschreiben(pfad), erneut);
     }
 
     QString pool() {

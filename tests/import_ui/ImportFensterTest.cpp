@@ -101,6 +101,35 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die "
                              "Datei trotzdem importieren?"));
+    // "Ja" imports it once more.
+    TformImportAuswahl d(dm);
+    ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+    fragen.dateien.push_back(pfad);
+    QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+    fragen.antworten.push_back(Antwort::Ja);
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_TRUE(d.OKiDO);
+    EXPECT_EQ(poolzeilen(), 4);
+}
+
+// Another workstation imports the file while the dialog shows it as new: the import is
+// refused in its own write transaction and the summary then says so.
+TEST_F(ImportFenster, InzwischenImportierteDateiWirdVerweigert) {
+    const QString pfad = datei(maerz);
+    TformImportAuswahl d(dm);
+    ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+    fragen.dateien.push_back(pfad);
+    QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("bereits importiert:")), QStringLiteral("nein"));
+    ASSERT_EQ(importieren(pfad), 2);
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Datei \"maerz.sta\" wurde am 20.03.2024 10:00:00 schon für "
+                             "03.2024 importiert; sie wird nicht noch einmal importiert."));
+    EXPECT_FALSE(d.OKiDO);
+    EXPECT_EQ(poolzeilen(), 2);
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("bereits importiert:")),
+              QStringLiteral("ja, am 20.03.2024 10:00:00"));
 }
 
 // A connection the area does not know is listed unchecked; checking it and "merken" makes it

@@ -51,6 +51,8 @@ struct tMt940Argumente {
     QStringList Werte;
     // Imports the readable rows of a file that is damaged or does not add up.
     bool Trotzdem = false;
+    // Imports a file already imported for the month once more.
+    bool Erneut = false;
 };
 
 std::optional<tMt940Argumente> zerlegen(const QStringList& argumente) {
@@ -58,6 +60,8 @@ std::optional<tMt940Argumente> zerlegen(const QStringList& argumente) {
     for (const QString& w : argumente) {
         if (w == QStringLiteral("--trotzdem")) {
             z.Trotzdem = true;
+        } else if (w == QStringLiteral("--erneut")) {
+            z.Erneut = true;
         } else if (w.startsWith(QStringLiteral("--"))) {
             Benutzer().fehler(
                 QStringLiteral("falscher Aufruf. Die Option %1 gibt es nicht.").arg(w));
@@ -113,6 +117,18 @@ int Mt940Befehl(const QStringList& argumente) {
                                     .arg(jahr));
         return 1;
     }
+    const tImportDatei datei = ImportDateiBeschreiben(pfad);
+    if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr)) {
+        if (!z->Erneut) {
+            Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert "
+                                             "(%1); es wurde nichts importiert. Mit --erneut "
+                                             "wird sie noch einmal importiert.")
+                                  .arg(ImportDateiInfoText(zuletzt)));
+            return 1;
+        }
+        Benutzer().warnung(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (%1).")
+                               .arg(ImportDateiInfoText(zuletzt)));
+    }
     const QStringList beanstandungen = leser.beanstandungen(liste[size_t(wahl)].Konto);
     for (const QString& b : beanstandungen)
         Benutzer().warnung(b);
@@ -128,12 +144,8 @@ int Mt940Befehl(const QStringList& argumente) {
     const std::vector<tPoolzeile> zeilen =
         leser.poolzeilen(liste[size_t(wahl)].Konto, monat, jahr,
                          Erfassungstext(std::clamp(einstellungen.Erfassungstext, 0, 4)));
-    const tImportDatei datei = ImportDateiBeschreiben(pfad);
-    if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr))
-        Benutzer().warnung(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (%1).")
-                               .arg(ImportDateiInfoText(zuletzt)));
     const tImportZiel ziel{bereich.BereichID, bereich.Konto, monat, jahr};
-    if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen, ziel, datei))
+    if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen, ziel, datei, z->Erneut))
         return 1;
     Betrag summe;
     for (const tPoolzeile& z : zeilen)

@@ -329,10 +329,13 @@ void TformImportAuswahl::btnImportClick() {
     const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
     const std::vector<tPoolzeile> zeilen = leser->poolzeilen(
         konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()));
+    // Imported elsewhere since the summary was shown: refused, and the summary says so.
     if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen,
                              {merkBuchungsbereich, merkKonto, merkMonat, merkJahr},
-                             ImportDateiBeschreiben(edDatei->text())))
+                             ImportDateiBeschreiben(edDatei->text()), merkBereitsImportiert)) {
+        ZusammenfassungZeigen();
         return;
+    }
     if (chkMerken->isChecked())
         AlternativeVerbindungSpeichern(dm.ADOConnection_Daten, merkBuchungsbereich, konto);
     OKiDO = true;
