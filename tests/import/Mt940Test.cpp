@@ -82,15 +82,43 @@ INSTANTIATE_TEST_SUITE_P(Faelle, Mt940Golddatei,
                          ::testing::Values("grundfall", "crlf_iban", "sepa_cp1252", "freitext",
                                            "fehler"));
 
-TEST(Kodierung, Utf8BleibtCp1252WirdUmgesetzt) {
-    EXPECT_EQ(ImportTextDekodieren(QByteArray("M\xc3\xbcller \xe2\x82\xac")),
-              QStringLiteral("Müller €"));
-    EXPECT_EQ(ImportTextDekodieren(QByteArray("M\xfcller \x80 Stra\xdf"
-                                              "e")),
-              QStringLiteral("Müller € Straße"));
-    EXPECT_EQ(ImportTextDekodieren(QByteArray("\xef\xbb\xbf:20:X")), QStringLiteral(":20:X"));
-    // 0x81 is undefined in Windows-1252.
-    EXPECT_EQ(ImportTextDekodieren(QByteArray("a\x81") + 'b'), QStringLiteral("a\uFFFDb"));
+// The code page per file by byte-order mark and validity; a stray byte in UTF-8 costs one
+// character.
+TEST(Kodierung, Codeseitentabelle) {
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } faelle[] = {
+        {"Mueller", QStringLiteral("Mueller")},
+        {"M\xc3\xbcller \xe2\x82\xac \xf0\x9f\x98\x80", QStringLiteral("Müller € 😀")},
+        {"M\xfcller \x80 Stra\xdf"
+         "e",
+         QStringLiteral("Müller € Straße")},
+        {"\xef\xbb\xbf:20:X", QStringLiteral(":20:X")},
+        // UTF-8 with one Latin-1 byte: the umlauts stay, the byte is its Windows-1252 character.
+        {"M\xc3\xbcller \xc3\xa4 Gr\xfc"
+         "n",
+         QStringLiteral("Müller ä Grün")},
+        {"\xef\xbb\xbf"
+         "Gr\xfc"
+         "n",
+         QStringLiteral("Grün")},
+        // More broken sequences than whole ones: Windows-1252, a pair that looks like UTF-8
+        // included.
+        {"\xc4\xb0 \xe4\xf6\xfc", QStringLiteral("Ä° äöü")},
+        // Cut, overlong or surrogate sequences are no UTF-8.
+        {"\xc3\xa4 \xc3", QStringLiteral("ä Ã")},
+        {"\xc3\xa4\xc3\xa4 \xc0\xaf", QStringLiteral("ää À¯")},
+        {"\xc3\xa4\xc3\xa4\xc3\xa4 \xed\xa0\x80", QStringLiteral("äää í\u00a0€")},
+        {QByteArrayLiteral("\xff\xfeG\0r\0\xfc\0n\0"), QStringLiteral("Grün")},
+        {QByteArrayLiteral("\xfe\xff\0G\0r\0\xfc\0n"), QStringLiteral("Grün")},
+        // 0x81 is undefined in Windows-1252.
+        {"a\x81"
+         "b",
+         QStringLiteral("a\uFFFDb")},
+    };
+    for (const auto& f : faelle)
+        EXPECT_EQ(ImportTextDekodieren(f.bytes), f.text) << f.bytes.toHex(' ').toStdString();
 }
 
 TEST(Bankverbindung, GleichNachNullenUndIban) {
