@@ -311,6 +311,9 @@ void TformImportAuswahl::btnImportClick() {
             QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
         return;
     }
+    const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
+    if (!verbindungen.passt(konto) && !FremdeVerbindungBestaetigen(konto))
+        return;
     if (!merkBeanstandungen.isEmpty() &&
         Benutzer().frage(Meldungsart::Warnung,
                          QStringLiteral("Die Importdatei ist nicht vollständig lesbar oder ihre "
@@ -326,7 +329,6 @@ void TformImportAuswahl::btnImportClick() {
                                         "Möchten Sie die Datei trotzdem importieren?"),
                          Knoepfe::JaNein) != Antwort::Ja)
         return;
-    const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
     const std::vector<tPoolzeile> zeilen = leser->poolzeilen(
         konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()));
     // Imported elsewhere since the summary was shown: refused, and the summary says so.
@@ -340,6 +342,21 @@ void TformImportAuswahl::btnImportClick() {
         AlternativeVerbindungSpeichern(dm.ADOConnection_Daten, merkBuchungsbereich, konto);
     OKiDO = true;
     accept();
+}
+
+bool TformImportAuswahl::FremdeVerbindungBestaetigen(const tKontoKennung& konto) {
+    const QString haupt = verbindungen.Haupt.Text();
+    return Benutzer().frage(
+               Meldungsart::Warnung,
+               QStringLiteral("Die Bankverbindung %1 ist weder die des Erfassungsbereichs \"%2\" "
+                              "(%3) noch seine gemerkte Import-Bankverbindung.\r\rMöchten Sie "
+                              "ihre Umsätze trotzdem in diesen Erfassungsbereich importieren%4?")
+                   .arg(konto.Text(), merkErfassungsbereichsname,
+                        haupt.isEmpty() ? QStringLiteral("keine Bankverbindung hinterlegt") : haupt,
+                        chkMerken->isChecked() ? QStringLiteral(" und die Bankverbindung als "
+                                                                "Import-Bankverbindung merken")
+                                               : QString()),
+               Knoepfe::JaNein) == Antwort::Ja;
 }
 
 void TformImportAuswahl::EinstellungenSpeichern() {

@@ -72,5 +72,8 @@ private:
     void clbBankenClick(QListWidgetItem* eintrag);
     void ZusammenfassungZeigen();
     void btnImportClick();
+    // Asks before rows of a connection that is neither the area's nor its remembered one go
+    // into this area (and, with "merken", before it is remembered for good).
+    bool FremdeVerbindungBestaetigen(const tKontoKennung& konto);
     void EinstellungenSpeichern();
 };
