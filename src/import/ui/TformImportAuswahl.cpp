@@ -51,9 +51,12 @@ TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
          QStringLiteral("kein Text")});
     clbBanken = new QListWidget;
     clbBanken->setObjectName(QStringLiteral("clbBanken"));
+    // Files hold one or a few connections; the room goes to the summary and what it objects to.
+    clbBanken->setMaximumHeight(80);
     chkMerken = new QCheckBox(QStringLiteral("als Import-Bankverbindung merken!"));
     memInfo = new QPlainTextEdit;
     memInfo->setReadOnly(true);
+    memInfo->setMaximumHeight(130);
     lvZusammenfassung = new QTreeWidget;
     lvZusammenfassung->setColumnCount(2);
     lvZusammenfassung->setHeaderHidden(true);
@@ -235,7 +238,7 @@ bool TformImportAuswahl::ImportTest() {
     // What could not be read is shown, never dropped silently.
     const QStringList fehler = leser->lesefehler();
     if (!fehler.isEmpty())
-        info += QStringLiteral("\n\nNicht lesbare Umsätze:\n") + fehler.join(u'\n');
+        info += QStringLiteral("\n\nNicht lesbare Zeilen:\n") + fehler.join(u'\n');
     memInfo->setPlainText(info);
     clbBanken->setVisible(!ImportTestErgebnis.empty());
     chkMerken->setVisible(!ImportTestErgebnis.empty());
@@ -280,6 +283,12 @@ void TformImportAuswahl::ZusammenfassungZeigen() {
     zeile(QStringLiteral("importierbar:"),
           info.AnzahlSaetzeMonat > 0 ? QStringLiteral("ja") : QStringLiteral("nein"));
     zeile(QStringLiteral("bereits importiert:"), ImportDateiInfoText(zuletzt));
+    // Next to the question whether to import, not below the counters.
+    zeile(QStringLiteral("Beanstandungen:"), merkBeanstandungen.isEmpty()
+                                                 ? QStringLiteral("keine")
+                                                 : QString::number(merkBeanstandungen.size()));
+    for (const QString& b : merkBeanstandungen)
+        zeile(QString(), b);
     zeile(QStringLiteral("Anzahl der Sätze gesamt:"), QString::number(info.AnzahlSaetzeGesamt));
     zeile(QStringLiteral("gesamter Bereich:"),
           datumsbereich(info.kleinesDatumGesamt, info.grossesDatumGesamt));
@@ -296,12 +305,6 @@ void TformImportAuswahl::ZusammenfassungZeigen() {
     zeile(QStringLiteral("neue Personenkonten:"), QString::number(info.AnzahlNeuePKontenMonat));
     zeile(QStringLiteral("Belegnummernvergabe:"),
           QStringLiteral("%1 von %2").arg(info.AnzahlBelegnummern).arg(info.AnzahlSaetzeMonat));
-    zeile(QString(), QString());
-    zeile(QStringLiteral("Beanstandungen:"), merkBeanstandungen.isEmpty()
-                                                 ? QStringLiteral("keine")
-                                                 : QString::number(merkBeanstandungen.size()));
-    for (const QString& b : merkBeanstandungen)
-        zeile(QString(), b);
     btnImport->setEnabled(info.AnzahlUnpassendSaetzeMonat == 0 && info.AnzahlSaetzeMonat > 0);
 }
 
