@@ -1,9 +1,11 @@
 #include "Zahllauf.h"
 
+#include "Bankgeschaeftstage.h"
 #include "Bankverbindungen.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Datum.h"
 #include "IBAN.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
@@ -116,6 +118,14 @@ tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& 
     }
     if (!a.Ausfuehrung.isValid() || a.Ausfuehrung < heute) {
         b.fehler(QStringLiteral("Das Ausführungsdatum darf nicht in der Vergangenheit liegen!"));
+        return p;
+    }
+    if (lastschrift && a.Ausfuehrung < FruehesterEinzugstag(heute)) {
+        b.fehler(QStringLiteral("Eine SEPA-Lastschrift muss der Bank mindestens einen "
+                                "TARGET2-Geschäftstag vor dem Einzug vorliegen, sonst weist die "
+                                "Bank sie ab.\rDas Ausführungsdatum darf daher frühestens der "
+                                "%1 sein!")
+                     .arg(DatumText(FruehesterEinzugstag(heute))));
         return p;
     }
     if (kunden && a.Ausfuehrung > heute.addDays(14)) {

@@ -1,5 +1,6 @@
 #include "Zahllauf.h"
 #include "../tools/KivoAdminAufruf.h"
+#include "Bankgeschaeftstage.h"
 #include "Salden.h"
 #include "Schemapruefung.h"
 #include "TestVerzeichnis.h"
@@ -373,6 +374,43 @@ TEST_F(Zahllauf, KundenlaufBrauchtGlaeubigerIDMandatUndNaheAusfuehrung) {
                                                    "Firmendaten ihre Gläubiger-ID ein."));
 }
 
+// A core debit must reach the bank one TARGET2 business day before collection; transfers may
+// be executed today.
+TEST_F(Zahllauf, LastschriftFruehestensAmNaechstenTARGET2Geschaeftstag) {
+    EXPECT_EQ(AusfuehrungVorschlagen(ZVModus::Kundenlastschriften, QDate(2024, 3, 28)),
+              QDate(2024, 4, 2));
+    EXPECT_EQ(AusfuehrungVorschlagen(ZVModus::Kundenrueckzahlungen, QDate(2024, 3, 28)),
+              QDate(2024, 3, 28));
+    EXPECT_EQ(AusfuehrungVorschlagen(ZVModus::Lieferantenueberweisungen, QDate(2024, 3, 28)),
+              QDate(2024, 3, 28));
+
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    tZahllaufAuswahl a = auswahl(ZVModus::Kundenlastschriften);
+    a.Ausfuehrung = Heute();
+    EXPECT_FALSE(ZahlungsLaufPruefen(dm, a, Heute()).Ok);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Eine SEPA-Lastschrift muss der Bank mindestens einen "
+                             "TARGET2-Geschäftstag vor dem Einzug vorliegen, sonst weist die Bank "
+                             "sie ab.\rDas Ausführungsdatum darf daher frühestens der 21.03.2024 "
+                             "sein!"));
+    // Handed over on Friday, the debit can be collected on Monday, not on the weekend.
+    a.Ausfuehrung = QDate(2024, 3, 17);
+    EXPECT_FALSE(ZahlungsLaufPruefen(dm, a, QDate(2024, 3, 15)).Ok);
+    EXPECT_TRUE(fragen.letzterText().endsWith(QStringLiteral("frühestens der 18.03.2024 sein!")));
+    a.Ausfuehrung = Heute().addDays(1);
+    EXPECT_TRUE(ZahlungsLaufPruefen(dm, a, Heute()).Ok) << fragen.letzterText().toStdString();
+
+    a.Modus = ZVModus::Kundenrueckzahlungen;
+    a.Ausfuehrung = Heute();
+    a.Posten = ZahllaufPostenLaden(dm, a.Modus, 2, true, Heute());
+    fragen.meldungen.clear();
+    ZahlungsLaufPruefen(dm, a, Heute());
+    EXPECT_FALSE(fragen.letzterText().contains(QStringLiteral("TARGET2")));
+}
+
 TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
     skontoRechnungBuchen(false);
     Sitzung().Optionen.SEPAInfo.Umgestellt = false;
@@ -406,13 +444,45 @@ class Zahllaufbefehl : public Zahllauf, public KivoAdminAufruf {
 protected:
     int zahllauf(QStringList optionen) {
         // The command runs on the real date, not the tests' fixed one.
+        return zahllaufOhneDatum(
+            QStringList{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))} + optionen);
+    }
+    int zahllaufOhneDatum(QStringList optionen) {
         return starten(QStringList{QStringLiteral("zahllauf"), inst.datenverzeichnis(),
-                                   inst.bereich(), inst.mnr(), inst.benutzer(), QStringLiteral("B"),
-                                   QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))} +
+                                   inst.bereich(), inst.mnr(), inst.benutzer(),
+                                   QStringLiteral("B")} +
                            optionen,
                        inst.passwort().toUtf8() + '\n');
     }
 };
+
+// Without AUSFUEHRUNG a debit run takes the earliest day the bank can collect on; today is
+// refused with the reason.
+TEST_F(Zahllaufbefehl, LastschriftOhneDatumAmNaechstenTARGET2Geschaeftstag) {
+    daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt', "
+                                      "GlaeubigerID='DE98ZZZ09999999999'"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt) VALUES (1)"));
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    const QStringList optionen{QStringLiteral("kunden"), QStringLiteral("--verzeichnis"),
+                               ordner.datei(QStringLiteral("zv"))};
+    const QDate fruehestens = FruehesterEinzugstag(QDate::currentDate());
+
+    EXPECT_EQ(zahllauf(optionen), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("frühestens der %1 sein!")
+                                    .arg(fruehestens.toString(QStringLiteral("dd.MM.yyyy")))))
+        << fehler.toStdString();
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")), -5000);
+
+    ASSERT_EQ(zahllaufOhneDatum(optionen), 0) << fehler.toStdString();
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
+                                  "AusfuehrungsDatum=?"),
+                   {fruehestens}),
+              1);
+}
 
 TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
     daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt'"));
