@@ -1,6 +1,8 @@
 #include "Zahllauf.h"
 #include "../tools/KivoAdminAufruf.h"
 #include "Bankgeschaeftstage.h"
+#include "Optionen.h"
+#include "Pfade.h"
 #include "Salden.h"
 #include "Schemapruefung.h"
 #include "TestVerzeichnis.h"
@@ -428,7 +430,19 @@ TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
 
     archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='12030000', "
                                        "Kontonummer='202051' WHERE Konto=90001"));
-    fragen.antworten = {Antwort::Nein, Antwort::Ja};
+    // No bank takes DTAUS any more: the run says so and writes nothing unless told to.
+    const QString vorher = zvInhalt();
+    fragen.antworten = {Antwort::Nein, Antwort::Nein};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Warnung);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Zahlungsdatei wird im DTAUS-Format erstellt. Deutsche Banken "
+                             "nehmen DTAUS-Dateien seit 2016 nicht mehr an: Ihre Bank wird die "
+                             "Datei ablehnen, die Posten sind aber als bezahlt gebucht.\r\r"
+                             "Möchten Sie die DTAUS-Datei trotzdem erstellen?"));
+    EXPECT_EQ(zvInhalt(), vorher);
+    EXPECT_TRUE(dateien().isEmpty());
+    fragen.antworten = {Antwort::Nein, Antwort::Ja, Antwort::Ja};
     const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
     ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
     EXPECT_EQ(r.Datei, datei(QStringLiteral("dtaus1")));
@@ -502,6 +516,43 @@ TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
                            SchemaDatei(SEPAFormat::DK_002, SEPAArt::Ueberweisung)),
               QStringList());
     EXPECT_EQ(saldo(90001, QStringLiteral("R7")), 0);
+}
+
+// A new installation starts after the SEPA conversion: the demo pays its supplier invoice with a
+// SEPA file in the format of its bank area, never with DTAUS.
+class NeueInstallation : public testing::Test, protected KivoAdminAufruf {
+protected:
+    TestVerzeichnis ordner;
+};
+
+TEST_F(NeueInstallation, ZahltMitSEPA) {
+    const QString d = ordner.datei(QStringLiteral("demo"));
+    ASSERT_EQ(starten({QStringLiteral("demo"), d}), 0) << fehler.toStdString();
+    Datenbank archiv;
+    archiv.oeffnen(ArchivDateiname(d, QStringLiteral("Demo"), 77), false);
+    EXPECT_TRUE(SEPAInfoLaden(archiv).Umgestellt);
+    const QString zv = ordner.datei(QStringLiteral("zv"));
+    ASSERT_EQ(starten({QStringLiteral("zahllauf"), d, QStringLiteral("Demo"),
+                       QStringLiteral("10001"), QStringLiteral("Administrator"),
+                       QStringLiteral("Commerzbank"), QStringLiteral("--verzeichnis"), zv},
+                      "demo\n"),
+              0)
+        << fehler.toStdString();
+    EXPECT_EQ(fehler, QString());
+    const QStringList xml = QDir(zv).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(xml.size(), 1) << QDir(zv).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(QDir(zv).entryList(QDir::Files).size(), 1);
+    QFile datei(QDir(zv).filePath(xml.front()));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    Datenbank daten;
+    daten.oeffnen(DatenDateiname(d, QStringLiteral("Demo"), QStringLiteral("10001")), false);
+    const SEPAFormat format = SEPAFormatAusZahl(
+        daten
+            .ganzzahlWert(QStringLiteral("SELECT SEPAFormat FROM Buchungsbereiche WHERE "
+                                         "Bezeichnung='Commerzbank'"))
+            .value_or(-1));
+    EXPECT_EQ(SchemaFehler(datei.readAll(), SchemaDatei(format, SEPAArt::Ueberweisung)),
+              QStringList());
 }
 
 } // namespace
