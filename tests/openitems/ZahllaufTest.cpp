@@ -519,7 +519,7 @@ TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
 }
 
 // A new installation starts after the SEPA conversion: the demo pays its supplier invoice with a
-// SEPA file in the format of its bank area, never with DTAUS.
+// SEPA file in the current format its new bank area takes, never with DTAUS.
 class NeueInstallation : public testing::Test, protected KivoAdminAufruf {
 protected:
     TestVerzeichnis ordner;
@@ -551,6 +551,7 @@ TEST_F(NeueInstallation, ZahltMitSEPA) {
             .ganzzahlWert(QStringLiteral("SELECT SEPAFormat FROM Buchungsbereiche WHERE "
                                          "Bezeichnung='Commerzbank'"))
             .value_or(-1));
+    EXPECT_EQ(format, SEPAFormatAktuell);
     EXPECT_EQ(SchemaFehler(datei.readAll(), SchemaDatei(format, SEPAArt::Ueberweisung)),
               QStringList());
 }
