@@ -2,6 +2,7 @@
 #include "BuchungSpeichern.h"
 #include "Buchungspruefung.h"
 #include "Buchungsumgebung.h"
+#include "Erfassungsmaske.h"
 
 namespace {
 
@@ -170,6 +171,36 @@ TEST_F(ZVVerbuchung, SammlerVergeben) {
     gebucht(77, ueberweisungen, 15000, "A");
     EXPECT_EQ(SammlerVergeben(daten(), ueberweisungen, {zeile}),
               QStringLiteral("Der Sammler #%1 ist bereits verbucht!").arg(u));
+}
+
+// The mask fills the line from the chosen collective only while it is free.
+TEST_F(ZVVerbuchung, MaskeNimmtKeinenVergebenenSammler) {
+    const ZVVerbuchungAbfrage::Anmeldung dialog([this](std::optional<Betrag>) {
+        return std::optional(tSammlerWahl{ueberweisungen, Betrag::ausCent(15000)});
+    });
+    const auto waehlen = [this](tErfassungsmaske& m) {
+        m.BereichOeffnen(2);
+        m.Cursor = Spalte::GKonto;
+        m.Z.Spalten[Spalte::GKonto] = QString::number(transit);
+        EXPECT_TRUE(m.Wechseln(Spalte::Betrag)) << m.Fehler.toStdString();
+        m.Z.Spalten[Spalte::Betrag] = QStringLiteral("0,00");
+        EXPECT_TRUE(m.Wechseln(Spalte::Seite)) << m.Fehler.toStdString();
+    };
+    poolzeile(ueberweisungen, 15000, "A");
+    tErfassungsmaske vergeben(dm);
+    waehlen(vergeben);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der Sammler #%1 ist bereits Buchungen des Import-Pools zugeordnet!")
+                  .arg(ueberweisungen));
+    EXPECT_EQ(vergeben.Z.ZVAusdruckID, -1);
+    EXPECT_EQ(vergeben.Z.Spalten[Spalte::Betrag], QStringLiteral("0,00"));
+
+    daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen_Import"));
+    tErfassungsmaske frei(dm);
+    waehlen(frei);
+    EXPECT_EQ(frei.Z.ZVAusdruckID, ueberweisungen);
+    EXPECT_EQ(frei.Z.Spalten[Spalte::Betrag], QStringLiteral("150,00"));
+    EXPECT_EQ(frei.Z.Spalten[Spalte::Seite], QStringLiteral("A"));
 }
 
 // The save refuses a collective booking whose amount was changed in the mask and stores nothing;
