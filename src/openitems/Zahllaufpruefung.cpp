@@ -250,7 +250,7 @@ tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& 
         b.frage(Meldungsart::Warnung,
                 QStringLiteral("Die Zahlungsdatei wird im DTAUS-Format erstellt. Deutsche Banken "
                                "nehmen DTAUS-Dateien seit 2016 nicht mehr an: Ihre Bank wird die "
-                               "Datei ablehnen, die Posten sind aber als bezahlt gebucht.\r\r"
+                               "Datei ablehnen, die Posten werden aber als bezahlt gebucht.\r\r"
                                "Möchten Sie die DTAUS-Datei trotzdem erstellen?"),
                 Knoepfe::JaNein) != Antwort::Ja)
         return p;

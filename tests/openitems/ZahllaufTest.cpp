@@ -438,7 +438,7 @@ TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Die Zahlungsdatei wird im DTAUS-Format erstellt. Deutsche Banken "
                              "nehmen DTAUS-Dateien seit 2016 nicht mehr an: Ihre Bank wird die "
-                             "Datei ablehnen, die Posten sind aber als bezahlt gebucht.\r\r"
+                             "Datei ablehnen, die Posten werden aber als bezahlt gebucht.\r\r"
                              "Möchten Sie die DTAUS-Datei trotzdem erstellen?"));
     EXPECT_EQ(zvInhalt(), vorher);
     EXPECT_TRUE(dateien().isEmpty());
