@@ -7,12 +7,14 @@
 #include "Erfassungstabellen.h"
 #include "GespeicherteErfassung.h"
 #include "Konten.h"
+#include "Kontenbereiche.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Textschluessel.h"
 #include "Uhr.h"
 #include "WiederkehrendeErfassungen.h"
+#include "ZVVerbuchung.h"
 
 #include <QSet>
 #include <QStringList>
@@ -172,6 +174,16 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         return false;
     {
         Transaktion t(daten);
+        // Inside the transaction: another workstation may have posted the collective meanwhile.
+        if (m.ZVAusdruckID > 0) {
+            const QString grund = SammlerbuchungPruefen(
+                daten, KontenbereichGrenzen(s.Kontenbereiche, Kontenbereich::Geldtransit).KontoVon,
+                {m.ZVAusdruckID, id, m.PoolZeilenID, h.GKonto, h.Betrag, h.Buchungsseite});
+            if (!grund.isEmpty()) {
+                Benutzer().fehler(grund);
+                return false;
+            }
+        }
         const QDateTime jetzt = Jetzt();
         QDateTime erstelltAm = jetzt;
         QString erstelltVon = s.Kuerzel;

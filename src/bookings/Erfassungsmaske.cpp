@@ -435,6 +435,11 @@ void tErfassungsmaske::sammlerVerbuchen() {
     const std::optional<tSammlerWahl> wahl = abfrage(std::nullopt);
     if (!wahl)
         return;
+    if (const QString grund = SammlerVergeben(dm.ADOConnection_Daten, wahl->SammlerID, {});
+        !grund.isEmpty()) {
+        Benutzer().fehler(grund);
+        return;
+    }
     // Transfers leave the bank, direct debits come in.
     zelle[Spalte::Seite] = wahl->Summe.cent() >= 0 ? QStringLiteral("A") : QStringLiteral("E");
     zelle[Spalte::Betrag] = BetragText(wahl->Summe.cent() >= 0 ? wahl->Summe : -wahl->Summe);

@@ -301,6 +301,11 @@ bool Sammlerbuchung(TDataModule1& dm, const std::vector<qint64>& ids) {
     const std::optional<tSammlerWahl> wahl = abfrage ? abfrage(p.Summe) : std::nullopt;
     if (!wahl)
         return false;
+    if (const QString grund = SammlerVergeben(dm.ADOConnection_Daten, wahl->SammlerID, ids);
+        !grund.isEmpty()) {
+        Benutzer().fehler(grund);
+        return false;
+    }
     MarkierteBuchungenAlsSammlerBuchen(dm.ADOConnection_Daten, ids, wahl->SammlerID);
     return true;
 }

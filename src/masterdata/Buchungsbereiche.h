@@ -120,8 +120,9 @@ struct tGeldkonto {
     int BelegNrNeuBeginnen = 0;
     QString BelegMaske;
     QString ZVVerzeichnis;
-    // The schemas of the SEPA files for this paying bank.
-    ::SEPAFormat SEPAFormat = ::SEPAFormat::DK_002;
+    // The schemas of the SEPA files for this paying bank; a new area takes the current version,
+    // a stored one keeps its own.
+    ::SEPAFormat SEPAFormat = SEPAFormatAktuell;
     bool KeinHinweisDoppelteBNr = false;
     bool BelegMaskeAendern = false;
     bool BNrAlsRNr = false;

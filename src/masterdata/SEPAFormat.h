@@ -12,6 +12,9 @@ enum class SEPAFormat {
     GBIC_4 = 1,
 };
 
+// The current version of the German banks, which new bank areas take.
+inline constexpr SEPAFormat SEPAFormatAktuell = SEPAFormat::GBIC_4;
+
 // The stored number; anything else, and no value in areas from before the setting, is DK_002.
 inline SEPAFormat SEPAFormatAusZahl(qint64 wert) {
     return wert == qint64(SEPAFormat::GBIC_4) ? SEPAFormat::GBIC_4 : SEPAFormat::DK_002;

@@ -1,9 +1,11 @@
 #include "Zahllauf.h"
 
+#include "Bankgeschaeftstage.h"
 #include "Bankverbindungen.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Datum.h"
 #include "IBAN.h"
 #include "Konten.h"
 #include "OPAusgleich.h"
@@ -153,6 +155,14 @@ tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& 
         b.fehler(QStringLiteral("Das Ausführungsdatum darf nicht in der Vergangenheit liegen!"));
         return p;
     }
+    if (lastschrift && a.Ausfuehrung < FruehesterEinzugstag(heute)) {
+        b.fehler(QStringLiteral("Eine SEPA-Lastschrift muss der Bank mindestens einen "
+                                "TARGET2-Geschäftstag vor dem Einzug vorliegen, sonst weist die "
+                                "Bank sie ab.\rDas Ausführungsdatum darf daher frühestens der "
+                                "%1 sein!")
+                     .arg(DatumText(FruehesterEinzugstag(heute))));
+        return p;
+    }
     if (kunden && a.Ausfuehrung > heute.addDays(14)) {
         b.fehler(QStringLiteral(
             "Das Ausführungsdatum darf nicht mehr als 14 Tage in der Zukunft liegen!"));
@@ -274,6 +284,14 @@ tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& 
                      .arg(falscherBetrag->Name));
         return p;
     }
+    if (!p.SEPA &&
+        b.frage(Meldungsart::Warnung,
+                QStringLiteral("Die Zahlungsdatei wird im DTAUS-Format erstellt. Deutsche Banken "
+                               "nehmen DTAUS-Dateien seit 2016 nicht mehr an: Ihre Bank wird die "
+                               "Datei ablehnen, die Posten werden aber als bezahlt gebucht.\r\r"
+                               "Möchten Sie die DTAUS-Datei trotzdem erstellen?"),
+                Knoepfe::JaNein) != Antwort::Ja)
+        return p;
     p.Ok = true;
     return p;
 }

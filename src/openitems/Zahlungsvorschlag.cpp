@@ -1,5 +1,6 @@
 #include "Zahlungsvorschlag.h"
 
+#include "Bankgeschaeftstage.h"
 #include "DataModule.h"
 #include "Datenbank.h"
 #include "Sitzung.h"
@@ -13,6 +14,10 @@ bool IstLastschriftlauf(ZVModus modus) {
 
 bool IstKundenlauf(ZVModus modus) {
     return modus == ZVModus::Kundenlastschriften || modus == ZVModus::Kundenrueckzahlungen;
+}
+
+QDate AusfuehrungVorschlagen(ZVModus modus, const QDate& heute) {
+    return IstLastschriftlauf(modus) ? FruehesterEinzugstag(heute) : heute;
 }
 
 QString RechnungsnummerOhneSuffix(const QString& rechnungsnummer) {

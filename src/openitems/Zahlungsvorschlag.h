@@ -11,6 +11,10 @@ bool IstLastschriftlauf(ZVModus modus);
 // Customer runs need the creditor identifier and mandates.
 bool IstKundenlauf(ZVModus modus);
 
+// "Ausführen am" as proposed: transfers today, direct debits on the earliest day a core debit
+// handed over today can be collected.
+QDate AusfuehrungVorschlagen(ZVModus modus, const QDate& heute);
+
 // An instalment's number without its suffix: "R100#02" gives "R100".
 QString RechnungsnummerOhneSuffix(const QString& rechnungsnummer);
 

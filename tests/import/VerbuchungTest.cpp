@@ -159,6 +159,9 @@ TEST_F(Verbuchung, SammlerbuchungBuchtDieZeileAufDenSammler) {
     daten().ausfuehren(QStringLiteral("INSERT INTO ZVBegleitschreiben (ErstelltAm, BuchungID) "
                                       "VALUES ('2024-02-28', 0)"));
     const qint64 sammler = daten().letzteId();
+    daten().ausfuehren(QStringLiteral("INSERT INTO ZVUeberweisungen (ID, Konto, Empfaenger, "
+                                      "ZahlBetrag) VALUES (?, 90002, 'L', 10050)"),
+                       {sammler});
     std::optional<Betrag> gefragt;
     const ZVVerbuchungAbfrage::Anmeldung dialog([&](std::optional<Betrag> betrag) {
         gefragt = betrag;
@@ -166,6 +169,15 @@ TEST_F(Verbuchung, SammlerbuchungBuchtDieZeileAufDenSammler) {
     });
     EXPECT_TRUE(Sammlerbuchung(dm, {vermieter()}));
     EXPECT_EQ(gefragt, Betrag::ausCent(-10050));
+    // Marked, the collective is no longer free for other rows.
+    const qint64 muster =
+        zahl(QStringLiteral("SELECT ID FROM Erfassungen_Import WHERE ID<>?"), {vermieter()});
+    const QString markiert = pool();
+    EXPECT_FALSE(Sammlerbuchung(dm, {muster}));
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der Sammler #%1 ist bereits Buchungen des Import-Pools zugeordnet!")
+                  .arg(sammler));
+    EXPECT_EQ(pool(), markiert);
     // The learning entry for the payee no longer assigns the row.
     ImportBuchungenKontieren(dm, 2, 3, 2024);
     EXPECT_EQ(

@@ -13,6 +13,8 @@ protected:
     void SetUp() override {
         Stammdatenumgebung::SetUp();
         UhrFestsetzen(Zeitpunkt);
+        // New installations start converted; the assistant serves data from before.
+        archiv().ausfuehren(QStringLiteral("DELETE FROM SEPAInfo"));
     }
     void TearDown() override { UhrFestsetzen({}); }
 

@@ -284,6 +284,51 @@ TEST_F(GeldkontoDialog, ZahlungsverzeichnisUeberDieDateiauswahl) {
                                               QStringLiteral("Wähle ein Verzeichnis aus:")}));
 }
 
+// "SEPA-Format" of a bank: a new bank takes the current version, a bank from before the setting
+// keeps the older version until the user chooses another; a cash box has none.
+TEST_F(GeldkontoDialog, SEPAFormatDerBank) {
+    const auto format = [this](const char* konto) {
+        return daten().ganzzahlWert(
+            QStringLiteral("SELECT coalesce(SEPAFormat, -1) FROM Buchungsbereiche WHERE Konto=?"),
+            {QString::fromLatin1(konto)});
+    };
+    sobaldOffen<TformGeldkonto>([](TformGeldkonto* d) {
+        EXPECT_TRUE(d->cbSEPAFormat->isVisible());
+        EXPECT_EQ(d->cbSEPAFormat->currentText(),
+                  QStringLiteral("pain.001.001.09 / pain.008.001.08 (aktuelle Version)"));
+        QTest::keyClicks(d->edKonto, QStringLiteral("1750"));
+        QTest::keyClicks(d->edBezeichnung, QStringLiteral("Volksbank"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TformGeldkonto(dm).NeuesGeldkonto(Bereichsart::Bank));
+    EXPECT_EQ(format("1750"), int(SEPAFormat::GBIC_4));
+
+    daten().ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Bereichsart, "
+                                      "Konto, Bezeichnung, Aktiv, Aktiviert) VALUES (7, 2, 1760, "
+                                      "'Sparkasse', 1, 1)"));
+    sobaldOffen<TformGeldkonto>([](TformGeldkonto* d) {
+        EXPECT_EQ(d->cbSEPAFormat->currentText(),
+                  QStringLiteral("pain.001.002.03 / pain.008.002.02 (ältere Version)"));
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TformGeldkonto(dm).GeldkontoBearbeiten(7));
+    EXPECT_EQ(format("1760"), int(SEPAFormat::DK_002));
+    sobaldOffen<TformGeldkonto>([](TformGeldkonto* d) {
+        d->cbSEPAFormat->setCurrentIndex(0);
+        d->btnOK->click();
+    });
+    EXPECT_TRUE(TformGeldkonto(dm).GeldkontoBearbeiten(7));
+    EXPECT_EQ(format("1760"), int(SEPAFormat::GBIC_4));
+    EXPECT_EQ(GeldkontoLaden(dm, 7)->SEPAFormat, SEPAFormat::GBIC_4);
+
+    sobaldOffen<TformGeldkonto>([](TformGeldkonto* d) {
+        EXPECT_FALSE(d->cbSEPAFormat->isVisible());
+        d->btnAbbrechen->click();
+    });
+    EXPECT_FALSE(TformGeldkonto(dm).NeuesGeldkonto(Bereichsart::Kasse));
+    EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
+}
+
 // A user with rights by list may work in her areas but sets up no new cash box or bank without
 // the right for the company's set-up.
 TEST_F(GeldkontoDialog, NeueKasseNurMitDemRechtFuerDieFirmendaten) {

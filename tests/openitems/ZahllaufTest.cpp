@@ -1,5 +1,8 @@
 #include "Zahllauf.h"
 #include "../tools/KivoAdminAufruf.h"
+#include "Bankgeschaeftstage.h"
+#include "Optionen.h"
+#include "Pfade.h"
 #include "Salden.h"
 #include "Schemapruefung.h"
 #include "TestVerzeichnis.h"
@@ -373,6 +376,43 @@ TEST_F(Zahllauf, KundenlaufBrauchtGlaeubigerIDMandatUndNaheAusfuehrung) {
                                                    "Firmendaten ihre Gläubiger-ID ein."));
 }
 
+// A core debit must reach the bank one TARGET2 business day before collection; transfers may
+// be executed today.
+TEST_F(Zahllauf, LastschriftFruehestensAmNaechstenTARGET2Geschaeftstag) {
+    EXPECT_EQ(AusfuehrungVorschlagen(ZVModus::Kundenlastschriften, QDate(2024, 3, 28)),
+              QDate(2024, 4, 2));
+    EXPECT_EQ(AusfuehrungVorschlagen(ZVModus::Kundenrueckzahlungen, QDate(2024, 3, 28)),
+              QDate(2024, 3, 28));
+    EXPECT_EQ(AusfuehrungVorschlagen(ZVModus::Lieferantenueberweisungen, QDate(2024, 3, 28)),
+              QDate(2024, 3, 28));
+
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    tZahllaufAuswahl a = auswahl(ZVModus::Kundenlastschriften);
+    a.Ausfuehrung = Heute();
+    EXPECT_FALSE(ZahlungsLaufPruefen(dm, a, Heute()).Ok);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Eine SEPA-Lastschrift muss der Bank mindestens einen "
+                             "TARGET2-Geschäftstag vor dem Einzug vorliegen, sonst weist die Bank "
+                             "sie ab.\rDas Ausführungsdatum darf daher frühestens der 21.03.2024 "
+                             "sein!"));
+    // Handed over on Friday, the debit can be collected on Monday, not on the weekend.
+    a.Ausfuehrung = QDate(2024, 3, 17);
+    EXPECT_FALSE(ZahlungsLaufPruefen(dm, a, QDate(2024, 3, 15)).Ok);
+    EXPECT_TRUE(fragen.letzterText().endsWith(QStringLiteral("frühestens der 18.03.2024 sein!")));
+    a.Ausfuehrung = Heute().addDays(1);
+    EXPECT_TRUE(ZahlungsLaufPruefen(dm, a, Heute()).Ok) << fragen.letzterText().toStdString();
+
+    a.Modus = ZVModus::Kundenrueckzahlungen;
+    a.Ausfuehrung = Heute();
+    a.Posten = ZahllaufPostenLaden(dm, a.Modus, 2, true, Heute());
+    fragen.meldungen.clear();
+    ZahlungsLaufPruefen(dm, a, Heute());
+    EXPECT_FALSE(fragen.letzterText().contains(QStringLiteral("TARGET2")));
+}
+
 TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
     skontoRechnungBuchen(false);
     Sitzung().Optionen.SEPAInfo.Umgestellt = false;
@@ -390,7 +430,19 @@ TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
 
     archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='12030000', "
                                        "Kontonummer='202051' WHERE Konto=90001"));
-    fragen.antworten = {Antwort::Nein, Antwort::Ja};
+    // No bank takes DTAUS any more: the run says so and writes nothing unless told to.
+    const QString vorher = zvInhalt();
+    fragen.antworten = {Antwort::Nein, Antwort::Nein};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Warnung);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Zahlungsdatei wird im DTAUS-Format erstellt. Deutsche Banken "
+                             "nehmen DTAUS-Dateien seit 2016 nicht mehr an: Ihre Bank wird die "
+                             "Datei ablehnen, die Posten werden aber als bezahlt gebucht.\r\r"
+                             "Möchten Sie die DTAUS-Datei trotzdem erstellen?"));
+    EXPECT_EQ(zvInhalt(), vorher);
+    EXPECT_TRUE(dateien().isEmpty());
+    fragen.antworten = {Antwort::Nein, Antwort::Ja, Antwort::Ja};
     const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
     ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
     EXPECT_EQ(r.Datei, datei(QStringLiteral("dtaus1")));
@@ -406,13 +458,45 @@ class Zahllaufbefehl : public Zahllauf, public KivoAdminAufruf {
 protected:
     int zahllauf(QStringList optionen) {
         // The command runs on the real date, not the tests' fixed one.
+        return zahllaufOhneDatum(
+            QStringList{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))} + optionen);
+    }
+    int zahllaufOhneDatum(QStringList optionen) {
         return starten(QStringList{QStringLiteral("zahllauf"), inst.datenverzeichnis(),
-                                   inst.bereich(), inst.mnr(), inst.benutzer(), QStringLiteral("B"),
-                                   QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))} +
+                                   inst.bereich(), inst.mnr(), inst.benutzer(),
+                                   QStringLiteral("B")} +
                            optionen,
                        inst.passwort().toUtf8() + '\n');
     }
 };
+
+// Without AUSFUEHRUNG a debit run takes the earliest day the bank can collect on; today is
+// refused with the reason.
+TEST_F(Zahllaufbefehl, LastschriftOhneDatumAmNaechstenTARGET2Geschaeftstag) {
+    daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt', "
+                                      "GlaeubigerID='DE98ZZZ09999999999'"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt) VALUES (1)"));
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    const QStringList optionen{QStringLiteral("kunden"), QStringLiteral("--verzeichnis"),
+                               ordner.datei(QStringLiteral("zv"))};
+    const QDate fruehestens = FruehesterEinzugstag(QDate::currentDate());
+
+    EXPECT_EQ(zahllauf(optionen), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("frühestens der %1 sein!")
+                                    .arg(fruehestens.toString(QStringLiteral("dd.MM.yyyy")))))
+        << fehler.toStdString();
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")), -5000);
+
+    ASSERT_EQ(zahllaufOhneDatum(optionen), 0) << fehler.toStdString();
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
+                                  "AusfuehrungsDatum=?"),
+                   {fruehestens}),
+              1);
+}
 
 TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
     daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt'"));
@@ -432,6 +516,44 @@ TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
                            SchemaDatei(SEPAFormat::DK_002, SEPAArt::Ueberweisung)),
               QStringList());
     EXPECT_EQ(saldo(90001, QStringLiteral("R7")), 0);
+}
+
+// A new installation starts after the SEPA conversion: the demo pays its supplier invoice with a
+// SEPA file in the current format its new bank area takes, never with DTAUS.
+class NeueInstallation : public testing::Test, protected KivoAdminAufruf {
+protected:
+    TestVerzeichnis ordner;
+};
+
+TEST_F(NeueInstallation, ZahltMitSEPA) {
+    const QString d = ordner.datei(QStringLiteral("demo"));
+    ASSERT_EQ(starten({QStringLiteral("demo"), d}), 0) << fehler.toStdString();
+    Datenbank archiv;
+    archiv.oeffnen(ArchivDateiname(d, QStringLiteral("Demo"), 77), false);
+    EXPECT_TRUE(SEPAInfoLaden(archiv).Umgestellt);
+    const QString zv = ordner.datei(QStringLiteral("zv"));
+    ASSERT_EQ(starten({QStringLiteral("zahllauf"), d, QStringLiteral("Demo"),
+                       QStringLiteral("10001"), QStringLiteral("Administrator"),
+                       QStringLiteral("Commerzbank"), QStringLiteral("--verzeichnis"), zv},
+                      "demo\n"),
+              0)
+        << fehler.toStdString();
+    EXPECT_EQ(fehler, QString());
+    const QStringList xml = QDir(zv).entryList({QStringLiteral("*.xml")}, QDir::Files);
+    ASSERT_EQ(xml.size(), 1) << QDir(zv).entryList(QDir::Files).join(u' ').toStdString();
+    EXPECT_EQ(QDir(zv).entryList(QDir::Files).size(), 1);
+    QFile datei(QDir(zv).filePath(xml.front()));
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    Datenbank daten;
+    daten.oeffnen(DatenDateiname(d, QStringLiteral("Demo"), QStringLiteral("10001")), false);
+    const SEPAFormat format = SEPAFormatAusZahl(
+        daten
+            .ganzzahlWert(QStringLiteral("SELECT SEPAFormat FROM Buchungsbereiche WHERE "
+                                         "Bezeichnung='Commerzbank'"))
+            .value_or(-1));
+    EXPECT_EQ(format, SEPAFormatAktuell);
+    EXPECT_EQ(SchemaFehler(datei.readAll(), SchemaDatei(format, SEPAArt::Ueberweisung)),
+              QStringList());
 }
 
 } // namespace

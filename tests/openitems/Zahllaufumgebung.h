@@ -49,7 +49,8 @@ protected:
         tZahllaufAuswahl a;
         a.Modus = modus;
         a.Zahlbank = ZahlbankSuchen(dm, QStringLiteral("2"), Heute());
-        a.Ausfuehrung = Heute();
+        // The fixed day is a Wednesday: a direct debit goes to the bank a business day ahead.
+        a.Ausfuehrung = IstLastschriftlauf(modus) ? Heute().addDays(1) : Heute();
         a.Verzeichnis = ordner.datei(QStringLiteral("zv"));
         a.Posten = ZahllaufPostenLaden(dm, modus, 2, true, Heute());
         ZahlungenVorschlagen(a.Posten, modus, Heute(), Heute());

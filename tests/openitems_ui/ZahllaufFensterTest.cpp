@@ -58,6 +58,23 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
 }
 
+// Transfers are executed today; a direct debit is proposed for the next TARGET2 business day,
+// since the bank must have it one business day before collection.
+TEST_F(ZahllaufFenster, AusfuehrenAmNachLaufart) {
+    TfrmZahllauf ueberweisung(dm, ZVModus::Lieferantenueberweisungen);
+    EXPECT_EQ(ueberweisung.deAusfuehrung->date(), QDate(2024, 3, 20));
+    TfrmZahllauf rueckzahlung(dm, ZVModus::Kundenrueckzahlungen);
+    EXPECT_EQ(rueckzahlung.deAusfuehrung->date(), QDate(2024, 3, 20));
+    TfrmZahllauf lastschrift(dm, ZVModus::Kundenlastschriften);
+    EXPECT_EQ(lastschrift.deAusfuehrung->date(), QDate(2024, 3, 21));
+
+    // Shown again on Good Friday, the page no longer offers a day the bank cannot collect on.
+    UhrFestsetzen(QDateTime(QDate(2024, 3, 29), QTime(8, 0)));
+    lastschrift.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lastschrift.deAusfuehrung->date(), QDate(2024, 4, 3));
+}
+
 // Without a paying bank chosen and only the bank's invoices wanted, nothing is listed; the run
 // names the missing bank.
 TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {

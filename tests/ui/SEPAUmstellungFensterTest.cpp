@@ -1,5 +1,7 @@
+#include "Datenbank.h"
 #include "Hauptfensterumgebung.h"
 #include "Optionen.h"
+#include "Pfade.h"
 #include "TformSEPAUmstellung.h"
 
 #include <QAction>
@@ -13,6 +15,12 @@ class SEPAImHauptfenster : public Hauptfensterumgebung {};
 
 // The assistant converts, shows its protocol and leaves the ribbon; the protocol stays.
 TEST_F(SEPAImHauptfenster, AssistentVerschwindetNachDerUmstellung) {
+    // Data from before the conversion; new installations start converted.
+    {
+        Datenbank archiv;
+        archiv.oeffnen(ArchivDateiname(inst.datenverzeichnis(), inst.bereich(), 77), false);
+        archiv.ausfuehren(QStringLiteral("DELETE FROM SEPAInfo"));
+    }
     ASSERT_TRUE(anmelden(dm));
     dm.ADOConnection_Archiv.ausfuehren(
         QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, Bankleitzahl, "

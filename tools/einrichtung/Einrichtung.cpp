@@ -171,9 +171,17 @@ void BereichAnlegen(const QString& datenverzeichnis, const QString& bereich) {
     verdecktAufbauen(ziel, schonDa, [&](const QDir& bau) {
         strukturAnlegen(datenverzeichnis, QStringLiteral("bereich"),
                         bau.filePath(QStringLiteral("bereich.mdb")));
-        strukturAnlegen(
-            datenverzeichnis, QStringLiteral("archiv"),
-            bau.filePath(QFileInfo(ArchivDateiname(datenverzeichnis, bereich, 77)).fileName()));
+        const QString archiv =
+            bau.filePath(QFileInfo(ArchivDateiname(datenverzeichnis, bereich, 77)).fileName());
+        strukturAnlegen(datenverzeichnis, QStringLiteral("archiv"), archiv);
+        // A new Bereich starts after the SEPA conversion: its bank connections are entered with
+        // IBAN and BIC, and no bank takes DTAUS files any more.
+        Datenbank db;
+        db.oeffnen(archiv, false);
+        db.ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt, UmgestelltVon, "
+                                     "UmgestelltAm, MandatsreferenzAuswahl, "
+                                     "DiverseKundenOPOSAktiviert) VALUES (1, ?, ?, 0, 1)"),
+                      {QStringLiteral("Einrichtung"), Jetzt()});
     });
 }
 
@@ -545,8 +553,10 @@ void DemoStammdatenAnlegen(const QString& datenverzeichnis, const DemoZugang& zu
         };
         for (const auto& eintrag : konten) {
             tKontoDaten k = eintrag.konto;
-            if (k.KontoArt == KontoArt::Kunde)
+            if (k.KontoArt == KontoArt::Kunde) {
                 k.ZV.Mandatsreferenz = MandatsreferenzAusName(k.Bezeichnung);
+                k.ZV.MandatsunterschriftDatum = anfang;
+            }
             if (!KontoSpeichern(dm, k, QString::fromLatin1(eintrag.textschluessel)))
                 throw Einrichtungsfehler(QStringLiteral("Das Konto \"%1\" kann nicht angelegt "
                                                         "werden.")
@@ -577,6 +587,13 @@ DemoZugang DemoAnlegen(const QString& programmverzeichnis, const QString& datenv
     BetriebAnlegen(datenverzeichnis, zugang.bereich,
                    {zugang.mnr, QStringLiteral("Sonnen-Apotheke"),
                     QStringLiteral("Dr. Anna Berger"), QDate(Heute().year(), 1, 1)});
+    {
+        // The example creditor identifier of the Bundesbank, so that the demo collects too.
+        Datenbank daten;
+        daten.oeffnen(DatenDateiname(datenverzeichnis, zugang.bereich, zugang.mnr), false);
+        daten.ausfuehren(QStringLiteral("UPDATE Firmendaten SET GlaeubigerID=?"),
+                         {QStringLiteral("DE98ZZZ09999999999")});
+    }
     const qint64 benutzerId = BenutzerAnlegen(
         datenverzeichnis, zugang.bereich,
         {zugang.benutzer, QStringLiteral("ADM"), zugang.passwort, Benutzerart::Administrator});

@@ -43,11 +43,15 @@ tZahllaufArgumente zerlegen(const QStringList& a) {
         else
             throw Einrichtungsfehler(QStringLiteral("Die Option %1 gibt es nicht.").arg(w));
     }
-    if (z.Werte.size() < 6 || z.Werte.size() > 7)
+    if (z.Werte.size() < 5 || z.Werte.size() > 7)
         throw Einrichtungsfehler(QStringLiteral(
-            "Aufruf: kivo-admin zahllauf VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK AUSFUEHRUNG "
+            "Aufruf: kivo-admin zahllauf VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK [AUSFUEHRUNG] "
             "[lieferanten|kunden]"));
     return z;
+}
+
+bool istLaufart(const QString& text) {
+    return text == QStringLiteral("lieferanten") || text == QStringLiteral("kunden");
 }
 
 ZVModus laufart(const QString& text) {
@@ -64,8 +68,11 @@ ZVModus laufart(const QString& text) {
 int ZahllaufBefehl(const QStringList& argumente) {
     const tZahllaufArgumente z = zerlegen(argumente);
     const QStringList& a = z.Werte;
-    const ZVModus modus = laufart(a.value(6));
-    const QDate ausfuehrung = DatumArgument(a[5]);
+    // Without AUSFUEHRUNG the run takes the day the window proposes.
+    const bool mitDatum = a.size() == 7 || (a.size() == 6 && !istLaufart(a[5]));
+    const ZVModus modus = laufart(a.value(mitDatum ? 6 : 5));
+    const std::optional<QDate> ausfuehrung =
+        mitDatum ? std::optional(DatumArgument(a[5])) : std::nullopt;
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
     if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Zahlungsverkehr}))
         return 1;
@@ -78,7 +85,7 @@ int ZahllaufBefehl(const QStringList& argumente) {
     if (!auswahl.Zahlbank)
         throw Einrichtungsfehler(
             QStringLiteral("Eine aktive Zahlbank \"%1\" gibt es nicht.").arg(a[4]));
-    auswahl.Ausfuehrung = ausfuehrung;
+    auswahl.Ausfuehrung = ausfuehrung.value_or(AusfuehrungVorschlagen(modus, heute));
     auswahl.Verzeichnis = z.Verzeichnis;
     if (!s.Optionen.Online && auswahl.Verzeichnis.isEmpty() &&
         auswahl.Zahlbank->ZVVerzeichnis.isEmpty())

@@ -92,16 +92,17 @@ constexpr tBefehl Befehle[] = {
      "das Recht \"Monatstransfer\".",
      5, 5, MonatsabschlussBefehl},
     {"zahllauf",
-     "VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK AUSFUEHRUNG [lieferanten|kunden] "
+     "VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK [AUSFUEHRUNG] [lieferanten|kunden] "
      "[--faellig-bis TT.MM.JJJJ] [--skonto-bis TT.MM.JJJJ] [--verzeichnis ORDNER]",
      "Bezahlt die fälligen Lieferantenrechnungen (oder zieht die fälligen\n"
      "Kundenrechnungen ein) über die Zahlbank ZAHLBANK (Name oder Nummer des\n"
-     "Bankbereichs), auszuführen am AUSFUEHRUNG (TT.MM.JJJJ): Vorschlag wie in der\n"
+     "Bankbereichs), auszuführen am AUSFUEHRUNG (TT.MM.JJJJ; ohne: Überweisungen\n"
+     "heute, Lastschriften am nächsten TARGET2-Geschäftstag): Vorschlag wie in der\n"
      "OP-Liste, Sicherung, Zahlungsdatei, Sammler, Buchungen und offene Posten.\n"
      "Die Datei geht in das Zahlungsverzeichnis der Zahlbank oder nach ORDNER.\n"
      "Gibt Pfad, Anzahl und Summe der Zahlungen aus. Braucht das Recht\n"
      "\"Zahlungsverkehr\".",
-     6, 13, ZahllaufBefehl},
+     5, 13, ZahllaufBefehl},
 };
 
 const char* const Einleitung = R"(Aufruf: kivo-admin BEFEHL ARGUMENTE

@@ -98,6 +98,11 @@ void TformGeldkonto::felderAnlegen() {
     gbBank = new QGroupBox(QStringLiteral("Bankverbindung"), this);
     laZahlung = new QLabel(gbBank);
     laAlternative = new QLabel(gbBank);
+    cbSEPAFormat = new QComboBox(gbBank);
+    cbSEPAFormat->addItem(QStringLiteral("pain.001.001.09 / pain.008.001.08 (aktuelle Version)"),
+                          int(SEPAFormat::GBIC_4));
+    cbSEPAFormat->addItem(QStringLiteral("pain.001.002.03 / pain.008.002.02 (ältere Version)"),
+                          int(SEPAFormat::DK_002));
     btnZahlungBearbeiten = new QPushButton(QStringLiteral("Bearbeiten"), gbBank);
     btnZahlungGeprueft = new QPushButton(QStringLiteral("Bankverb. geprüft"), gbBank);
     btnZahlungEntfernen = new QPushButton(QStringLiteral("Entfernen"), gbBank);
@@ -146,6 +151,7 @@ void TformGeldkonto::layoutAufbauen() {
     bank->addRow(QStringLiteral("Kontoauszugsimport:"),
                  zeile(laAlternative, btnAlternativeBearbeiten, btnAlternativeGeprueft,
                        btnAlternativeEntfernen));
+    bank->addRow(QStringLiteral("SEPA-Format:"), cbSEPAFormat);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnAufteilungskonten);
     knoepfe->addStretch();
@@ -247,6 +253,7 @@ void TformGeldkonto::felderFuellen() {
     cbBelegMaskeAendern->setChecked(konto.BelegMaskeAendern);
     cbBNrAlsRNr->setChecked(konto.BNrAlsRNr);
     edZVVerzeichnis->setText(konto.ZVVerzeichnis);
+    cbSEPAFormat->setCurrentIndex(cbSEPAFormat->findData(int(konto.SEPAFormat)));
     cbMonat->setCurrentIndex(konto.AnfangsMonat.month() - 1);
     edJahr->setText(QString::number(konto.AnfangsMonat.year()));
     edSaldo->setText(BetragText(konto.AnfangsSaldo));
@@ -407,6 +414,7 @@ void TformGeldkonto::btnOKClick() {
     g.BelegNrNeuBeginnen = cbNeuBeginnen->isEnabled() ? cbNeuBeginnen->currentIndex() + 1 : 0;
     g.BelegMaske = maske;
     g.ZVVerzeichnis = edZVVerzeichnis->text();
+    g.SEPAFormat = SEPAFormatAusZahl(cbSEPAFormat->currentData().toLongLong());
     g.KeinHinweisDoppelteBNr = cbKeinHinweis->isChecked();
     g.BelegMaskeAendern = cbBelegMaskeAendern->isChecked();
     g.BNrAlsRNr = konto.Bereichsart == Bereichsart::Rechnungsausgang && cbBNrAlsRNr->isChecked();

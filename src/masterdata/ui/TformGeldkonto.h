@@ -48,6 +48,7 @@ public:
     QGroupBox* gbBank;
     QLabel* laZahlung;
     QLabel* laAlternative;
+    QComboBox* cbSEPAFormat;
     QPushButton* btnZahlungBearbeiten;
     QPushButton* btnZahlungGeprueft;
     QPushButton* btnZahlungEntfernen;

@@ -66,7 +66,7 @@ TfrmZahllauf::TfrmZahllauf(TDataModule1& dm, ZVModus modus, QWidget* parent)
     chkSammelbuchung->setChecked(true);
     chkNurZugeordnete->setChecked(true);
     const tSitzung& s = Sitzung();
-    deAusfuehrung->setDate(Heute());
+    deAusfuehrung->setDate(AusfuehrungVorschlagen(modus, Heute()));
     deFaelligBis->setDate(Heute().addDays(s.Optionen.ZVFaelligkeitstage));
     deSkontoBis->setDate(Heute().addDays(s.Optionen.ZVSkontoTage));
 
@@ -118,8 +118,13 @@ TfrmZahllauf::TfrmZahllauf(TDataModule1& dm, ZVModus modus, QWidget* parent)
 
 void TfrmZahllauf::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    if (!event->spontaneous())
-        Benutzeraktion([this] { ZahlbankenEintragen(); });
+    if (event->spontaneous())
+        return;
+    // A page left open overnight would otherwise offer yesterday's day for a debit.
+    const QDate vorschlag = AusfuehrungVorschlagen(modus, Heute());
+    if (deAusfuehrung->date() < vorschlag)
+        deAusfuehrung->setDate(vorschlag);
+    Benutzeraktion([this] { ZahlbankenEintragen(); });
 }
 
 void TfrmZahllauf::ZahlbankenEintragen() {
