@@ -340,6 +340,31 @@ QString dateiname(bool online, bool sepa, bool kunden, qint64 sammler, const QDa
     return sepa ? name + QStringLiteral(".xml") : name;
 }
 
+// Inside the write transaction: every item still has the balance the run was built on. A run
+// started at the same time on another workstation has paid them otherwise, and they are not
+// paid twice.
+bool postenUnveraendert(Datenbank& daten, const tZahllaufPruefung& p) {
+    Abfrage q(daten, QStringLiteral("SELECT coalesce(sum(RechBetrag), 0)-coalesce(sum(ZahlBetrag), "
+                                    "0) FROM OffenePosten WHERE Konto=? AND Rechnungsnummer=? AND "
+                                    "coalesce(Geloescht, 0)=0"));
+    for (const tZVZahlung& z : p.Zahlungen) {
+        const tZVListeEintrag& e = z.Posten;
+        q.binden(1, e.Konto).binden(2, e.Rechnungsnummer);
+        const Betrag offen = q.naechste() ? q.betrag(0) : Betrag();
+        q.zuruecksetzen();
+        if (offen == e.zuzahlen)
+            continue;
+        Benutzer().fehler(
+            QStringLiteral("Der offene Posten Konto %1, Rechnung %2 wurde inzwischen geändert: "
+                           "offen sind jetzt %3 EUR statt %4 EUR.\rDer Zahlungslauf wurde nicht "
+                           "ausgeführt; bitte prüfen Sie die Liste und starten Sie ihn erneut.")
+                .arg(e.Konto)
+                .arg(e.Rechnungsnummer, BetragText(offen), BetragText(e.zuzahlen)));
+        return false;
+    }
+    return true;
+}
+
 qint64 sammlerAnlegen(Datenbank& daten, const tZahllaufAuswahl& a, const QDate& heute,
                       const QString& anBank) {
     const tSitzung& s = Sitzung();
@@ -422,6 +447,10 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
         std::optional<Transaktion> ta;
         if (p.SEPA && lastschrift)
             ta.emplace(archiv);
+        if (!postenUnveraendert(daten, p)) {
+            ergebnis.ListeVeraltet = true;
+            return ergebnis;
+        }
         const qint64 sammler = sammlerAnlegen(daten, a, heute, anBank);
         const std::optional<tDateiInhalt> inhalt =
             p.SEPA ? sepaDokument(a, p, archiv, jetzt, sammler) : dtausDatei(a, p, heute);

@@ -69,6 +69,8 @@ struct tZahllaufErgebnis {
     qint64 FolgeKonto = 0;
     qint64 Sammler = 0;
     QString Datei;
+    // Refused because an item changed since the list was read: the list wants reading again.
+    bool ListeVeraltet = false;
     // The payments of the file and their sum (positive for transfers and debits alike).
     int Anzahl = 0;
     Betrag Summe;

@@ -434,4 +434,33 @@ TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
     EXPECT_EQ(saldo(90001, QStringLiteral("R7")), 0);
 }
 
+// Two workstations start a run at once: this one has read its list when the other one pays
+// the same items. Inside its write transaction it finds them changed and pays nothing twice.
+TEST_F(Zahllaufbefehl, ZweiterLaufZurGleichenZeitBezahltNichtsDoppelt) {
+    daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt'"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt) VALUES (1)"));
+    op(90001, QStringLiteral("R7"), 5000, 0, "2024-01-01");
+    op(90001, QStringLiteral("R8"), 7000, 0, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    const tZahllaufAuswahl a = auswahl();
+    ASSERT_EQ(haken(a.Posten), QStringLiteral("xx"));
+
+    ASSERT_EQ(zahllauf({QStringLiteral("--verzeichnis"), ordner.datei(QStringLiteral("zv"))}), 0)
+        << fehler.toStdString();
+    const QString vorher = zvInhalt();
+    const QStringList dateienVorher = dateien();
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, a, true);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.ListeVeraltet);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der offene Posten Konto 90001, Rechnung R7 wurde inzwischen "
+                             "geändert: offen sind jetzt 0,00 EUR statt 50,00 EUR.\rDer "
+                             "Zahlungslauf wurde nicht ausgeführt; bitte prüfen Sie die Liste und "
+                             "starten Sie ihn erneut."));
+    EXPECT_EQ(zvInhalt(), vorher);
+    EXPECT_EQ(dateien(), dateienVorher);
+    EXPECT_EQ(saldo(90001, QStringLiteral("R7")) + saldo(90001, QStringLiteral("R8")), 0);
+}
+
 } // namespace

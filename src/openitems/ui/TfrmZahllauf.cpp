@@ -229,6 +229,8 @@ void TfrmZahllauf::ZahlungStarten() {
     case ZahllaufFolge::Keine:
         break;
     }
+    if (e.ListeVeraltet)
+        Liste->OffenePostenVorschlagen();
     if (!e.Ok)
         return;
     Liste->OffenePostenVorschlagen();
