@@ -4,6 +4,7 @@
 #include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
+#include "Dateischritt.h"
 #include "Datenbank.h"
 #include "Datensicherung.h"
 #include "Kontenbereiche.h"
@@ -28,73 +29,34 @@ namespace {
 
 const QString Fehlermeldung = QStringLiteral("Fehler beim Erstellen der Zahlungsdatei!");
 
-// The file of a run: written under a temporary name first and moved into place just before the
-// bookings commit; until then an older file of the target name is only renamed aside, so every
-// failure can put things back as they were.
-class Zahlungsdatei {
+// An older file of the run's name is renamed aside while the run works and put back when the run
+// fails, so a failure leaves the folder as it was.
+class AlteDatei {
 public:
-    Zahlungsdatei(QString temporaer, QString ziel)
-        : temporaer(std::move(temporaer)), ziel(std::move(ziel)) {}
-    ~Zahlungsdatei() {
-        if (!fertig)
-            zuruecknehmen();
-    }
-    Zahlungsdatei(const Zahlungsdatei&) = delete;
-    Zahlungsdatei& operator=(const Zahlungsdatei&) = delete;
-
-    // The reason when the bytes could not be written completely.
-    QString schreiben(const QByteArray& bytes) {
-        QFile f(temporaer);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return f.errorString();
-        const bool ok = f.write(bytes) == bytes.size() && f.flush();
-        const QString grund = f.errorString();
-        f.close();
-        if (!ok || f.error() != QFileDevice::NoError) {
-            QFile::remove(temporaer);
-            return grund;
-        }
-        geschrieben = true;
-        return {};
-    }
-
-    bool einsetzen(const QString& mnr) {
-        if (QFileInfo::exists(ziel)) {
-            const QDateTime geaendert = QFileInfo(ziel).lastModified();
-            const QString alt =
-                ziel + u'_' + mnr + u'_' + geaendert.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-            if (QFileInfo::exists(alt) || !QFile::rename(ziel, alt)) {
-                Benutzer().fehler(Fehlermeldung);
-                return false;
-            }
-            beiseite = alt;
-        }
-        if (!QFile::rename(temporaer, ziel)) {
-            Benutzer().fehler(temporaer + u'\r' + ziel + u'\r' + Fehlermeldung);
-            return false;
-        }
-        eingesetzt = true;
-        return true;
-    }
-
-    void behalten() { fertig = true; }
-    const QString& pfad() const { return ziel; }
-
-private:
-    void zuruecknehmen() {
-        if (eingesetzt)
-            QFile::remove(ziel);
-        else if (geschrieben)
-            QFile::remove(temporaer);
-        if (!beiseite.isEmpty())
+    explicit AlteDatei(QString ziel) : ziel(std::move(ziel)) {}
+    ~AlteDatei() {
+        if (!fertig && !beiseite.isEmpty())
             QFile::rename(beiseite, ziel);
     }
+    AlteDatei(const AlteDatei&) = delete;
+    AlteDatei& operator=(const AlteDatei&) = delete;
 
-    QString temporaer;
+    bool beiseitelegen(const QString& mnr) {
+        if (!QFileInfo::exists(ziel))
+            return true;
+        const QDateTime geaendert = QFileInfo(ziel).lastModified();
+        const QString alt =
+            ziel + u'_' + mnr + u'_' + geaendert.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        if (QFileInfo::exists(alt) || !QFile::rename(ziel, alt))
+            return false;
+        beiseite = alt;
+        return true;
+    }
+    void behalten() { fertig = true; }
+
+private:
     QString ziel;
     QString beiseite;
-    bool geschrieben = false;
-    bool eingesetzt = false;
     bool fertig = false;
 };
 
@@ -457,10 +419,13 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
         if (!inhalt)
             return ergebnis;
         const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, sammler, heute);
-        Zahlungsdatei datei(
-            QDir(verzeichnis)
-                .filePath(p.SEPA ? QStringLiteral("sepa.tmp") : QStringLiteral("dtaus.tmp")),
-            QDir(verzeichnis).filePath(name));
+        Dateischritt datei(daten, QStringLiteral("Zahlungsdatei"),
+                           QDir(verzeichnis).filePath(name));
+        AlteDatei alt(datei.ziel());
+        if (!alt.beiseitelegen(s.MNr)) {
+            Benutzer().fehler(Fehlermeldung);
+            return ergebnis;
+        }
         if (const QString grund = datei.schreiben(inhalt->Bytes); !grund.isEmpty()) {
             Benutzer().fehler(Fehlermeldung + QStringLiteral("\r\r") + grund);
             return ergebnis;
@@ -495,16 +460,21 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
                 if (zuZahlen(r))
                     LastschriftVermerken(archiv, s.MNr, s.Firma.GlaeubigerID, r.Mandatsreferenz,
                                          r.Verbindung.IBAN, heute);
-        if (!datei.einsetzen(s.MNr))
-            return ergebnis;
+        datei.vermerken();
         t.bestaetigen();
-        datei.behalten();
+        alt.behalten();
+        if (QString grund; !datei.abschliessen(&grund))
+            Benutzer().warnung(
+                QStringLiteral("Die Zahlungen sind gebucht, aber die Zahlungsdatei \"%1\" "
+                               "konnte ihren Namen noch nicht erhalten:\r%2\rBeim nächsten "
+                               "Öffnen des Betriebs wird es erneut versucht.")
+                    .arg(QDir::toNativeSeparators(datei.ziel()), grund));
         // The bookings stand; a lost sequence mark only sends the next debit as FRST again.
         if (ta)
             ta->bestaetigen();
         ergebnis.Ok = true;
         ergebnis.Sammler = sammler;
-        ergebnis.Datei = datei.pfad();
+        ergebnis.Datei = datei.ziel();
         ergebnis.Anzahl = inhalt->Anzahl;
         ergebnis.Summe = inhalt->Summe;
     } catch (const DatenbankFehler& f) {
