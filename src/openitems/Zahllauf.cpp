@@ -291,12 +291,14 @@ private:
     Datenbank& daten;
 };
 
-QString dateiname(bool online, bool sepa, bool kunden, qint64 sammler, const QDate& heute) {
-    if (!online)
-        return sepa ? QStringLiteral("sepa.xml") : QStringLiteral("dtaus1");
-    const QString name = QStringLiteral("%1_%2_%3_%4")
-                             .arg(sepa ? QStringLiteral("sepa") : QStringLiteral("dtaus"))
-                             .arg(kunden ? QChar(u'K') : QChar(u'L'))
+// Every run its own file, so a later run never pushes an unsent one aside: outside the online
+// installation the folder may be shared by several businesses, hence the business number.
+QString dateiname(bool online, bool sepa, bool kunden, const QString& mnr, qint64 sammler,
+                  const QDate& heute) {
+    const QString name = QStringLiteral("%1_%2%3_%4_%5")
+                             .arg(sepa ? QStringLiteral("sepa") : QStringLiteral("dtaus"),
+                                  online ? QString() : mnr + u'_',
+                                  kunden ? QStringLiteral("K") : QStringLiteral("L"))
                              .arg(sammler, 4, 10, QLatin1Char('0'))
                              .arg(heute.toString(QStringLiteral("yyyyMMdd")));
     return sepa ? name + QStringLiteral(".xml") : name;
@@ -418,7 +420,7 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
             p.SEPA ? sepaDokument(a, p, archiv, jetzt, sammler) : dtausDatei(a, p, heute);
         if (!inhalt)
             return ergebnis;
-        const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, sammler, heute);
+        const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, s.MNr, sammler, heute);
         Dateischritt datei(daten, QStringLiteral("Zahlungsdatei"),
                            QDir(verzeichnis).filePath(name));
         AlteDatei alt(datei.ziel());

@@ -53,7 +53,9 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im Verzeichnis")))
         << fragen.letzterText().toStdString();
-    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa.xml"))));
+    EXPECT_TRUE(
+        fragen.letzterText().endsWith(QStringLiteral("Datei: sepa_1000_L_0001_20240320.xml")));
+    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa_1000_L_0001_20240320.xml"))));
     EXPECT_EQ(l->Modell->rowCount(), 0);
     EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
 }

@@ -240,6 +240,7 @@ void TfrmZahllauf::ZahlungStarten() {
                      QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im "
                                     "Verzeichnis\r\r") +
                          QDir::toNativeSeparators(QFileInfo(e.Datei).absolutePath()) +
-                         QStringLiteral("\r\r erstellt!"),
+                         QStringLiteral("\r\r erstellt!\r\rDatei: ") +
+                         QFileInfo(e.Datei).fileName(),
                      Knoepfe::Ok);
 }
