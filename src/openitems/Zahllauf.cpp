@@ -471,9 +471,20 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
                                "konnte ihren Namen noch nicht erhalten:\r%2\rBeim nächsten "
                                "Öffnen des Betriebs wird es erneut versucht.")
                     .arg(QDir::toNativeSeparators(datei.ziel()), grund));
-        // The bookings stand; a lost sequence mark only sends the next debit as FRST again.
-        if (ta)
-            ta->bestaetigen();
+        // File and bookings stand: a lost sequence mark is a warning, not a failed run, or a
+        // second start would pay again. It only sends the next debit of a mandate as FRST.
+        if (ta) {
+            try {
+                ta->bestaetigen();
+            } catch (const DatenbankFehler& f) {
+                Benutzer().warnung(
+                    QStringLiteral("Die Zahlungsdatei ist erstellt und die Zahlungen sind gebucht. "
+                                   "Die Lastschriftfolge der Mandate konnte aber nicht gespeichert "
+                                   "werden; der nächste Einzug eines Mandats geht daher wieder als "
+                                   "Erstlastschrift (FRST) hinaus.\r\r") +
+                    f.text());
+            }
+        }
         ergebnis.Ok = true;
         ergebnis.Sammler = sammler;
         ergebnis.Datei = datei.ziel();

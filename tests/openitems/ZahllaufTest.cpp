@@ -255,6 +255,31 @@ TEST_F(Zahllauf, ErsteLastschriftEinesMandatsIstFRSTJedeWeitereRCUR) {
               1);
 }
 
+// The sequence memory lives in the archive, committed after the bookings. When that commit
+// fails, file and bookings stand: the run succeeds with a warning, so nobody starts it again.
+TEST_F(Zahllauf, ScheiterndeLastschriftfolgeNachDemBuchenIstErfolgMitWarnung) {
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    archiv().skript(QStringLiteral(
+        "PRAGMA foreign_keys=ON; CREATE TABLE stoerung_eltern (ID INTEGER PRIMARY KEY); CREATE "
+        "TABLE stoerung_kind (E INTEGER REFERENCES stoerung_eltern(ID) DEFERRABLE INITIALLY "
+        "DEFERRED); CREATE TRIGGER stoerung AFTER INSERT ON KundenSEPASequenz BEGIN INSERT INTO "
+        "stoerung_kind VALUES (1); END"));
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(ZVModus::Kundenlastschriften), true);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_TRUE(QFile::exists(r.Datei));
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")), 0);
+    ASSERT_FALSE(fragen.meldungen.empty());
+    EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Warnung);
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Die Zahlungsdatei ist erstellt und die Zahlungen sind gebucht.")))
+        << fragen.letzterText().toStdString();
+    EXPECT_EQ(archiv().ganzzahlWert(QStringLiteral("SELECT count(*) FROM KundenSEPASequenz")), 0);
+}
+
 TEST_F(Zahllauf, PruefungenInIhrerReihenfolge) {
     struct tFall {
         const char* name;
