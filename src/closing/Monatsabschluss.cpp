@@ -132,7 +132,8 @@ bool abschliessenMitDatei(TDataModule1& dm, const QDate& erster, const QDateTime
     Transaktion t(daten);
     Dateischritt datei(daten, QStringLiteral("Monatsdatei"),
                        MonatsdateiName(dm.datenverzeichnis(), s.Bereich, s.MNr, erster.month(),
-                                       erster.year(), s.Firma.WirtschaftsBeginn));
+                                       erster.year(), s.Firma.WirtschaftsBeginn),
+                       {QStringLiteral("*.mdaten")});
     abschlussEintragen(daten, erster, s.BenutzerName, jetzt);
     const QDate von = WirtschaftsjahrBeginn(erster, s.Firma.WirtschaftsBeginn);
     const QDate bis = letzter.addDays(1);

@@ -8,15 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <sqlite3.h>
 
 namespace {
 
 const QString Tabelle = QStringLiteral("Dateischritte");
+const QString Endung = QStringLiteral(".kivo-neu");
 
 void phase(const char* name) {
     if (const auto& f = SchrittPhase::aktuell())
         f(QString::fromLatin1(name));
+}
+
+// Recorded paths are absolute, so the next opening finds them from any working folder.
+QString sauber(const QString& pfad) {
+    return QDir::cleanPath(QFileInfo(pfad).absoluteFilePath());
 }
 
 QString anzeige(const QString& pfad) {
@@ -92,16 +99,25 @@ std::vector<tVermerk> vermerke(Datenbank& db, const QString& ziel = {}) {
 
 } // namespace
 
-Dateischritt::Dateischritt(Datenbank& db, QString art, QString ziel)
-    : db(db), art(std::move(art)), temp(ziel + QStringLiteral(".kivo-neu")),
-      endgueltig(std::move(ziel)) {
+Dateischritt::Dateischritt(Datenbank& db, QString art, const QString& ziel,
+                           const QStringList& eigene)
+    : db(db), art(std::move(art)), endgueltig(sauber(ziel)) {
+    temp = endgueltig + Endung;
     const std::vector<tVermerk> offen = vermerke(db, endgueltig);
     for (const tVermerk& v : offen)
         nachholen(db, v);
     // The caller holds the write lock and every writer records its step before it releases
-    // it: a temporary file of this target without a record lost its writer before the commit.
-    if (offen.empty())
-        QFile::remove(temp);
+    // it: a temporary file of this database without a record lost its writer before the commit.
+    QSet<QString> vermerkt;
+    for (const tVermerk& v : vermerke(db))
+        vermerkt.insert(sauber(v.Temporaer));
+    const QFileInfo info(temp);
+    QStringList muster{info.fileName()};
+    for (const QString& e : eigene)
+        muster << e + Endung;
+    for (const QFileInfo& t : info.dir().entryInfoList(muster, QDir::Files | QDir::Hidden))
+        if (!vermerkt.contains(sauber(t.filePath())))
+            QFile::remove(t.filePath());
 }
 
 Dateischritt::~Dateischritt() {

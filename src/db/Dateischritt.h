@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class Datenbank;
 
@@ -15,13 +16,15 @@ class Datenbank;
 //      commit of the rows is the commit of the step;
 //   3. after the commit abschliessen gives the file its final name and removes the record.
 // A temporary file whose transaction did not commit never gets the final name: the object
-// removes it, and after a kill the next step with the same target does. A recorded step that
+// removes it, and after a kill the next step into the same folder does. A recorded step that
 // was cut off is completed by OffeneSchritteAbschliessen at the next opening of the database.
 class Dateischritt {
 public:
     // Begins the step inside the caller's write transaction. art names the file for the user
-    // ("Zahlungsdatei"). An unfinished step of the same target is completed first.
-    Dateischritt(Datenbank& db, QString art, QString ziel);
+    // ("Zahlungsdatei"). An unfinished step of the same target is completed first. eigene are
+    // name patterns of the files in the target's folder that only this database writes; their
+    // temporary files without a record lost their writer before its commit and are removed.
+    Dateischritt(Datenbank& db, QString art, const QString& ziel, const QStringList& eigene = {});
     // Removes the temporary file unless the step was completed.
     ~Dateischritt();
     Dateischritt(const Dateischritt&) = delete;

@@ -421,8 +421,12 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
         if (!inhalt)
             return ergebnis;
         const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, s.MNr, sammler, heute);
-        Dateischritt datei(daten, QStringLiteral("Zahlungsdatei"),
-                           QDir(verzeichnis).filePath(name));
+        // Outside the online installation the folder may be shared: only names with the
+        // business number are this business's own.
+        const QString eigene = s.Optionen.Online ? QString() : s.MNr + u'_';
+        Dateischritt datei(
+            daten, QStringLiteral("Zahlungsdatei"), QDir(verzeichnis).filePath(name),
+            {QStringLiteral("sepa_") + eigene + u'*', QStringLiteral("dtaus_") + eigene + u'*'});
         AlteDatei alt(datei.ziel());
         if (!alt.beiseitelegen(s.MNr)) {
             Benutzer().fehler(Fehlermeldung);

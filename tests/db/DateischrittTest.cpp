@@ -131,6 +131,23 @@ TEST_F(DateischrittTest, VerwaisteTemporaereDateiWirdEntfernt) {
     EXPECT_EQ(dateien(), QStringList());
 }
 
+// Only the patterns of the database's own files are swept: a folder may be shared, and a
+// recorded step keeps its file for the next opening.
+TEST_F(DateischrittTest, RaeumtNurEigeneVerwaisteDateienAuf) {
+    festgeschriebenAbgebrochen("offen");
+    for (const char* name : {"zv/alt.xml.kivo-neu", "zv/fremd.dat.kivo-neu"}) {
+        QFile f(dir.datei(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    {
+        Transaktion t(db);
+        Dateischritt s(db, QStringLiteral("Zahlungsdatei"), dir.datei(QStringLiteral("zv/neu.xml")),
+                       {QStringLiteral("*.xml")});
+    }
+    EXPECT_EQ(dateien(), (QStringList{QStringLiteral("datei.xml.kivo-neu"),
+                                      QStringLiteral("fremd.dat.kivo-neu")}));
+}
+
 // An older file of the target (last month's monthly file) is replaced in one step.
 TEST_F(DateischrittTest, ErsetztDieAlteDatei) {
     QFile f(ziel);
