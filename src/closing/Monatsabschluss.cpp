@@ -4,6 +4,7 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Dateien.h"
+#include "Dateischritt.h"
 #include "Datensicherung.h"
 #include "Monatsdatei.h"
 #include "Rueckfragen.h"
@@ -11,6 +12,7 @@
 #include "Sitzung.h"
 #include "Uhr.h"
 
+#include <QDir>
 #include <QRegularExpression>
 
 namespace {
@@ -100,6 +102,69 @@ void abschlussEintragen(Datenbank& daten, const QDate& erster, const QString& be
     t.bestaetigen();
 }
 
+// The rows of the table from the closing's connection, its own uncommitted ones included, in
+// place of the copy's.
+void zeilenUebernehmen(Datenbank& daten, Datenbank& kopie, const QString& tabelle,
+                       const QString& bedingung, std::initializer_list<Wert> werte) {
+    kopie.ausfuehren(QStringLiteral("DELETE FROM %1 WHERE %2").arg(tabelle, bedingung), werte);
+    Abfrage q(daten, QStringLiteral("SELECT * FROM %1 WHERE %2").arg(tabelle, bedingung), werte);
+    QStringList stellen;
+    for (int i = 0; i < q.spaltenAnzahl(); ++i)
+        stellen << QStringLiteral("?");
+    Abfrage einfuegen(
+        kopie, QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(tabelle, stellen.join(u',')));
+    while (q.naechste()) {
+        for (int i = 0; i < q.spaltenAnzahl(); ++i)
+            einfuegen.binden(i + 1, q.wert(i));
+        einfuegen.ausfuehren();
+        einfuegen.zuruecksetzen();
+    }
+}
+
+// Closing and monthly file as one step: the file is built while the closing holds the write lock,
+// from the committed data with the closing's own rows put in, and gets its name only after the
+// closing committed. A kill at any moment leaves the month open without its new file or closed
+// with it.
+bool abschliessenMitDatei(TDataModule1& dm, const QDate& erster, const QDateTime& jetzt) {
+    const tSitzung& s = Sitzung();
+    Datenbank& daten = dm.ADOConnection_Daten;
+    const QDate letzter = erster.addMonths(1).addDays(-1);
+    Transaktion t(daten);
+    Dateischritt datei(daten, QStringLiteral("Monatsdatei"),
+                       MonatsdateiName(dm.datenverzeichnis(), s.Bereich, s.MNr, erster.month(),
+                                       erster.year(), s.Firma.WirtschaftsBeginn),
+                       {QStringLiteral("*.mdaten")});
+    abschlussEintragen(daten, erster, s.BenutzerName, jetzt);
+    const QDate von = WirtschaftsjahrBeginn(erster, s.Firma.WirtschaftsBeginn);
+    const QDate bis = letzter.addDays(1);
+    QString grund;
+    const bool gebaut = MonatsdateiErstellen(
+        daten.datei(), dm.ADOConnection_Archiv.datei(), datei.temporaer(), letzter, erster,
+        s.Firma.WirtschaftsBeginn, &grund, [&](Datenbank& kopie) {
+            zeilenUebernehmen(daten, kopie, QStringLiteral("Abschluss"), QStringLiteral("1"), {});
+            zeilenUebernehmen(daten, kopie, QStringLiteral("Salden"),
+                              QStringLiteral("Datum>=? AND Datum<?"), {von, bis});
+        });
+    if (gebaut)
+        grund = datei.synchronisieren();
+    if (!gebaut || !grund.isEmpty()) {
+        Benutzer().fehlerMitDetails(
+            QStringLiteral("Die Monatsdaten konnten für den Monat nicht korrekt erstellt "
+                           "werden!\rDer Monat bleibt offen."),
+            grund);
+        return false;
+    }
+    datei.vermerken();
+    t.bestaetigen();
+    if (!datei.abschliessen(&grund))
+        Benutzer().warnung(
+            QStringLiteral("Der Monat ist abgeschlossen, aber die Monatsdatei \"%1\" konnte "
+                           "ihren Namen noch nicht erhalten:\r%2\rBeim nächsten Öffnen des "
+                           "Betriebs wird es erneut versucht.")
+                .arg(QDir::toNativeSeparators(datei.ziel()), grund));
+    return true;
+}
+
 } // namespace
 
 std::vector<tAbschluss> AbschluesseLaden(Datenbank& daten) {
@@ -180,9 +245,8 @@ bool MonatAbschliessen(TDataModule1& dm, const QDate& monat, const std::function
                                  Knoepfe::JaNein) != Antwort::Ja)
                 abgelehnt = true;
         }
-        if (abgelehnt)
+        if (abgelehnt || !abschliessenMitDatei(dm, erster, Jetzt()))
             return false;
-        abschlussEintragen(daten, erster, s.BenutzerName, Jetzt());
     } catch (const DatenbankFehler& e) {
         Benutzer().fehlerMitDetails(e.text(), e.details());
         return false;
@@ -190,7 +254,7 @@ bool MonatAbschliessen(TDataModule1& dm, const QDate& monat, const std::function
     Benutzer().hinweis(QStringLiteral("Monatsabschluss"),
                        QStringLiteral("Der Monatsabschluss wurde erfolgreich durchgeführt!"),
                        false);
-    return !Datenexportieren(dm, erster).isEmpty();
+    return true;
 }
 
 bool EMailAdresseGueltig(const QString& adresse) {

@@ -41,8 +41,9 @@ QString AbschlussSicherungsDatei(const QString& d, const QString& bereich,
 // month in the import pool; asks frage (the closing question of the window; none in batch
 // runs) and stops on false; takes the automatic backup and stops when that fails; checks the
 // active cash boxes (a negative end balance refuses, a negative day balance asks); records the
-// closing and carries the balances forward in one transaction; then builds the monthly data
-// file. Every refusal and failure is shown. True when the month is closed and its file built.
+// closing, carries the balances forward and builds the monthly data file as one step that a kill
+// cannot split (a month closed without its file, or the reverse). Every refusal and failure is
+// shown. True when the month is closed and its file built.
 bool MonatAbschliessen(TDataModule1& dm, const QDate& monat,
                        const std::function<bool()>& frage = {});
 

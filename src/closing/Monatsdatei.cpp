@@ -90,15 +90,43 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
         w.skript(sql);
 }
 
+// Reads the attached files as of one moment without their write locks: the closing holds the
+// business's while its file is built.
+class Lesetransaktion {
+public:
+    explicit Lesetransaktion(Datenbank& db) : db(db) {
+        db.skript(QStringLiteral("BEGIN DEFERRED"));
+    }
+    ~Lesetransaktion() {
+        if (fertig)
+            return;
+        try {
+            db.skript(QStringLiteral("ROLLBACK"));
+        } catch (const DatenbankFehler&) {
+            // The connection closes right after; nothing of it is kept.
+        }
+    }
+    Lesetransaktion(const Lesetransaktion&) = delete;
+    Lesetransaktion& operator=(const Lesetransaktion&) = delete;
+    void bestaetigen() {
+        db.skript(QStringLiteral("COMMIT"));
+        fertig = true;
+    }
+
+private:
+    Datenbank& db;
+    bool fertig = false;
+};
+
 void aufbauen(const QString& w, const QString& datenDatei, const QString& archivDatei,
-              const QDate& von, const QDate& bisAusschliesslich) {
+              const QDate& von, const QDate& bisAusschliesslich,
+              const std::function<void(Datenbank&)>& nachtrag) {
     Datenbank db;
     db.oeffnen(w, true);
     db.anhaengen(datenDatei, QStringLiteral("quelle"));
     db.anhaengen(archivDatei, QStringLiteral("konten"));
     {
-        // One transaction: both files are read as of one moment.
-        Transaktion t(db);
+        Lesetransaktion t(db);
         const auto datumsspalte = [](const QString& tabelle) {
             if (tabelle.compare(u"Erfassungen", Qt::CaseInsensitive) == 0)
                 return QStringLiteral("Belegdatum");
@@ -112,6 +140,8 @@ void aufbauen(const QString& w, const QString& datenDatei, const QString& archiv
             {QStringLiteral("Sachkonten"), QStringLiteral("Lieferanten"), QStringLiteral("Kunden")},
             {});
         GeheimnisseLeeren(db);
+        if (nachtrag)
+            nachtrag(db);
         t.bestaetigen();
     }
     db.abhaengen(QStringLiteral("quelle"));
@@ -135,7 +165,8 @@ QString MonatsdateiName(const QString& d, const QString& bereich, const QString&
 
 bool MonatsdateiErstellen(const QString& datenDatei, const QString& archivDatei,
                           const QString& Dateiname, const QDate& BisDatum, const QDate& VonDatum,
-                          int wirtschaftsBeginn, QString* fehler) {
+                          int wirtschaftsBeginn, QString* fehler,
+                          const std::function<void(Datenbank&)>& nachtrag) {
     auto scheitern = [&](const QString& grund) {
         QFile::remove(Dateiname);
         if (fehler)
@@ -158,7 +189,7 @@ bool MonatsdateiErstellen(const QString& datenDatei, const QString& archivDatei,
     const QString w = arbeit.filePath(QString::fromUtf16(MonatsdateiMitglied));
     try {
         aufbauen(w, datenDatei, archivDatei, WirtschaftsjahrBeginn(VonDatum, wirtschaftsBeginn),
-                 BisDatum.addDays(1));
+                 BisDatum.addDays(1), nachtrag);
     } catch (const DatenbankFehler& e) {
         return scheitern(e.text() + u' ' + e.details());
     }

@@ -2,6 +2,9 @@
 
 #include <QDate>
 #include <QString>
+#include <functional>
+
+class Datenbank;
 
 // The monthly data file (".mdaten") for the advisory firm: a ZIP archive (AES-256, the fixed
 // password) with the one member "kivo-online-daten.mdb", an SQLite database holding the tables
@@ -24,7 +27,9 @@ QString MonatsdateiName(const QString& d, const QString& bereich, const QString&
 // Builds the file for the month from VonDatum to BisDatum out of the two database files. The
 // work file lies in a folder of its own beside the target; the target is replaced only when
 // complete. On any failure no file is left at the target (an older one would be sent as if it
-// were this one) and the result is false with the reason in fehler.
+// were this one) and the result is false with the reason in fehler. nachtrag, when given, may
+// change the copy before it is packed (the closing puts its uncommitted rows in).
 bool MonatsdateiErstellen(const QString& datenDatei, const QString& archivDatei,
                           const QString& Dateiname, const QDate& BisDatum, const QDate& VonDatum,
-                          int wirtschaftsBeginn, QString* fehler = nullptr);
+                          int wirtschaftsBeginn, QString* fehler = nullptr,
+                          const std::function<void(Datenbank& kopie)>& nachtrag = {});

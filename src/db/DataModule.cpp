@@ -1,6 +1,7 @@
 #include "DataModule.h"
 
 #include "Altarchiv.h"
+#include "Dateischritt.h"
 #include "Erfassungstabellen.h"
 #include "Komprimieren.h"
 #include "OffenePostenAusgeglichen.h"
@@ -52,6 +53,8 @@ void TDataModule1::ADOConnection_DatenVerbinden(const QString& dbName, bool stru
         strukturAnpassen(QStringLiteral("daten"), dbName);
     ADOConnection_Daten.oeffnen(dbName);
     datenDatei = dbName;
+    // A payment file or monthly file cut off after its commit gets its name before anyone reads.
+    OffeneSchritteAbschliessen(ADOConnection_Daten);
     if (strukturanpassung)
         suchindizesEinrichten();
     if (ADOConnection_Daten.tabelleVorhanden(QStringLiteral("Firmendaten")))

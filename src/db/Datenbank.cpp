@@ -488,6 +488,21 @@ QByteArray Abfrage::blob(int spalte) const {
              : QByteArray();
 }
 
+Wert Abfrage::wert(int spalte) const {
+    switch (sqlite3_column_type(stmt, spalte)) {
+    case SQLITE_INTEGER:
+        return Wert(qint64(sqlite3_column_int64(stmt, spalte)));
+    case SQLITE_FLOAT:
+        return Wert(sqlite3_column_double(stmt, spalte));
+    case SQLITE_TEXT:
+        return Wert(text(spalte));
+    case SQLITE_BLOB:
+        return Wert(blob(spalte));
+    default:
+        return Wert();
+    }
+}
+
 Transaktion::Transaktion(Datenbank& datenbank) : db(datenbank) {
     verschachtelt = db.handle() && sqlite3_get_autocommit(db.handle()) == 0;
     db.skript(verschachtelt ? QStringLiteral("SAVEPOINT kivo") : QStringLiteral("BEGIN IMMEDIATE"));

@@ -150,6 +150,8 @@ public:
     QDate datum(int spalte) const;
     QDateTime zeitpunkt(int spalte) const;
     QByteArray blob(int spalte) const;
+    // The value as stored, to bind it elsewhere unchanged.
+    Wert wert(int spalte) const;
 
     bool istNull(const QString& name) const { return istNull(spalte(name)); }
     QString text(const QString& name) const { return text(spalte(name)); }

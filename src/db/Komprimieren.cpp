@@ -7,39 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifdef Q_OS_UNIX
-#include <cstdio>
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-
-namespace {
-
-bool synchronisieren(const QString& pfad) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    Q_UNUSED(pfad);
-    return true;
-#endif
-}
-
-bool ersetzen(const QString& neu, const QString& alt) {
-#ifdef Q_OS_UNIX
-    // rename() replaces the old file in one step: there is never a moment without it.
-    return std::rename(QFile::encodeName(neu).constData(), QFile::encodeName(alt).constData()) == 0;
-#else
-    return QFile::remove(alt) && QFile::rename(neu, alt);
-#endif
-}
-
-} // namespace
-
 bool DaoDatenbankKomprimieren(const QString& quelle, const QString& ziel) {
     if (!QFileInfo::exists(quelle))
         return false;
@@ -60,11 +27,12 @@ bool DaoDatenbankKomprimieren(const QString& quelle, const QString& ziel) {
         db.ausfuehren(QStringLiteral("VACUUM INTO ?"), {ziel});
         // The new file is created with default permissions; it keeps those of the original.
         QFile::setPermissions(ziel, QFile::permissions(quelle));
-        if (!synchronisieren(ziel) || !ersetzen(ziel, quelle)) {
+        // The rename replaces the old file in one step: there is never a moment without it.
+        if (!DateiSynchronisieren(ziel) || !DateiErsetzen(ziel, quelle).isEmpty()) {
             QFile::remove(ziel);
             return false;
         }
-        synchronisieren(QFileInfo(quelle).absolutePath());
+        VerzeichnisSynchronisieren(QFileInfo(quelle).absolutePath());
         return true;
     } catch (const DatenbankFehler&) {
         QFile::remove(ziel);

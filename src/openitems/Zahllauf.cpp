@@ -4,6 +4,7 @@
 #include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
+#include "Dateischritt.h"
 #include "Datenbank.h"
 #include "Datensicherung.h"
 #include "Kontenbereiche.h"
@@ -28,73 +29,34 @@ namespace {
 
 const QString Fehlermeldung = QStringLiteral("Fehler beim Erstellen der Zahlungsdatei!");
 
-// The file of a run: written under a temporary name first and moved into place just before the
-// bookings commit; until then an older file of the target name is only renamed aside, so every
-// failure can put things back as they were.
-class Zahlungsdatei {
+// An older file of the run's name is renamed aside while the run works and put back when the run
+// fails, so a failure leaves the folder as it was.
+class AlteDatei {
 public:
-    Zahlungsdatei(QString temporaer, QString ziel)
-        : temporaer(std::move(temporaer)), ziel(std::move(ziel)) {}
-    ~Zahlungsdatei() {
-        if (!fertig)
-            zuruecknehmen();
-    }
-    Zahlungsdatei(const Zahlungsdatei&) = delete;
-    Zahlungsdatei& operator=(const Zahlungsdatei&) = delete;
-
-    // The reason when the bytes could not be written completely.
-    QString schreiben(const QByteArray& bytes) {
-        QFile f(temporaer);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return f.errorString();
-        const bool ok = f.write(bytes) == bytes.size() && f.flush();
-        const QString grund = f.errorString();
-        f.close();
-        if (!ok || f.error() != QFileDevice::NoError) {
-            QFile::remove(temporaer);
-            return grund;
-        }
-        geschrieben = true;
-        return {};
-    }
-
-    bool einsetzen(const QString& mnr) {
-        if (QFileInfo::exists(ziel)) {
-            const QDateTime geaendert = QFileInfo(ziel).lastModified();
-            const QString alt =
-                ziel + u'_' + mnr + u'_' + geaendert.toString(QStringLiteral("yyyyMMdd_HHmmss"));
-            if (QFileInfo::exists(alt) || !QFile::rename(ziel, alt)) {
-                Benutzer().fehler(Fehlermeldung);
-                return false;
-            }
-            beiseite = alt;
-        }
-        if (!QFile::rename(temporaer, ziel)) {
-            Benutzer().fehler(temporaer + u'\r' + ziel + u'\r' + Fehlermeldung);
-            return false;
-        }
-        eingesetzt = true;
-        return true;
-    }
-
-    void behalten() { fertig = true; }
-    const QString& pfad() const { return ziel; }
-
-private:
-    void zuruecknehmen() {
-        if (eingesetzt)
-            QFile::remove(ziel);
-        else if (geschrieben)
-            QFile::remove(temporaer);
-        if (!beiseite.isEmpty())
+    explicit AlteDatei(QString ziel) : ziel(std::move(ziel)) {}
+    ~AlteDatei() {
+        if (!fertig && !beiseite.isEmpty())
             QFile::rename(beiseite, ziel);
     }
+    AlteDatei(const AlteDatei&) = delete;
+    AlteDatei& operator=(const AlteDatei&) = delete;
 
-    QString temporaer;
+    bool beiseitelegen(const QString& mnr) {
+        if (!QFileInfo::exists(ziel))
+            return true;
+        const QDateTime geaendert = QFileInfo(ziel).lastModified();
+        const QString alt =
+            ziel + u'_' + mnr + u'_' + geaendert.toString(QStringLiteral("yyyyMMdd_HHmmss"));
+        if (QFileInfo::exists(alt) || !QFile::rename(ziel, alt))
+            return false;
+        beiseite = alt;
+        return true;
+    }
+    void behalten() { fertig = true; }
+
+private:
     QString ziel;
     QString beiseite;
-    bool geschrieben = false;
-    bool eingesetzt = false;
     bool fertig = false;
 };
 
@@ -329,15 +291,42 @@ private:
     Datenbank& daten;
 };
 
-QString dateiname(bool online, bool sepa, bool kunden, qint64 sammler, const QDate& heute) {
-    if (!online)
-        return sepa ? QStringLiteral("sepa.xml") : QStringLiteral("dtaus1");
-    const QString name = QStringLiteral("%1_%2_%3_%4")
-                             .arg(sepa ? QStringLiteral("sepa") : QStringLiteral("dtaus"))
-                             .arg(kunden ? QChar(u'K') : QChar(u'L'))
+// Every run its own file, so a later run never pushes an unsent one aside: outside the online
+// installation the folder may be shared by several businesses, hence the business number.
+QString dateiname(bool online, bool sepa, bool kunden, const QString& mnr, qint64 sammler,
+                  const QDate& heute) {
+    const QString name = QStringLiteral("%1_%2%3_%4_%5")
+                             .arg(sepa ? QStringLiteral("sepa") : QStringLiteral("dtaus"),
+                                  online ? QString() : mnr + u'_',
+                                  kunden ? QStringLiteral("K") : QStringLiteral("L"))
                              .arg(sammler, 4, 10, QLatin1Char('0'))
                              .arg(heute.toString(QStringLiteral("yyyyMMdd")));
     return sepa ? name + QStringLiteral(".xml") : name;
+}
+
+// Inside the write transaction: every item still has the balance the run was built on. A run
+// started at the same time on another workstation has paid them otherwise, and they are not
+// paid twice.
+bool postenUnveraendert(Datenbank& daten, const tZahllaufPruefung& p) {
+    Abfrage q(daten, QStringLiteral("SELECT coalesce(sum(RechBetrag), 0)-coalesce(sum(ZahlBetrag), "
+                                    "0) FROM OffenePosten WHERE Konto=? AND Rechnungsnummer=? AND "
+                                    "coalesce(Geloescht, 0)=0"));
+    for (const tZVZahlung& z : p.Zahlungen) {
+        const tZVListeEintrag& e = z.Posten;
+        q.binden(1, e.Konto).binden(2, e.Rechnungsnummer);
+        const Betrag offen = q.naechste() ? q.betrag(0) : Betrag();
+        q.zuruecksetzen();
+        if (offen == e.zuzahlen)
+            continue;
+        Benutzer().fehler(
+            QStringLiteral("Der offene Posten Konto %1, Rechnung %2 wurde inzwischen geändert: "
+                           "offen sind jetzt %3 EUR statt %4 EUR.\rDer Zahlungslauf wurde nicht "
+                           "ausgeführt; bitte prüfen Sie die Liste und starten Sie ihn erneut.")
+                .arg(e.Konto)
+                .arg(e.Rechnungsnummer, BetragText(offen), BetragText(e.zuzahlen)));
+        return false;
+    }
+    return true;
 }
 
 qint64 sammlerAnlegen(Datenbank& daten, const tZahllaufAuswahl& a, const QDate& heute,
@@ -422,16 +411,27 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
         std::optional<Transaktion> ta;
         if (p.SEPA && lastschrift)
             ta.emplace(archiv);
+        if (!postenUnveraendert(daten, p)) {
+            ergebnis.ListeVeraltet = true;
+            return ergebnis;
+        }
         const qint64 sammler = sammlerAnlegen(daten, a, heute, anBank);
         const std::optional<tDateiInhalt> inhalt =
             p.SEPA ? sepaDokument(a, p, archiv, jetzt, sammler) : dtausDatei(a, p, heute);
         if (!inhalt)
             return ergebnis;
-        const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, sammler, heute);
-        Zahlungsdatei datei(
-            QDir(verzeichnis)
-                .filePath(p.SEPA ? QStringLiteral("sepa.tmp") : QStringLiteral("dtaus.tmp")),
-            QDir(verzeichnis).filePath(name));
+        const QString name = dateiname(s.Optionen.Online, p.SEPA, kunden, s.MNr, sammler, heute);
+        // Outside the online installation the folder may be shared: only names with the
+        // business number are this business's own.
+        const QString eigene = s.Optionen.Online ? QString() : s.MNr + u'_';
+        Dateischritt datei(
+            daten, QStringLiteral("Zahlungsdatei"), QDir(verzeichnis).filePath(name),
+            {QStringLiteral("sepa_") + eigene + u'*', QStringLiteral("dtaus_") + eigene + u'*'});
+        AlteDatei alt(datei.ziel());
+        if (!alt.beiseitelegen(s.MNr)) {
+            Benutzer().fehler(Fehlermeldung);
+            return ergebnis;
+        }
         if (const QString grund = datei.schreiben(inhalt->Bytes); !grund.isEmpty()) {
             Benutzer().fehler(Fehlermeldung + QStringLiteral("\r\r") + grund);
             return ergebnis;
@@ -466,16 +466,32 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
                 if (zuZahlen(r))
                     LastschriftVermerken(archiv, s.MNr, s.Firma.GlaeubigerID, r.Mandatsreferenz,
                                          r.Verbindung.IBAN, heute);
-        if (!datei.einsetzen(s.MNr))
-            return ergebnis;
+        datei.vermerken();
         t.bestaetigen();
-        datei.behalten();
-        // The bookings stand; a lost sequence mark only sends the next debit as FRST again.
-        if (ta)
-            ta->bestaetigen();
+        alt.behalten();
+        if (QString grund; !datei.abschliessen(&grund))
+            Benutzer().warnung(
+                QStringLiteral("Die Zahlungen sind gebucht, aber die Zahlungsdatei \"%1\" "
+                               "konnte ihren Namen noch nicht erhalten:\r%2\rBeim nächsten "
+                               "Öffnen des Betriebs wird es erneut versucht.")
+                    .arg(QDir::toNativeSeparators(datei.ziel()), grund));
+        // File and bookings stand: a lost sequence mark is a warning, not a failed run, or a
+        // second start would pay again. It only sends the next debit of a mandate as FRST.
+        if (ta) {
+            try {
+                ta->bestaetigen();
+            } catch (const DatenbankFehler& f) {
+                Benutzer().warnung(
+                    QStringLiteral("Die Zahlungsdatei ist erstellt und die Zahlungen sind gebucht. "
+                                   "Die Lastschriftfolge der Mandate konnte aber nicht gespeichert "
+                                   "werden; der nächste Einzug eines Mandats geht daher wieder als "
+                                   "Erstlastschrift (FRST) hinaus.\r\r") +
+                    f.text());
+            }
+        }
         ergebnis.Ok = true;
         ergebnis.Sammler = sammler;
-        ergebnis.Datei = datei.pfad();
+        ergebnis.Datei = datei.ziel();
         ergebnis.Anzahl = inhalt->Anzahl;
         ergebnis.Summe = inhalt->Summe;
     } catch (const DatenbankFehler& f) {

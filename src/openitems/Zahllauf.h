@@ -69,6 +69,8 @@ struct tZahllaufErgebnis {
     qint64 FolgeKonto = 0;
     qint64 Sammler = 0;
     QString Datei;
+    // Refused because an item changed since the list was read: the list wants reading again.
+    bool ListeVeraltet = false;
     // The payments of the file and their sum (positive for transfers and debits alike).
     int Anzahl = 0;
     Betrag Summe;
@@ -76,9 +78,11 @@ struct tZahllaufErgebnis {
 
 // Writes the payment file and books the run as one step: the collective with its transfers, the
 // payment and discount bookings through the clearing account and the open-item rows that close
-// the items are written in one transaction, the file is moved into place just before it
-// commits, and on any failure neither file nor rows remain. An older file of the same name is
-// kept under its name with business number, date and time appended.
+// the items are written in one transaction; the file, written and synced under a temporary
+// name before, gets its final name after the commit as a recorded step (Dateischritt), so a kill
+// at any moment leaves either neither or both. On a failure neither file nor rows remain. An
+// older file of the same name is kept under its name with business number, date and time
+// appended.
 tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswahl& a,
                                          const tZahllaufPruefung& p, const QDateTime& jetzt);
 

@@ -8,6 +8,13 @@
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 QString MitTrenner(const QString& verzeichnis) {
     if (verzeichnis.isEmpty() || verzeichnis.endsWith(u'/'))
@@ -47,6 +54,41 @@ bool DateiSchreiben(const QString& ziel, const std::function<bool(QIODevice&)>& 
         return false;
     }
     return datei.commit();
+}
+
+bool DateiSynchronisieren(const QString& pfad) {
+#ifdef Q_OS_UNIX
+    const int fd = ::open(QFile::encodeName(pfad).constData(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+#else
+    // Windows writes a closed file's data through on its own; folders cannot be flushed.
+    Q_UNUSED(pfad);
+    return true;
+#endif
+}
+
+bool VerzeichnisSynchronisieren(const QString& verzeichnis) {
+    return DateiSynchronisieren(verzeichnis);
+}
+
+namespace {
+std::filesystem::path systemPfad(const QString& pfad) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(pfad.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(pfad).toStdString());
+#endif
+}
+} // namespace
+
+QString DateiErsetzen(const QString& neu, const QString& alt) {
+    std::error_code fehler;
+    std::filesystem::rename(systemPfad(neu), systemPfad(alt), fehler);
+    return fehler ? QString::fromLocal8Bit(fehler.message()) : QString();
 }
 
 bool DateiKopieren(const QString& von, const QString& nach, bool ueberschreiben) {

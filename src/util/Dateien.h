@@ -27,6 +27,15 @@ bool VerzeichnisErstellen(const QString& verzeichnis);
 // reached the disk; otherwise the target stays as it was and no temporary file remains.
 bool DateiSchreiben(const QString& ziel, const std::function<bool(QIODevice&)>& schreiben);
 
+// Brings the file's bytes, or a folder's entries, onto the disk; true on success and on
+// systems where there is nothing to do.
+bool DateiSynchronisieren(const QString& pfad);
+bool VerzeichnisSynchronisieren(const QString& verzeichnis);
+
+// Gives the file neu the name alt in one step, replacing a file of that name; the reason when it
+// failed.
+QString DateiErsetzen(const QString& neu, const QString& alt);
+
 // Copies a file, creating the target's folder. The data goes to a temporary file beside the
 // target that replaces it only when complete, so a failed copy never leaves half a file. The
 // copy keeps the source's modification time and permissions. Without ueberschreiben an

@@ -2,6 +2,7 @@
 #include "Archiv.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
+#include "Dateischritt.h"
 #include "FakeRueckfragen.h"
 #include "Monatsdatei.h"
 #include "Pfade.h"
@@ -13,7 +14,10 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <csignal>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -235,6 +239,73 @@ TEST_F(Abschluss, ScheiternLaesstKeineMonatsdateiZurueck) {
                   .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList());
 }
+
+// The file is built before the closing commits, so the closing's own rows are put into the copy:
+// the firm sees the month as closed and its carried balances.
+TEST_F(Abschluss, MonatsdateiTraegtDenAbschlussUndSeineSalden) {
+    zeile(1, "2024-01-05", 1600, 4400, 5000, "E");
+    ASSERT_TRUE(MonatAbschliessen(dm, januar)) << fragen.letzterText().toStdString();
+    QTemporaryDir aus;
+    ASSERT_TRUE(
+        ArchivEntpacken(MonatsdateiName(d(), inst.bereich(), inst.mnr(), 1, 2024, 1), aus.path())
+            .ok());
+    const QString db = aus.filePath(QStringLiteral("kivo-online-daten.mdb"));
+    EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT Monat, Jahr, ErstelltVon FROM Abschluss")),
+              QStringLiteral("1|2024|Admin"));
+    EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT Datum, Saldo, Einnahmen, Endsaldo FROM Salden "
+                                         "WHERE Konto=1600")),
+              QStringLiteral("2024-01-01|10000|5000|15000"));
+}
+
+struct tAbbruch {
+    const char* phase;
+    bool abgeschlossen;
+};
+
+// A closing whose process is killed at one phase of its file step: the next opening finds the
+// month open without a new file, or closed with its file.
+class AbschlussAbbruch : public Abschluss, public ::testing::WithParamInterface<tAbbruch> {};
+
+TEST_P(AbschlussAbbruch, MonatUndMonatsdateiStimmenNachDemNaechstenOeffnenUeberein) {
+    zeile(1, "2024-01-05", 1600, 4400, 5000, "E");
+    const QString datei = MonatsdateiName(d(), inst.bereich(), inst.mnr(), 1, 2024, 1);
+    const QString phase = QString::fromLatin1(GetParam().phase);
+    const pid_t kind = fork();
+    ASSERT_GE(kind, 0);
+    if (kind == 0) {
+        SchrittPhase::Anmeldung halt([phase](const QString& p) {
+            if (p == phase)
+                std::raise(SIGKILL);
+        });
+        MonatAbschliessen(dm, januar);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(kind, &status, 0), kind);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+        << "Die Phase wurde nicht erreicht";
+
+    const QString datenDatei = daten().datei();
+    dm.ADOConnection_DatenVerbinden(datenDatei, false);
+    EXPECT_EQ(MonatAbgeschlossen(daten(), 1, 2024), GetParam().abgeschlossen);
+    EXPECT_EQ(QFile::exists(datei), GetParam().abgeschlossen);
+    EXPECT_EQ(anzahl(QStringLiteral("SELECT count(*) FROM Dateischritte")), 0);
+    if (GetParam().abgeschlossen) {
+        EXPECT_EQ(ArchivInhaltLesen(datei).Namen, QStringList({"kivo-online-daten.mdb"}));
+        return;
+    }
+    // The repeat closes the month and leaves no temporary file behind.
+    ASSERT_TRUE(MonatAbschliessen(dm, januar)) << fragen.letzterText().toStdString();
+    EXPECT_EQ(QDir(QFileInfo(datei).absolutePath()).entryList(QDir::Files),
+              QStringList({"1000_2024.mdaten"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(JedePhase, AbschlussAbbruch,
+                         ::testing::Values(tAbbruch{"Geschrieben", false},
+                                           tAbbruch{"Vermerkt", false},
+                                           tAbbruch{"Bestaetigt", true},
+                                           tAbbruch{"Umbenannt", true}),
+                         [](const auto& info) { return std::string(info.param.phase); });
 
 } // namespace
 

@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <unistd.h>
 
 namespace {
@@ -119,21 +120,22 @@ TEST_F(Zahllauf, LieferantenrechnungMitSkontoWirdUeberwiesenGebuchtUndAusgeglich
                              "jetzt erstellen?"));
     EXPECT_TRUE(QFile::exists(QDir(ordner.datei(QStringLiteral("sicherung")))
                                   .filePath(QStringLiteral("AutoSicherung_ZV_Test.dasi"))));
-    EXPECT_EQ(r.Datei, datei(QStringLiteral("sepa.xml")));
+    EXPECT_EQ(r.Datei, datei(QStringLiteral("sepa_1000_L_0001_20240320.xml")));
     EXPECT_EQ(std::pair(r.Anzahl, r.Summe.cent()), std::pair(1, qint64(98000)));
-    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
-    const QByteArray xml = inhalt(QStringLiteral("sepa.xml"));
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa_1000_L_0001_20240320.xml")});
+    const QByteArray xml = inhalt(QStringLiteral("sepa_1000_L_0001_20240320.xml"));
     EXPECT_EQ(SchemaFehler(xml, SchemaDatei(SEPAFormat::DK_002, SEPAArt::Ueberweisung)),
               QStringList());
     EXPECT_TRUE(xml.contains("<Ustrd>KN 4711 RN 4711</Ustrd>"));
     EXPECT_TRUE(xml.contains("<InstdAmt Ccy=\"EUR\">980.00</InstdAmt>"));
 
     const qint64 sammler = r.Sammler;
-    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE ID=? AND "
-                                  "BuchungID=0 AND SEPADateiname2='sepa.xml' AND "
-                                  "ErstellerIBAN='DE89370400440532013000' AND SummeBetraege=98000"),
-                   {sammler}),
-              1);
+    EXPECT_EQ(
+        zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE ID=? AND "
+                            "BuchungID=0 AND SEPADateiname2='sepa_1000_L_0001_20240320.xml' AND "
+                            "ErstellerIBAN='DE89370400440532013000' AND SummeBetraege=98000"),
+             {sammler}),
+        1);
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVUeberweisungen WHERE ID=? AND "
                                   "Konto=90001 AND ZahlBetrag=98000 AND Kundennummer='4711' AND "
                                   "Rechnungsnummer='4711'"),
@@ -189,7 +191,8 @@ TEST_F(Zahllauf, OnlineJederLaufMitEigenemDateinamen) {
 TEST_F(Zahllauf, FehlerNachDemSchreibenHinterlaesstWederDateiNochZeilen) {
     skontoRechnungBuchen(false);
     QDir().mkpath(ordner.datei(QStringLiteral("zv")));
-    ordner.schreiben(QStringLiteral("zv/sepa.xml"), "alt");
+    // A file of the run's name, left by a run before a restore of the data.
+    ordner.schreiben(QStringLiteral("zv/sepa_1000_L_0001_20240320.xml"), "alt");
     const QString vorher = zvInhalt();
     daten().skript(QStringLiteral("CREATE TRIGGER stoerung BEFORE INSERT ON ZVUeberweisungen "
                                   "BEGIN SELECT RAISE(ABORT, 'Datenträger voll'); END"));
@@ -198,8 +201,8 @@ TEST_F(Zahllauf, FehlerNachDemSchreibenHinterlaesstWederDateiNochZeilen) {
     EXPECT_TRUE(fragen.letzterText().startsWith(QStringLiteral("Fehler beim Erstellen der "
                                                                "Zahlungsdatei!")));
     EXPECT_EQ(zvInhalt(), vorher);
-    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
-    EXPECT_EQ(inhalt(QStringLiteral("sepa.xml")), QByteArray("alt"));
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa_1000_L_0001_20240320.xml")});
+    EXPECT_EQ(inhalt(QStringLiteral("sepa_1000_L_0001_20240320.xml")), QByteArray("alt"));
 
     // Without the fault the old file is kept under its name, business and time.
     daten().skript(QStringLiteral("DROP TRIGGER stoerung"));
@@ -207,7 +210,8 @@ TEST_F(Zahllauf, FehlerNachDemSchreibenHinterlaesstWederDateiNochZeilen) {
     ASSERT_TRUE(ZahlungStarten(dm, auswahl(), true).Ok);
     const QStringList d = dateien();
     ASSERT_EQ(d.size(), 2);
-    EXPECT_TRUE(d[1].startsWith(QStringLiteral("sepa.xml_1000_"))) << d[1].toStdString();
+    EXPECT_TRUE(d[1].startsWith(QStringLiteral("sepa_1000_L_0001_20240320.xml_1000_")))
+        << d[1].toStdString();
     EXPECT_EQ(inhalt(d[1]), QByteArray("alt"));
 }
 
@@ -239,7 +243,7 @@ TEST_F(Zahllauf, ErsteLastschriftEinesMandatsIstFRSTJedeWeitereRCUR) {
         fragen.antworten = {Antwort::Ja};
         const tZahllaufErgebnis r = ZahlungStarten(dm, a, true);
         ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
-        const QByteArray xml = inhalt(QStringLiteral("sepa.xml"));
+        const QByteArray xml = inhalt(QFileInfo(r.Datei).fileName());
         EXPECT_EQ(SchemaFehler(xml, SchemaDatei(SEPAFormat::DK_002, SEPAArt::Lastschrift)),
                   QStringList());
         EXPECT_TRUE(xml.contains(nummer == QStringLiteral("A1") ? "<SeqTp>FRST</SeqTp>"
@@ -252,6 +256,31 @@ TEST_F(Zahllauf, ErsteLastschriftEinesMandatsIstFRSTJedeWeitereRCUR) {
                                                "MNr='1000' AND GlaeubigerID='DE98ZZZ09999999999'"))
                   .value_or(-1),
               1);
+}
+
+// The sequence memory lives in the archive, committed after the bookings. When that commit
+// fails, file and bookings stand: the run succeeds with a warning, so nobody starts it again.
+TEST_F(Zahllauf, ScheiterndeLastschriftfolgeNachDemBuchenIstErfolgMitWarnung) {
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+    archiv().skript(QStringLiteral(
+        "PRAGMA foreign_keys=ON; CREATE TABLE stoerung_eltern (ID INTEGER PRIMARY KEY); CREATE "
+        "TABLE stoerung_kind (E INTEGER REFERENCES stoerung_eltern(ID) DEFERRABLE INITIALLY "
+        "DEFERRED); CREATE TRIGGER stoerung AFTER INSERT ON KundenSEPASequenz BEGIN INSERT INTO "
+        "stoerung_kind VALUES (1); END"));
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(ZVModus::Kundenlastschriften), true);
+    EXPECT_TRUE(r.Ok);
+    EXPECT_TRUE(QFile::exists(r.Datei));
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")), 0);
+    ASSERT_FALSE(fragen.meldungen.empty());
+    EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Warnung);
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Die Zahlungsdatei ist erstellt und die Zahlungen sind gebucht.")))
+        << fragen.letzterText().toStdString();
+    EXPECT_EQ(archiv().ganzzahlWert(QStringLiteral("SELECT count(*) FROM KundenSEPASequenz")), 0);
 }
 
 TEST_F(Zahllauf, PruefungenInIhrerReihenfolge) {
@@ -445,21 +474,22 @@ TEST_F(Zahllauf, VorDerUmstellungBrauchtDTAUSKontonummerUndBankleitzahl) {
     fragen.antworten = {Antwort::Nein, Antwort::Ja, Antwort::Ja};
     const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
     ASSERT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
-    EXPECT_EQ(r.Datei, datei(QStringLiteral("dtaus1")));
-    const QByteArray dtaus = inhalt(QStringLiteral("dtaus1"));
+    EXPECT_EQ(r.Datei, datei(QStringLiteral("dtaus_1000_L_0001_20240320")));
+    const QByteArray dtaus = inhalt(QStringLiteral("dtaus_1000_L_0001_20240320"));
     EXPECT_EQ(dtaus.size() % 128, 0);
     EXPECT_TRUE(dtaus.contains("KN 4711 RN 4711"));
-    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
-                                  "DTausDateiname2='dtaus1' AND AnzahlCSaetze=1")),
-              1);
+    EXPECT_EQ(
+        zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
+                            "DTausDateiname2='dtaus_1000_L_0001_20240320' AND AnzahlCSaetze=1")),
+        1);
 }
 
 class Zahllaufbefehl : public Zahllauf, public KivoAdminAufruf {
 protected:
-    int zahllauf(QStringList optionen) {
-        // The command runs on the real date, not the tests' fixed one.
-        return zahllaufOhneDatum(
-            QStringList{QDate::currentDate().toString(QStringLiteral("dd.MM.yyyy"))} + optionen);
+    // The command runs on the real date, not the tests' fixed one.
+    int zahllauf(QStringList optionen, const QDate& ausfuehrung = QDate::currentDate()) {
+        return zahllaufOhneDatum(QStringList{ausfuehrung.toString(QStringLiteral("dd.MM.yyyy"))} +
+                                 optionen);
     }
     int zahllaufOhneDatum(QStringList optionen) {
         return starten(QStringList{QStringLiteral("zahllauf"), inst.datenverzeichnis(),
@@ -467,6 +497,12 @@ protected:
                                    QStringLiteral("B")} +
                            optionen,
                        inst.passwort().toUtf8() + '\n');
+    }
+    static QString heuteName(const char* art, int sammler) {
+        return QStringLiteral("sepa_1000_%1_%2_%3.xml")
+            .arg(QString::fromLatin1(art))
+            .arg(sammler, 4, 10, QLatin1Char('0'))
+            .arg(QDate::currentDate().toString(QStringLiteral("yyyyMMdd")));
     }
 };
 
@@ -510,9 +546,9 @@ TEST_F(Zahllaufbefehl, BezahltDieFaelligenPostenUndNenntDateiAnzahlUndSumme) {
                                      "ORDNER an.\n"));
     ASSERT_EQ(zahllauf({QStringLiteral("--verzeichnis"), ordner.datei(QStringLiteral("zv"))}), 0)
         << fehler.toStdString();
-    EXPECT_EQ(aus, datei(QStringLiteral("sepa.xml")) +
-                       QStringLiteral("\n1 Zahlung über 50,00 EUR, Sammler 1\n"));
-    EXPECT_EQ(SchemaFehler(inhalt(QStringLiteral("sepa.xml")),
+    EXPECT_EQ(aus,
+              datei(heuteName("L", 1)) + QStringLiteral("\n1 Zahlung über 50,00 EUR, Sammler 1\n"));
+    EXPECT_EQ(SchemaFehler(inhalt(heuteName("L", 1)),
                            SchemaDatei(SEPAFormat::DK_002, SEPAArt::Ueberweisung)),
               QStringList());
     EXPECT_EQ(saldo(90001, QStringLiteral("R7")), 0);
@@ -554,6 +590,67 @@ TEST_F(NeueInstallation, ZahltMitSEPA) {
     EXPECT_EQ(format, SEPAFormatAktuell);
     EXPECT_EQ(SchemaFehler(datei.readAll(), SchemaDatei(format, SEPAArt::Ueberweisung)),
               QStringList());
+}
+
+// A supplier run and then a customer run before the upload: each file keeps its own name, and
+// the customer run writes a valid direct debit file.
+TEST_F(Zahllaufbefehl, KundenlaufSchreibtEigeneLastschriftdatei) {
+    daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt', "
+                                      "GlaeubigerID='DE98ZZZ09999999999'"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt) VALUES (1)"));
+    verbindung(3, 10001, QStringLiteral("DE02120300000000202051"), QStringLiteral("BYLADEM1001"));
+    zvDaten(10001, QStringLiteral("K1"), 3, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+    op(90001, QStringLiteral("R7"), 5000, 0, "2024-03-01");
+    op(10001, QStringLiteral("A1"), -3000, 0, "2024-02-01");
+    op(10001, QStringLiteral("A2"), -4550, 0, "2024-02-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=(Konto<80000)"));
+    const QStringList zv{QStringLiteral("--verzeichnis"), ordner.datei(QStringLiteral("zv"))};
+    ASSERT_EQ(zahllauf(zv), 0) << fehler.toStdString();
+
+    // Debits are collected a few working days ahead.
+    QDate einzug = QDate::currentDate().addDays(5);
+    while (einzug.dayOfWeek() > 5)
+        einzug = einzug.addDays(1);
+    ASSERT_EQ(zahllauf(QStringList{QStringLiteral("kunden")} + zv, einzug), 0)
+        << fehler.toStdString();
+    EXPECT_EQ(aus,
+              datei(heuteName("K", 2)) + QStringLiteral("\n1 Zahlung über 75,50 EUR, Sammler 2\n"));
+    EXPECT_EQ(dateien(), (QStringList{heuteName("K", 2), heuteName("L", 1)}));
+    const QByteArray xml = inhalt(heuteName("K", 2));
+    EXPECT_EQ(SchemaFehler(xml, SchemaDatei(SEPAFormat::DK_002, SEPAArt::Lastschrift)),
+              QStringList());
+    EXPECT_TRUE(xml.contains("<MndtId>MANDAT-1</MndtId>"));
+    EXPECT_TRUE(xml.contains("<InstdAmt Ccy=\"EUR\">75.50</InstdAmt>"));
+    EXPECT_EQ(saldo(10001, QStringLiteral("A1")) + saldo(10001, QStringLiteral("A2")), 0);
+}
+
+// Two workstations start a run at once: this one has read its list when the other one pays
+// the same items. Inside its write transaction it finds them changed and pays nothing twice.
+TEST_F(Zahllaufbefehl, ZweiterLaufZurGleichenZeitBezahltNichtsDoppelt) {
+    daten().ausfuehren(QStringLiteral("UPDATE Firmendaten SET Firmenname='Apotheke am Markt'"));
+    archiv().ausfuehren(QStringLiteral("INSERT INTO SEPAInfo (Umgestellt) VALUES (1)"));
+    op(90001, QStringLiteral("R7"), 5000, 0, "2024-01-01");
+    op(90001, QStringLiteral("R8"), 7000, 0, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    const tZahllaufAuswahl a = auswahl();
+    ASSERT_EQ(haken(a.Posten), QStringLiteral("xx"));
+
+    ASSERT_EQ(zahllauf({QStringLiteral("--verzeichnis"), ordner.datei(QStringLiteral("zv"))}), 0)
+        << fehler.toStdString();
+    const QString vorher = zvInhalt();
+    const QStringList dateienVorher = dateien();
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufErgebnis r = ZahlungStarten(dm, a, true);
+    EXPECT_FALSE(r.Ok);
+    EXPECT_TRUE(r.ListeVeraltet);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der offene Posten Konto 90001, Rechnung R7 wurde inzwischen "
+                             "geändert: offen sind jetzt 0,00 EUR statt 50,00 EUR.\rDer "
+                             "Zahlungslauf wurde nicht ausgeführt; bitte prüfen Sie die Liste und "
+                             "starten Sie ihn erneut."));
+    EXPECT_EQ(zvInhalt(), vorher);
+    EXPECT_EQ(dateien(), dateienVorher);
+    EXPECT_EQ(saldo(90001, QStringLiteral("R7")) + saldo(90001, QStringLiteral("R8")), 0);
 }
 
 } // namespace

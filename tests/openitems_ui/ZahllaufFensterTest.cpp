@@ -53,7 +53,9 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im Verzeichnis")))
         << fragen.letzterText().toStdString();
-    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa.xml"))));
+    EXPECT_TRUE(
+        fragen.letzterText().endsWith(QStringLiteral("Datei: sepa_1000_L_0001_20240320.xml")));
+    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa_1000_L_0001_20240320.xml"))));
     EXPECT_EQ(l->Modell->rowCount(), 0);
     EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
 }
@@ -77,6 +79,28 @@ TEST_F(ZahllaufFenster, AusfuehrenAmNachLaufart) {
 
 // Without a paying bank chosen and only the bank's invoices wanted, nothing is listed; the run
 // names the missing bank.
+// Another workstation paid the listed item meanwhile: the run refuses, and the page reads its
+// list again so a second click cannot pay it.
+TEST_F(ZahllaufFenster, VeralteteListeWirdNachDerAblehnungNeuGeladen) {
+    skontoRechnungBuchen(false);
+    daten().ausfuehren(
+        QStringLiteral("UPDATE Buchungsbereiche SET ZVVerzeichnis=? WHERE BereichID=2"),
+        {ordner.datei(QStringLiteral("zv"))});
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seite.Liste->Modell->rowCount(), 1);
+    ASSERT_TRUE(ZahlungStarten(dm, auswahl(), false).Ok) << fragen.letzterText().toStdString();
+
+    fragen.antworten = {Antwort::Ja};
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Der offene Posten Konto 90001, Rechnung 4711 wurde inzwischen geändert")))
+        << fragen.letzterText().toStdString();
+    EXPECT_EQ(seite.Liste->Modell->rowCount(), 0);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben")), 1);
+}
+
 TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {
     skontoRechnungBuchen(false);
     daten().ausfuehren(QStringLiteral("INSERT INTO Buchungsbereiche (BereichID, Bereichsart, "

@@ -103,4 +103,29 @@ TEST_F(Sicherungsbefehle, MonatsabschlussStopptBeiEinerRueckfrage) {
     EXPECT_TRUE(QFileInfo(monatsdatei).isFile());
 }
 
+// The file of a closed month written again, as "Daten kopieren" does in the window.
+TEST_F(Sicherungsbefehle, MonatsdateiSchreibtDieDateiEinesAbgeschlossenenMonatsNeu) {
+    {
+        TDataModule1 dm(inst.datenverzeichnis());
+        inst.anmelden(dm, 1, 2024);
+        zeile(dm, "2024-01-02", 6000, "E");
+        dm.DatenbankenSchliessen(inst.benutzerId());
+        BereichFreigeben();
+    }
+    EXPECT_EQ(befehl(QStringLiteral("monatsdatei"), {"1000", "Admin", "01.2024"}), 1);
+    EXPECT_EQ(fehler, QStringLiteral("kivo-admin: Der Monat 1/2024 ist nicht abgeschlossen.\n"));
+    ASSERT_EQ(befehl(QStringLiteral("monatsabschluss"), {"1000", "Admin", "01.2024"}), 0)
+        << fehler.toStdString();
+    const QString monatsdatei =
+        BetriebsVerzeichnis(inst.datenverzeichnis(), inst.bereich(), inst.mnr()) +
+        QStringLiteral("/Abschluss/1000_2024.mdaten");
+    ASSERT_TRUE(QFile::remove(monatsdatei));
+
+    ASSERT_EQ(befehl(QStringLiteral("monatsdatei"), {"1000", "Admin", "01.2024"}), 0)
+        << fehler.toStdString();
+    EXPECT_EQ(aus, QStringLiteral("Monatsdatei 1/2024: ") + monatsdatei + u'\n');
+    EXPECT_TRUE(QFileInfo(monatsdatei).isFile());
+    EXPECT_EQ(befehl(QStringLiteral("monatsdatei"), {"1000", "Admin"}), 2);
+}
+
 } // namespace

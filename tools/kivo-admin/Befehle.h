@@ -20,6 +20,7 @@ int Mt940Befehl(const QStringList& a);
 int SicherungBefehl(const QStringList& a);
 int RuecksicherungBefehl(const QStringList& a);
 int MonatsabschlussBefehl(const QStringList& a);
+int MonatsdateiBefehl(const QStringList& a);
 int ZahllaufBefehl(const QStringList& a);
 
 // A date argument typed as TT.MM.JJJJ; throws Einrichtungsfehler when it is none.

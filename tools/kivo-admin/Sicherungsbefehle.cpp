@@ -4,6 +4,7 @@
 #include "Anmeldung.h"
 #include "Befehle.h"
 #include "Benutzerrechte.h"
+#include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datensicherung.h"
 #include "Einrichtungsfehler.h"
@@ -111,5 +112,28 @@ int MonatsabschlussBefehl(const QStringList& a) {
                                                                     monat.month(), monat.year(),
                                                                     s.Firma.WirtschaftsBeginn))
                         << '\n';
+    return 0;
+}
+
+int MonatsdateiBefehl(const QStringList& a) {
+    const QDate monat = monatArgument(a[4]);
+    Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
+    if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Monatstransfer}))
+        return 1;
+    if (Sitzung().NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return 1;
+    }
+    if (!MonatAbgeschlossen(sitzung.dm.ADOConnection_Daten, monat.month(), monat.year())) {
+        Benutzer().fehler(QStringLiteral("Der Monat %1/%2 ist nicht abgeschlossen.")
+                              .arg(monat.month())
+                              .arg(monat.year()));
+        return 1;
+    }
+    const QString datei = Datenexportieren(sitzung.dm, monat);
+    if (datei.isEmpty())
+        return 1;
+    QTextStream(stdout) << "Monatsdatei " << monat.month() << '/' << monat.year() << ": "
+                        << QDir::toNativeSeparators(datei) << '\n';
     return 0;
 }

@@ -91,6 +91,11 @@ constexpr tBefehl Befehle[] = {
      "Eine Rückfrage des Abschlusses beendet ihn mit ihrer Meldung. Braucht\n"
      "das Recht \"Monatstransfer\".",
      5, 5, MonatsabschlussBefehl},
+    {"monatsdatei", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
+     "Schreibt die Monatsdatei des abgeschlossenen MONATS (MM.JJJJ) neu, wie\n"
+     "\"Daten kopieren\" im Programm, und gibt ihren Pfad aus. Braucht das\n"
+     "Recht \"Monatstransfer\".",
+     5, 5, MonatsdateiBefehl},
     {"zahllauf",
      "VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK [AUSFUEHRUNG] [lieferanten|kunden] "
      "[--faellig-bis TT.MM.JJJJ] [--skonto-bis TT.MM.JJJJ] [--verzeichnis ORDNER]",

@@ -234,6 +234,8 @@ void TfrmZahllauf::ZahlungStarten() {
     case ZahllaufFolge::Keine:
         break;
     }
+    if (e.ListeVeraltet)
+        Liste->OffenePostenVorschlagen();
     if (!e.Ok)
         return;
     Liste->OffenePostenVorschlagen();
@@ -243,6 +245,7 @@ void TfrmZahllauf::ZahlungStarten() {
                      QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im "
                                     "Verzeichnis\r\r") +
                          QDir::toNativeSeparators(QFileInfo(e.Datei).absolutePath()) +
-                         QStringLiteral("\r\r erstellt!"),
+                         QStringLiteral("\r\r erstellt!\r\rDatei: ") +
+                         QFileInfo(e.Datei).fileName(),
                      Knoepfe::Ok);
 }
