@@ -166,9 +166,10 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
          (KontoImKontenbereich(s.Kontenbereiche, h.Konto, Kontenbereich::Kasse) ||
           KontoImKontenbereich(s.Kontenbereiche, h.Konto, Kontenbereich::Bank)));
     // Without the dialog (batch commands) a payment is recorded on the invoice number it names.
-    if (offenePosten && geldbereich && b.OPListe.empty() && OPAusgleichAbfrage::aktuell() &&
-        !OPAusgleichAbfrage::aktuell()(b, h.GKonto, h.BelegDatum,
-                                       h.Buchungsseite == u"E" ? -h.Betrag : h.Betrag))
+    const bool ausgleich =
+        offenePosten && geldbereich && b.OPListe.empty() && OPAusgleichAbfrage::aktuell();
+    if (ausgleich && !OPAusgleichAbfrage::aktuell()(b, h.GKonto, h.BelegDatum,
+                                                    h.Buchungsseite == u"E" ? -h.Betrag : h.Betrag))
         return false;
     {
         Transaktion t(daten);
@@ -320,7 +321,8 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         if (m.WiederholungenAktiv && m.Reiter == Erfassungsreiter::Erfassungen &&
             ziel == Erfassungstabelle::Erfassungen)
             VorlageAusBuchungAnlegen(daten, buchungsId, m.IntervallOption, m.Intervall, h.ZVDaten,
-                                     s.Kuerzel);
+                                     s.Kuerzel,
+                                     ausgleich ? std::optional<qint64>(h.GKonto) : std::nullopt);
         t.bestaetigen();
         b.BuchungsID = buchungsId;
     }

@@ -138,7 +138,8 @@ int FaelligeWiederkehrendeAnzahl(Datenbank& daten, int monat, int jahr) {
 }
 
 qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option, int wert,
-                                const tZVDaten& zv, const QString& kuerzel) {
+                                const tZVDaten& zv, const QString& kuerzel,
+                                std::optional<qint64> personenkonto) {
     QDate datum;
     std::vector<qint64> zeilen;
     {
@@ -152,6 +153,10 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
             zeilen.push_back(q.ganzzahl(0));
         }
     }
+    // The clearing-account lines of a settlement paid the items of that day; copied, every
+    // occurrence would book on the supplier without touching his open items.
+    if (personenkonto)
+        zeilen.resize(std::min<size_t>(zeilen.size(), 1));
     // Receipt numbers and change stamps belong to the posted bookings, not to the template.
     const QString sql = QStringLiteral(
         "INSERT INTO Erfassungen_Dauer (BuchungsID, Belegdatum, Monatstag, IntervallOption, "
@@ -159,16 +164,16 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
         "ErstelltVon, AnzahlAenderungen, Hauptbuchung, BuchungsBereich, TSName, Konto, GKonto, "
         "Buchungstext, Betrag, Buchungsseite, Steuer, Rechnungsnummer, Bemerkung, "
         "NichtAufteilungskonto, AufteilungsSeite) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
-        "Hauptbuchung, BuchungsBereich, TSName, Konto, GKonto, Buchungstext, Betrag, "
-        "Buchungsseite, Steuer, Rechnungsnummer, Bemerkung, NichtAufteilungskonto, "
+        "Hauptbuchung, BuchungsBereich, TSName, Konto, coalesce(?, GKonto), Buchungstext, "
+        "Betrag, Buchungsseite, Steuer, Rechnungsnummer, Bemerkung, NichtAufteilungskonto, "
         "AufteilungsSeite FROM Erfassungen WHERE ID=?");
     const QDate start = NaechsterTermin(option, wert, datum, datum.day());
     const QDateTime jetzt = Jetzt();
     qint64 vorlage = 0;
     for (const qint64 zeile : zeilen) {
-        daten.ausfuehren(sql,
-                         {vorlage, start, datum.day(), option, wert, zv.Bankeinzug, zv.Nettotage,
-                          zv.Valutatage, zv.SkontoTage, zv.SkontoSatz, jetzt, kuerzel, zeile});
+        daten.ausfuehren(sql, {vorlage, start, datum.day(), option, wert, zv.Bankeinzug,
+                               zv.Nettotage, zv.Valutatage, zv.SkontoTage, zv.SkontoSatz, jetzt,
+                               kuerzel, personenkonto, zeile});
         if (vorlage == 0) {
             vorlage = daten.letzteId();
             daten.ausfuehren(

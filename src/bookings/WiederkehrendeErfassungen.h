@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Datenbank;
@@ -35,9 +36,13 @@ int FaelligeWiederkehrendeAnzahl(Datenbank& daten, int monat, int jahr);
 
 // Stores the booking just saved in Erfassungen (main row and split rows) as a template that
 // first falls one interval after the booking, with the option, the interval and the payment
-// terms. Runs inside the caller's transaction. Returns the template's BuchungsID.
+// terms. A payment settled against open items is stored as the user typed it: its main row
+// alone, booked against the person account (personenkonto) instead of the clearing account,
+// so each occurrence is settled against the items open at its time. Runs inside the caller's
+// transaction. Returns the template's BuchungsID.
 qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option, int wert,
-                                const tZVDaten& zv, const QString& kuerzel);
+                                const tZVDaten& zv, const QString& kuerzel,
+                                std::optional<qint64> personenkonto = std::nullopt);
 
 // One template or due occurrence as its list shows it (its main row).
 struct tWiederkZeile {
