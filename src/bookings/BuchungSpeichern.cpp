@@ -179,6 +179,7 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         qint64 hauptId = -1;
         qint64 bisherigeAenderungen = 0;
         bool verlauf = false;
+        std::optional<tVorlageVorher> vorlageVorher;
         const bool relevant =
             importPool ? false : AenderungSteuerRelevantPruefen(daten, b, m.ErfassungsTabelle, id);
         if (id >= 0) {
@@ -215,6 +216,8 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
                                                 "AND BuchungsID=?"),
                                  {id});
             } else {
+                if (quelle == Erfassungstabelle::Dauer)
+                    vorlageVorher = VorlageVorherLesen(daten, id);
                 daten.ausfuehren(
                     QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabellenname(quelle)),
                     {id});
@@ -315,6 +318,12 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         if (ziel == Erfassungstabelle::Erfassungen)
             OPZeilenNachfuehren(dm, b, m, bereich.Bereichsart, h.GKonto, geaendert ? id : -1,
                                 buchungsId, nach);
+        if (ziel == Erfassungstabelle::Dauer) {
+            VorlageEinstellungenSchreiben(daten, buchungsId, m.IntervallOption, m.Intervall,
+                                          h.ZVDaten, vorlageVorher);
+            if (vorlageVorher)
+                nach.Hinweis = VorlageBetragHinweis(daten, *vorlageVorher, h.Betrag, h.BelegDatum);
+        }
         if (m.ZVAusdruckID >= 0)
             daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"),
                              {buchungsId, m.ZVAusdruckID});

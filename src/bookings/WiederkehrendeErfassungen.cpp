@@ -183,6 +183,63 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
     return vorlage;
 }
 
+std::optional<tVorlageVorher> VorlageVorherLesen(Datenbank& daten, qint64 buchungsId) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT Belegdatum, coalesce(Monatstag, 0), BuchungsBereich, Konto, "
+                             "GKonto, Betrag, Buchungstext FROM Erfassungen_Dauer WHERE "
+                             "BuchungsID=? AND Hauptbuchung=1"),
+              {buchungsId});
+    if (!q.naechste())
+        return std::nullopt;
+    return tVorlageVorher{q.datum(0),    int(q.ganzzahl(1)), int(q.ganzzahl(2)), q.ganzzahl(3),
+                          q.ganzzahl(4), q.betrag(5),        q.text(6)};
+}
+
+void VorlageEinstellungenSchreiben(Datenbank& daten, qint64 buchungsId, int option, int wert,
+                                   const tZVDaten& zv,
+                                   const std::optional<tVorlageVorher>& vorher) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT Belegdatum FROM Erfassungen_Dauer WHERE BuchungsID=? AND "
+                             "Hauptbuchung=1"),
+              {buchungsId});
+    const QDate start = q.naechste() ? q.datum(0) : QDate();
+    const int monatstag = vorher && vorher->Startdatum == start && vorher->Monatstag > 0
+                              ? vorher->Monatstag
+                              : start.day();
+    const int o = option == Intervallart::Taeglich || option == Intervallart::Woechentlich
+                      ? option
+                      : Intervallart::Monatlich;
+    daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Dauer SET IntervallOption=?, "
+                                    "IntervallWert=?, Monatstag=?, Bankeinzug=?, NettoTage=?, "
+                                    "ValutaTage=?, SkontoTage=?, SkontoSatz=? WHERE BuchungsID=?"),
+                     {o, wert, monatstag, zv.Bankeinzug, zv.Nettotage, zv.Valutatage, zv.SkontoTage,
+                      zv.SkontoSatz, buchungsId});
+}
+
+QString VorlageBetragHinweis(Datenbank& daten, const tVorlageVorher& vorher, Betrag neu,
+                             const QDate& start) {
+    if (neu == vorher.Betrag)
+        return {};
+    // Occurrences are copies without a link to their template; its old rows identify them.
+    const qint64 anzahl =
+        daten
+            .ganzzahlWert(
+                QStringLiteral("SELECT count(*) FROM Erfassungen_DauerPool WHERE "
+                               "Hauptbuchung=1 AND BuchungsBereich=? AND Konto=? AND "
+                               "GKonto=? AND Betrag=? AND Buchungstext=?"),
+                {vorher.BereichID, vorher.Konto, vorher.GKonto, vorher.Betrag, vorher.Buchungstext})
+            .value_or(0);
+    const QString ab = QStringLiteral("Der neue Betrag von %1 gilt ab dem Vorkommen am %2.")
+                           .arg(BetragText(neu), DatumText(start));
+    if (anzahl == 0)
+        return ab + QStringLiteral("\rIm Pool liegen keine fälligen Vorkommen dieser Vorlage.");
+    return ab + QStringLiteral("\rBereits fällige Vorkommen im Pool (%1) behalten den alten "
+                               "Betrag von %2; ändern Sie sie beim Verbuchen oder löschen Sie sie "
+                               "im Pool.")
+                    .arg(anzahl)
+                    .arg(BetragText(vorher.Betrag));
+}
+
 std::vector<tWiederkZeile> WiederkListeLaden(Datenbank& daten, Erfassungstabelle tabelle) {
     std::vector<tWiederkZeile> liste;
     Abfrage q(daten,

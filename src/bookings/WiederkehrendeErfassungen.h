@@ -44,6 +44,30 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
                                 const tZVDaten& zv, const QString& kuerzel,
                                 std::optional<qint64> personenkonto = std::nullopt);
 
+// What an edit of a template must keep or compare: its settings before the edit.
+struct tVorlageVorher {
+    QDate Startdatum;
+    int Monatstag = 0;
+    int BereichID = -1;
+    qint64 Konto = 0;
+    qint64 GKonto = 0;
+    ::Betrag Betrag;
+    QString Buchungstext;
+};
+std::optional<tVorlageVorher> VorlageVorherLesen(Datenbank& daten, qint64 buchungsId);
+
+// Writes the repetition and the payment terms onto every row of a template saved from the entry
+// mask's tab "Vorgabe": option 1 daily, 2 weekly, any other monthly. The day of month stays that
+// of the earlier start date unless the start date changed.
+void VorlageEinstellungenSchreiben(Datenbank& daten, qint64 buchungsId, int option, int wert,
+                                   const tZVDaten& zv, const std::optional<tVorlageVorher>& vorher);
+
+// The note after an edit that changed a template's amount: occurrences already due stay in the
+// pool with the old amount, the new one applies from the next start date. Empty when the amount
+// stayed.
+QString VorlageBetragHinweis(Datenbank& daten, const tVorlageVorher& vorher, ::Betrag neu,
+                             const QDate& start);
+
 // One template or due occurrence as its list shows it (its main row).
 struct tWiederkZeile {
     qint64 BuchungsID = -1;
