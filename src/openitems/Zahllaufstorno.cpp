@@ -77,7 +77,7 @@ bool gehoertZumSammler(const tSammlerStand& s, const QByteArray& inhalt) {
         return false;
     bool ok1 = false, ok2 = false;
     const qint64 anzahl = e.mid(10, 7).toLongLong(&ok1);
-    const qint64 euro = e.mid(74, 13).toLongLong(&ok2);
+    const qint64 euro = e.mid(64, 13).toLongLong(&ok2);
     return ok1 && ok2 && anzahl == s.AnzahlCSaetze && euro == s.SummeBetraege;
 }
 
@@ -129,7 +129,7 @@ std::optional<tFundort> dateiSuchen(Datenbank& daten, const tSammlerStand& s,
         });
         for (const QString& name : namen) {
             if (name != s.Dateiname && !name.startsWith(s.Dateiname + u'_') &&
-                !name.startsWith(s.Dateiname + u'.'))
+                !(name.startsWith(s.Dateiname + u'.') && name.endsWith(Endung)))
                 continue;
             QFile f(dir.filePath(name));
             if (!f.open(QIODevice::ReadOnly) || !gehoertZumSammler(s, f.readAll()))

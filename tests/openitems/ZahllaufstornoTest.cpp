@@ -143,6 +143,35 @@ TEST_F(Zahllaufstorno, BenenntNurDieDateiDesSammlersUm) {
     EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 5000);
 }
 
+// Before the SEPA conversion: the DTAUS file has no collective number; its trailer's count and
+// sum tell the first run's file from the second's.
+TEST_F(Zahllaufstorno, DTAUSDateiNachIhremAbschlusssatz) {
+    Sitzung().Optionen.SEPAInfo.Umgestellt = false;
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='37040044', "
+                                       "Kontonummer='532013000' WHERE Konto=1800"));
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='12030000', "
+                                       "Kontonummer='202051' WHERE Konto=90001"));
+    const auto lauf = [&] {
+        fragen.antworten = {Antwort::Nein, Antwort::Ja};
+        const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
+        EXPECT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+        return r.Sammler;
+    };
+    const qint64 erster = lauf();
+    op(90001, QStringLiteral("R10"), 7000, 0, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    lauf();
+    const QStringList vorher = dateien();
+    ASSERT_EQ(vorher.size(), 2);
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufStorno e =
+        ZahllaufStornieren(dm, erster, ordner.datei(QStringLiteral("zv")), true);
+    ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_EQ(e.Datei, datei(vorher[1] + QStringLiteral(".storniert")));
+    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("dtaus1"))));
+    EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 5000);
+}
+
 TEST_F(Zahllaufstorno, OhneDateiNurNachRueckfrage) {
     const qint64 sammler = zahllauf();
     QFile::remove(datei(QStringLiteral("sepa.xml")));
