@@ -106,12 +106,12 @@ struct Umgebung {
 
     std::optional<int> importieren(const QByteArray& datei, const QString& name) {
         const tMt940Ergebnis gelesen = Mt940Lesen(datei);
-        QStringList warnungen;
         return ImportPoolSchreiben(
             dm.ADOConnection_Daten,
             PoolzeilenBilden(gelesen, {QStringLiteral("37040044"), QStringLiteral("532013000"), {}},
-                             3, 2024, Erfassungstext::Empfaenger, warnungen),
-            {2, 1800, 3, 2024}, {name, QDateTime(QDate(2024, 4, 1), QTime(8, 0)), datei.size()});
+                             3, 2024, Erfassungstext::Empfaenger),
+            {2, 1800, 3, 2024}, {name, QDateTime(QDate(2024, 4, 1), QTime(8, 0)), datei.size()},
+            false);
     }
     void poolLeeren() {
         dm.ADOConnection_Daten.skript(

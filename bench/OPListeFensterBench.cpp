@@ -1,4 +1,5 @@
 #include "Benchbetrieb.h"
+#include "Pfade.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
 #include <QApplication>

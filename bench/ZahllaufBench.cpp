@@ -1,5 +1,6 @@
 #include "Benchbetrieb.h"
 #include "IBAN.h"
+#include "Uhr.h"
 #include "Zahllauf.h"
 #include "Zahlungsvorschlag.h"
 

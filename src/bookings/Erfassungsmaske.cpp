@@ -136,6 +136,7 @@ void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datu
     ZVMandatsdatum.clear();
     ZVGruppeSichtbar = s.Optionen.OPOS;
     BankeinzugGesperrt = false;
+    BankeinzugHinweis.clear();
     Aktiv[Spalte::Praefix] = bereich.BelegMaskeAendern;
     if (datumSetzen) {
         const QDate letztes = LetztesBelegdatum();
@@ -858,7 +859,21 @@ tKontoZVDaten tErfassungsmaske::ZVAnzeigeLaden(const QString& konto) {
                          ? DatumText(zv.MandatsunterschriftDatum)
                          : QStringLiteral("-");
     ZVGruppeSichtbar = s.Optionen.OPOS && zv.OPOS;
-    BankeinzugGesperrt = ZentralregulierungVorhanden(dm.ADOConnection_Daten, konto.toLongLong());
+    const qint64 haupt = ZentralreguliererZu(dm.ADOConnection_Daten, konto.toLongLong());
+    BankeinzugGesperrt = haupt != 0;
+    BankeinzugHinweis.clear();
+    if (haupt == konto.toLongLong()) {
+        BankeinzugHinweis = QStringLiteral("Zentralregulierung: Dieser Lieferant ist "
+                                           "Zentralregulierer und zieht die Rechnungen per "
+                                           "Bankeinzug ein.");
+    } else if (haupt != 0) {
+        const auto p = PersonenkontoLaden(dm.ADOConnection_Archiv, s.MNr, haupt);
+        BankeinzugHinweis =
+            QStringLiteral("Zentralregulierung: Der Zentralregulierer %1 zieht die Rechnungen "
+                           "dieses Lieferanten per Bankeinzug ein.")
+                .arg(p ? QStringLiteral("%1 - %2").arg(haupt).arg(p->Bezeichnung)
+                       : QString::number(haupt));
+    }
     return zv;
 }
 

@@ -133,6 +133,8 @@ public:
     // in a central settlement is always collected by direct debit.
     bool ZVGruppeSichtbar = true;
     bool BankeinzugGesperrt = false;
+    // Why "Bankeinzug" is locked, shown beside it.
+    QString BankeinzugHinweis;
     // Leaving the date fields of the payment page: a date before its base (receipt date for the
     // valuta date, valuta date for the others) sets its days to 0 and keeps the focus (false).
     bool ValutaDatumVerlassen(const QString& text);

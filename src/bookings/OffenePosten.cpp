@@ -198,14 +198,18 @@ QString OPErsteZeileAusdruck() {
 
 QString OPSchluesselAenderungPruefen(Datenbank& daten, qint64 buchungsId, qint64 konto,
                                      const QString& rechnungsnummer) {
+    // The item rows of an invoice journal's booking are its invoice, also the customer's
+    // instalments, which carry their amount as a payment amount.
     Abfrage q(daten,
               QStringLiteral("SELECT DISTINCT o.Konto, o.Rechnungsnummer FROM OffenePosten o "
-                             "WHERE o.BuchungsID=? AND o.RechBetrag<>0 AND "
-                             "coalesce(o.Geloescht, 0)=0 AND EXISTS (SELECT 1 FROM OffenePosten z "
-                             "WHERE z.Konto=o.Konto AND z.Rechnungsnummer=o.Rechnungsnummer AND "
-                             "z.BuchungsID<>o.BuchungsID AND z.ZahlBetrag<>0 AND "
-                             "coalesce(z.Geloescht, 0)=0)"),
-              {buchungsId});
+                             "WHERE o.BuchungsID=?1 AND (o.RechBetrag<>0 OR NOT EXISTS (SELECT 1 "
+                             "FROM Erfassungen e JOIN Buchungsbereiche b ON "
+                             "b.BereichID=e.BuchungsBereich WHERE e.ID=?1 AND b.Bereichsart IN "
+                             "(?2, ?3))) AND coalesce(o.Geloescht, 0)=0 AND EXISTS (SELECT 1 FROM "
+                             "OffenePosten z WHERE z.Konto=o.Konto AND "
+                             "z.Rechnungsnummer=o.Rechnungsnummer AND z.BuchungsID<>o.BuchungsID "
+                             "AND z.ZahlBetrag<>0 AND coalesce(z.Geloescht, 0)=0)"),
+              {buchungsId, Bereichsart::Kasse, Bereichsart::Bank});
     while (q.naechste()) {
         const QString nummer = q.text(1);
         // Instalments of a due-date split carry the number with "#01", "#02", ...

@@ -6,14 +6,27 @@
 
 #include <QSet>
 
-Betrag SaldoWirkung(qint64 k, qint64 konto, qint64 gkonto, const QString& seite, Betrag betrag) {
+bool BuchtWieGeld(int bereichsart, int bereichId, qint64 konto, const tKontenGrenzen& transit) {
+    if (IstGeldbereich(bereichsart))
+        return true;
+    return bereichId == BereichZahlungslauf && transit.KontoVon != 0 && konto >= transit.KontoVon &&
+           konto <= transit.KontoBis;
+}
+
+tBuchungsseiten Buchungsseiten(bool wieGeld, qint64 konto, qint64 gkonto, const QString& seite) {
     const QString s = seite.toUpper();
-    const int vorzeichen = s == u"E" ? 1 : s == u"A" ? -1 : 0;
+    if (s != u"E" && s != u"A")
+        return {};
+    return (s == u"E") == wieGeld ? tBuchungsseiten{konto, gkonto} : tBuchungsseiten{gkonto, konto};
+}
+
+Betrag SaldoWirkung(qint64 k, qint64 konto, qint64 gkonto, const QString& seite, Betrag betrag) {
+    const tBuchungsseiten s = Buchungsseiten(true, konto, gkonto, seite);
     Betrag wirkung;
-    if (konto == k)
-        wirkung += Betrag::ausCent(vorzeichen * betrag.cent());
-    if (gkonto == k)
-        wirkung -= Betrag::ausCent(vorzeichen * betrag.cent());
+    if (s.Soll == k)
+        wirkung += betrag;
+    if (s.Haben == k)
+        wirkung -= betrag;
     return wirkung;
 }
 
@@ -33,7 +46,7 @@ tSaldo SaldoBerechnen(Datenbank& daten, qint64 konto, const QDate& datumBis,
             ergebnis.Anfangssaldo = q.betrag(1);
         }
     }
-    // The sign rule written once in SQL so that the sums run inside the engine.
+    // SaldoWirkung written once in SQL so that the sums run inside the engine.
     Abfrage q(
         daten,
         QStringLiteral("SELECT count(*), "

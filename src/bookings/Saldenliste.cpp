@@ -5,6 +5,8 @@
 #include "DataModule.h"
 #include "Datenbank.h"
 #include "Erfassungsliste.h"
+#include "Salden.h"
+#include "Sitzung.h"
 #include "Textschluessel.h"
 
 #include <QStringList>
@@ -66,16 +68,16 @@ void buchungenSummieren(Datenbank& daten, const QDate& stichtag, const tSaldenli
     while (q.naechste()) {
         const qint64 konto = q.ganzzahl(0);
         const qint64 gkonto = q.ganzzahl(1);
-        const auto bereich = bereiche.find(int(q.ganzzahl(2)));
-        const bool geld = bereich != bereiche.end() && IstGeldbereich(bereich->second.Bereichsart);
-        const Betrag einnahmen = q.betrag(3);
-        const Betrag ausgaben = q.betrag(4);
-        const Betrag kontoSoll = geld ? einnahmen : ausgaben;
-        const Betrag kontoHaben = geld ? ausgaben : einnahmen;
-        konten[konto].Soll += kontoSoll;
-        konten[konto].Haben += kontoHaben;
-        konten[gkonto].Soll += kontoHaben;
-        konten[gkonto].Haben += kontoSoll;
+        const int bereichId = int(q.ganzzahl(2));
+        const auto bereich = bereiche.find(bereichId);
+        const bool geld = BuchtWieGeld(bereich != bereiche.end() ? bereich->second.Bereichsart : 0,
+                                       bereichId, konto, umfang.Transit);
+        for (const auto& [seite, betrag] : {std::pair{QStringLiteral("E"), q.betrag(3)},
+                                            std::pair{QStringLiteral("A"), q.betrag(4)}}) {
+            const tBuchungsseiten s = Buchungsseiten(geld, konto, gkonto, seite);
+            konten[s.Soll].Soll += betrag;
+            konten[s.Haben].Haben += betrag;
+        }
     }
 }
 
@@ -84,6 +86,7 @@ void buchungenSummieren(Datenbank& daten, const QDate& stichtag, const tSaldenli
 tSaldenlistenUmfang SaldenlistenUmfangLaden(TDataModule1& dm) {
     tSaldenlistenUmfang umfang;
     umfang.Sichtbarkeit = SichtbarkeitLaden(dm.ADOConnection_Bereich);
+    umfang.Transit = KontenbereichGrenzen(Sitzung().Kontenbereiche, Kontenbereich::Geldtransit);
     if (umfang.Sichtbarkeit.UserStatus <= StatusAdministrator)
         return umfang;
     umfang.Bereiche = SichtbareBereiche(dm.ADOConnection_Daten, dm.ADOConnection_Bereich);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Betrag.h"
+#include "Kontenbereiche.h"
 #include "Sichtbarkeit.h"
 
 #include <QDate>
@@ -26,6 +27,8 @@ struct tSaldenlistenZeile {
 struct tSaldenlistenUmfang {
     std::optional<std::vector<int>> Bereiche;
     tSichtbarkeit Sichtbarkeit;
+    // The clearing account of the chart, on which the payment run books like money.
+    tKontenGrenzen Transit;
 };
 
 // The figures the window shows the logged-in user: administrators see every booking; an
@@ -36,15 +39,11 @@ tSaldenlistenUmfang SaldenlistenUmfangLaden(TDataModule1& dm);
 
 // The balance of every account up to the end of the day stichtag, ordered by account: one line
 // per account with bookings or with an opening balance, in one aggregated pass over the bookings.
-// In cash and bank areas a receipt ("E") debits the row's Konto (the money account) and credits
-// its GKonto, a payment ("A") the other way round. In the journals (goods received, outgoing
-// invoices, costs) and the payment run's area the side names the purchase or sale: "A" debits
-// Konto (the expense, or the clearing account of a split) and credits GKonto (the supplier),
-// "E" the other way round. Split rows carry their own accounts and amounts and balance the main
-// row's clearing account; every row counts once. The opening balance of a cash or bank area (the
-// earliest Salden row of its account, when dated on or before stichtag) goes to the debit side,
-// or to the credit side when negative, so the balances of all lines add up to the sum of the
-// opening balances.
+// The side of each row follows BuchtWieGeld. Split rows carry their own accounts and amounts and
+// balance the main row's clearing account; every row counts once. The opening balance of a cash or
+// bank area (the earliest Salden row of its account, when dated on or before stichtag) goes to the
+// debit side, or to the credit side when negative, so the balances of all lines add up to the sum
+// of the opening balances.
 std::vector<tSaldenlistenZeile> SaldenlisteBerechnen(Datenbank& daten, Datenbank& archiv,
                                                      const QString& mnr, const QDate& stichtag,
                                                      const tSaldenlistenUmfang& umfang);

@@ -19,6 +19,10 @@ std::vector<tImportFormat> ImportFormateLaden(Datenbank& stamm, int bereichsart)
     return formate;
 }
 
+QStringList tImportLeser::beanstandungen(const tKontoKennung& konto) const {
+    return lesefehler() + saldenpruefung(konto);
+}
+
 bool tMt940Leser::lesen(const QString& pfad) {
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly))
@@ -34,13 +38,17 @@ QStringList tMt940Leser::lesefehler() const {
     return fehler;
 }
 
+QStringList tMt940Leser::saldenpruefung(const tKontoKennung& konto) const {
+    return SaldenPruefen(inhalt, konto);
+}
+
 tImportTestErgebnisListe tMt940Leser::testergebnis(int monat, int jahr) const {
     return ImportTestErgebnisBilden(inhalt, monat, jahr);
 }
 
 std::vector<tPoolzeile> tMt940Leser::poolzeilen(const tKontoKennung& konto, int monat, int jahr,
-                                                Erfassungstext wahl, QStringList& warnungen) const {
-    return PoolzeilenBilden(inhalt, konto, monat, jahr, wahl, warnungen);
+                                                Erfassungstext wahl) const {
+    return PoolzeilenBilden(inhalt, konto, monat, jahr, wahl);
 }
 
 std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format) {

@@ -41,11 +41,16 @@ public:
     virtual bool lesen(const QString& pfad) = 0;
     // The parts of the file that could not be read, "Zeile 12: Betrag ungültig".
     virtual QStringList lesefehler() const = 0;
+    // What the file's own totals say against the completeness of the connection's rows.
+    virtual QStringList saldenpruefung(const tKontoKennung& konto) const = 0;
     virtual tImportTestErgebnisListe testergebnis(int monat, int jahr) const = 0;
-    // The rows of the month for the connection; warnungen gets what the user should check.
+    // The rows of the month for the connection.
     virtual std::vector<tPoolzeile> poolzeilen(const tKontoKennung& konto, int monat, int jahr,
-                                               Erfassungstext wahl,
-                                               QStringList& warnungen) const = 0;
+                                               Erfassungstext wahl) const = 0;
+
+    // Both of the above: what the user has to accept before the rows of the connection are
+    // imported, since some of the file's transactions may be missing. Empty when nothing is.
+    QStringList beanstandungen(const tKontoKennung& konto) const;
 };
 
 // The reader of MT940 statement files.
@@ -53,9 +58,10 @@ class tMt940Leser final : public tImportLeser {
 public:
     bool lesen(const QString& pfad) override;
     QStringList lesefehler() const override;
+    QStringList saldenpruefung(const tKontoKennung& konto) const override;
     tImportTestErgebnisListe testergebnis(int monat, int jahr) const override;
     std::vector<tPoolzeile> poolzeilen(const tKontoKennung& konto, int monat, int jahr,
-                                       Erfassungstext wahl, QStringList& warnungen) const override;
+                                       Erfassungstext wahl) const override;
 
 private:
     tMt940Ergebnis inhalt;

@@ -92,14 +92,27 @@ void AlternativeVerbindungSpeichern(Datenbank& daten, int bereichId, const tKont
                      {k.Bankleitzahl, k.Kontonummer, k.IBAN, bereichId});
 }
 
-std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
-                                       const tImportZiel& ziel, const tImportDatei& datei) {
-    if (MonatAbgeschlossen(daten, ziel.Monat, ziel.Jahr)) {
-        Benutzer().fehler(MonatAbgeschlossenText(ziel.Monat, ziel.Jahr));
-        return std::nullopt;
-    }
-    const QDateTime jetzt = Jetzt();
-    Transaktion t(daten);
+namespace {
+
+// Why the import may not be written; empty when it may.
+QString importVerweigert(Datenbank& daten, const tImportZiel& ziel, const tImportDatei& datei,
+                         bool erneut) {
+    if (MonatAbgeschlossen(daten, ziel.Monat, ziel.Jahr))
+        return MonatAbgeschlossenText(ziel.Monat, ziel.Jahr);
+    if (erneut)
+        return {};
+    const std::optional<QDateTime> zuletzt =
+        ImportDateiInfoBekommen(daten, datei, ziel.Monat, ziel.Jahr);
+    if (!zuletzt)
+        return {};
+    return QStringLiteral("Die Datei \"%1\" wurde am %2 schon für %3 importiert; sie wird nicht "
+                          "noch einmal importiert.")
+        .arg(datei.Name, zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")),
+             QStringLiteral("%1.%2").arg(ziel.Monat, 2, 10, QLatin1Char('0')).arg(ziel.Jahr));
+}
+
+void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
+                     const tImportZiel& ziel, const QDateTime& jetzt) {
     // Inside this write transaction no other workstation inserts: the rows take the numbers the
     // table would give them next, and each is its own booking (BuchungsID = ID) from its insert.
     qint64 id = daten
@@ -145,6 +158,10 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
             .binden(16, ++id);
         einfuegen.ausfuehren();
     }
+}
+
+void dateiRegistrieren(Datenbank& daten, const tImportZiel& ziel, const tImportDatei& datei,
+                       const QDateTime& jetzt) {
     const int geaendert = daten.ausfuehren(
         QStringLiteral("UPDATE ImportierteDateien SET ImportDatum=? WHERE DateiName=? AND "
                        "DateiDatum IS ? AND DateiGroesse=? AND Monat=? AND Jahr=?"),
@@ -154,7 +171,30 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
                                         "DateiGroesse, Monat, Jahr, ImportDatum) VALUES (?, ?, "
                                         "?, ?, ?, ?)"),
                          {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
-    t.bestaetigen();
+}
+
+} // namespace
+
+std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut) {
+    const QDateTime jetzt = Jetzt();
+    QString verweigert;
+    {
+        // The check and the writes share one write transaction; a refusal is shown after it
+        // has ended, so no message box holds the lock.
+        Transaktion t(daten);
+        verweigert = importVerweigert(daten, ziel, datei, erneut);
+        if (verweigert.isEmpty()) {
+            zeilenEinfuegen(daten, zeilen, ziel, jetzt);
+            dateiRegistrieren(daten, ziel, datei, jetzt);
+            t.bestaetigen();
+        }
+    }
+    if (!verweigert.isEmpty()) {
+        Benutzer().fehler(verweigert);
+        return std::nullopt;
+    }
     return int(zeilen.size());
 }
 

@@ -58,12 +58,15 @@ void EinstellungenSpeichern(Datenbank& daten, int bereichId, const tImportEinste
 // Remembers a connection as the area's alternative for imports.
 void AlternativeVerbindungSpeichern(Datenbank& daten, int bereichId, const tKontoKennung& k);
 
-// Writes the rows into the pool and registers the file, in one transaction: an import is
-// stored whole or not at all. Each row is its own booking (BuchungsID = ID). Refuses a closed
-// month with the message shown; returns the number of rows written, or nullopt when refused.
-// Throws DatenbankFehler, and then nothing is stored.
+// Writes the rows into the pool and registers the file, in one write transaction: an import
+// is stored whole or not at all. Each row is its own booking (BuchungsID = ID). Refuses a
+// closed month, and a file already registered for the month unless erneut, with the message
+// shown; the register is read in the same transaction, so of two imports of one file at once
+// only the first writes. Returns the number of rows written, or nullopt when refused. Throws
+// DatenbankFehler, and then nothing is stored.
 std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
-                                       const tImportZiel& ziel, const tImportDatei& datei);
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut);
 
 // One row of the pool list.
 struct tPoolListenzeile {

@@ -83,8 +83,7 @@ QString ErfassungstextBilden(const tEinzelUmsatz& u, Erfassungstext wahl) {
 }
 
 std::vector<tPoolzeile> PoolzeilenBilden(const tMt940Ergebnis& datei, const tKontoKennung& konto,
-                                         int monat, int jahr, Erfassungstext wahl,
-                                         QStringList& warnungen) {
+                                         int monat, int jahr, Erfassungstext wahl) {
     std::vector<tPoolzeile> zeilen;
     std::optional<Betrag> saldo;
     for (const tImportSatz& s : datei.Auszuege) {
@@ -116,11 +115,43 @@ std::vector<tPoolzeile> PoolzeilenBilden(const tMt940Ergebnis& datei, const tKon
             z.Saldo = saldo.value_or(Betrag());
             zeilen.push_back(std::move(z));
         }
-        if (s.Endsaldo && saldo && s.Endsaldo->Betrag != *saldo)
-            warnungen << QStringLiteral("Auszug %1: Der Endsaldo laut Datei (%2) weicht vom "
-                                        "berechneten Saldo (%3) ab.")
-                             .arg(s.Auszugsnummer.isEmpty() ? s.Referenz : s.Auszugsnummer,
-                                  BetragText(s.Endsaldo->Betrag), BetragText(*saldo));
     }
     return zeilen;
+}
+
+QStringList SaldenPruefen(const tMt940Ergebnis& datei, const tKontoKennung& konto) {
+    QStringList befunde;
+    std::optional<Betrag> saldo;
+    std::optional<Betrag> vorigerEndsaldo;
+    for (const tImportSatz& s : datei.Auszuege) {
+        if (!dieselbeVerbindung(s.Konto, konto))
+            continue;
+        const QString name = s.Auszugsnummer.isEmpty() ? s.Referenz : s.Auszugsnummer;
+        const QString auszug = QStringLiteral("Auszug %1(Zeile %2)")
+                                   .arg(name.isEmpty() ? QString() : name + u' ')
+                                   .arg(s.Zeile);
+        if (s.Anfangssaldo) {
+            if (vorigerEndsaldo && *vorigerEndsaldo != s.Anfangssaldo->Betrag)
+                befunde << QStringLiteral("%1: Der Anfangssaldo (%2) schließt nicht an den "
+                                          "Endsaldo des vorigen Auszugs (%3) an.")
+                               .arg(auszug, BetragText(s.Anfangssaldo->Betrag),
+                                    BetragText(*vorigerEndsaldo));
+            saldo = s.Anfangssaldo->Betrag;
+        } else if (!saldo) {
+            befunde << QStringLiteral("%1: Der Anfangssaldo fehlt, der Endsaldo kann nicht "
+                                      "geprüft werden.")
+                           .arg(auszug);
+        }
+        if (saldo)
+            for (const tEinzelUmsatz& u : s.EinzelUmsaetze)
+                *saldo += u.Wirkung();
+        if (!s.Endsaldo)
+            befunde << QStringLiteral("%1: Der Endsaldo fehlt.").arg(auszug);
+        else if (saldo && s.Endsaldo->Betrag != *saldo)
+            befunde << QStringLiteral("%1: Der Endsaldo laut Datei (%2) weicht vom berechneten "
+                                      "Saldo (%3) ab.")
+                           .arg(auszug, BetragText(s.Endsaldo->Betrag), BetragText(*saldo));
+        vorigerEndsaldo = s.Endsaldo ? std::optional(s.Endsaldo->Betrag) : std::nullopt;
+    }
+    return befunde;
 }

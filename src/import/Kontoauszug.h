@@ -63,8 +63,12 @@ struct tPoolzeile {
 // The rows of the month for the connection (statements before any :25: for a connection
 // without account), in file order. The running balance starts at each
 // statement's opening balance and moves with every transaction of the connection, also those
-// of other months that are not written. A statement whose closing balance differs from the
-// computed one gives a warning.
+// of other months that are not written.
 std::vector<tPoolzeile> PoolzeilenBilden(const tMt940Ergebnis& datei, const tKontoKennung& konto,
-                                         int monat, int jahr, Erfassungstext wahl,
-                                         QStringList& warnungen);
+                                         int monat, int jahr, Erfassungstext wahl);
+
+// What the balances of the connection's statements say against their completeness: a closing
+// balance that is missing or differs from the opening balance plus the transactions read, an
+// opening balance that is missing with none carried from before, or that does not continue
+// the previous statement's closing balance. Empty when every statement adds up.
+QStringList SaldenPruefen(const tMt940Ergebnis& datei, const tKontoKennung& konto);

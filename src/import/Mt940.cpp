@@ -4,6 +4,7 @@
 #include "Kodierung.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 bool tEinzelUmsatz::Gutschrift() const {
@@ -139,8 +140,10 @@ QDate datumLesen(QStringView text, qsizetype von) {
     return QDate(2000 + zahl(text, von, 2), zahl(text, von + 2, 2), zahl(text, von + 4, 2));
 }
 
-// The tag of ":61:" (and ":86:"); empty for lines that continue a field.
+// The tag of ":61:" (and ":86:", ":NS:"); empty for lines that continue a field.
 QStringView tagLesen(QStringView zeile) {
+    if (zeile.startsWith(u":NS:"))
+        return zeile.mid(1, 2);
     if (zeile.size() < 4 || zeile[0] != u':' || !zeile[1].isDigit() || !zeile[2].isDigit())
         return {};
     if (zeile[3] == u':')
@@ -152,6 +155,19 @@ QStringView tagLesen(QStringView zeile) {
 
 bool istTag(QStringView tag, QStringView name) {
     return tag.compare(name, Qt::CaseInsensitive) == 0;
+}
+
+// The fields of MT940 and MT942; those the reader does not use are passed over.
+bool bekannterTag(QStringView tag) {
+    static const std::array<QStringView, 19> tags{
+        u"13", u"13D", u"20",  u"21", u"25", u"28", u"28C", u"34F", u"60F", u"60M",
+        u"61", u"62F", u"62M", u"64", u"65", u"86", u"90C", u"90D", u"NS"};
+    return std::any_of(tags.begin(), tags.end(), [tag](QStringView t) { return istTag(tag, t); });
+}
+
+// Only these fields go on in the lines that follow their tag.
+bool mehrzeilig(QStringView tag) {
+    return istTag(tag, u"61") || istTag(tag, u"86") || istTag(tag, u"NS");
 }
 
 // The SWIFT envelope around a message ("{1:...", "-}") and the message end ("-").
@@ -293,19 +309,30 @@ class Leser {
 public:
     tMt940Ergebnis ergebnis;
 
-    // z stays valid until ende(): the fields keep views of their lines.
+    // z stays valid until ende(): the fields keep views of their lines. A line that belongs to
+    // no field the reader knows is reported: it may be what is left of a transaction.
     void zeile(QStringView z, int nummer) {
         const QStringView tag = tagLesen(z);
         if (!tag.isEmpty()) {
             feldAbschliessen();
+            if (!bekannterTag(tag)) {
+                ergebnis.Fehler.push_back(
+                    {nummer, QStringLiteral("unbekanntes Feld :%1:").arg(tag.toString())});
+                return;
+            }
             feldTag = tag;
             feldZeile = nummer;
             feldZeilen.clear();
             feldZeilen.push_back(z.mid(tag.size() + 2));
         } else if (umschlagzeile(z)) {
             feldAbschliessen();
-        } else if (!feldTag.isEmpty()) {
+        } else if (z.startsWith(u':')) {
+            feldAbschliessen();
+            ergebnis.Fehler.push_back({nummer, QStringLiteral("Zeile nicht lesbar")});
+        } else if (!feldTag.isEmpty() && mehrzeilig(feldTag)) {
             feldZeilen.push_back(z);
+        } else if (!z.trimmed().isEmpty()) {
+            ergebnis.Fehler.push_back({nummer, QStringLiteral("Zeile nicht lesbar")});
         }
     }
 
@@ -395,18 +422,15 @@ tMt940Ergebnis Mt940Lesen(const QByteArray& datei) {
     const QString text = ImportTextDekodieren(datei);
     Leser leser;
     int nummer = 0;
-    QStringView rest(text);
-    // The line break of the last line opens no empty line.
-    if (rest.endsWith(u'\n'))
-        rest.chop(1);
-    for (qsizetype von = 0; von <= rest.size();) {
-        qsizetype bis = rest.indexOf(u'\n', von);
-        if (bis < 0)
-            bis = rest.size();
-        QStringView z = rest.mid(von, bis - von);
-        if (z.endsWith(u'\r'))
-            z.chop(1);
-        leser.zeile(z, ++nummer);
+    const QStringView rest(text);
+    // Lines end in LF, CR LF or a lone CR; the break of the last line opens no empty line.
+    for (qsizetype von = 0; von < rest.size();) {
+        qsizetype bis = von;
+        while (bis < rest.size() && rest[bis] != u'\n' && rest[bis] != u'\r')
+            ++bis;
+        leser.zeile(rest.mid(von, bis - von), ++nummer);
+        if (bis + 1 < rest.size() && rest[bis] == u'\r' && rest[bis + 1] == u'\n')
+            ++bis;
         von = bis + 1;
     }
     leser.ende();

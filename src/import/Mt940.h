@@ -11,7 +11,8 @@
 // The statements of an MT940 file as values: no database, no dialog. The reader is lenient
 // with what real bank files do (CR LF or LF, a missing entry date, letters in the type code,
 // long or continued references, IBANs in :25:, unstructured :86: texts) and never silently
-// wrong: a transaction it cannot read is reported with its line and reason and not returned.
+// wrong: a transaction it cannot read, and any line that belongs to no field it knows, is
+// reported with its line and reason; such a transaction is not returned.
 
 // One subfield of :86:, its two-digit key ("00", "20", "32") and its text.
 struct tMehrzweckfeld {

@@ -62,6 +62,14 @@ std::vector<qint64> ZentralreguliererPartnerListe(Datenbank& daten, qint64 konto
     return partner;
 }
 
+qint64 ZentralreguliererZu(Datenbank& daten, qint64 konto) {
+    return daten
+        .ganzzahlWert(QStringLiteral("SELECT KHaupt FROM Zentralregulierer WHERE KHaupt=?1 OR "
+                                     "KPartner=?1 ORDER BY KPartner<>0 LIMIT 1"),
+                      {konto})
+        .value_or(0);
+}
+
 bool ZentralreguliererNeu(TDataModule1& dm, qint64 konto) {
     Datenbank& daten = dm.ADOConnection_Daten;
     Transaktion t(daten);

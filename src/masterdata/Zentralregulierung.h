@@ -25,6 +25,8 @@ std::vector<tZRKonto> ZentralregulierungPartner(TDataModule1& dm, qint64 haupt);
 
 // Whether the account is a settler or a partner.
 bool ZentralregulierungVorhanden(Datenbank& daten, qint64 konto);
+// The settler of the account's group (the account itself for a settler), 0 when none.
+qint64 ZentralreguliererZu(Datenbank& daten, qint64 konto);
 // The partner accounts of a settler in account order (the head row is no partner).
 std::vector<qint64> ZentralreguliererPartnerListe(Datenbank& daten, qint64 konto);
 

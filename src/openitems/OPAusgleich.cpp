@@ -3,12 +3,16 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Datum.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
+#include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "ZVBetraege.h"
 
 namespace {
+
+const QString RestNichtNull = QStringLiteral("Der Restzahlbetrag muss 0 ergeben!");
 
 Betrag gezahlt(const tOPAusgleich& a) {
     Betrag summe;
@@ -62,6 +66,12 @@ QString SkontoZeilenBilden(Datenbank& daten, const std::vector<tKontenbereich>& 
     // no account to book it on. The item's first row names that booking also for an instalment
     // ("R100#01"), whose invoice booking carries the number without the suffix.
     const std::vector<tRechnungszeile> rechnung = rechnungszeilen(daten, e.ErsteBuchungsID);
+    if (rechnung.empty() && e.ErsteBuchungsID < 0)
+        return QStringLiteral("Der offene Posten \"%1\" (Konto %2) wurde von Hand angelegt. "
+                              "Ohne Buchung der Rechnung kann der Skonto keinem Konto zugeordnet "
+                              "werden.")
+            .arg(e.Rechnungsnummer)
+            .arg(e.Konto);
     if (rechnung.empty())
         return QStringLiteral("Die Buchung der Rechnung \"%1\" (Konto %2) ist nicht mehr "
                               "vorhanden. Der Skonto kann keinem Konto zugeordnet werden.")
@@ -110,9 +120,28 @@ QString OPAusgleichPruefen(const tOPAusgleich& a) {
         if (a.UeberzahlungRechNr.trimmed().isEmpty())
             return QStringLiteral("Bitte geben Sie eine Rechnungsnummer ein!");
     } else if (!AusgleichRest(a).istNull()) {
-        return QStringLiteral("Der Restzahlbetrag muss 0 ergeben!");
+        return RestNichtNull;
     }
     return {};
+}
+
+std::optional<QString> AusgleichenOderAkonto(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b) {
+    if (IstUeberzahlung(a) || AusgleichRest(a).istNull())
+        return OPsAusgleichen(dm, a, b);
+    if (Benutzer().frage(
+            Meldungsart::Bestaetigung,
+            RestNichtNull +
+                QStringLiteral("\r\rMöchten Sie die "
+                               "Zahlung ohne Ausgleich als Akontozahlung buchen? Sie "
+                               "wird ein eigener offener Posten des Kontos, den spätere "
+                               "Zahlläufe und Ausgleiche verrechnen."),
+            Knoepfe::JaNein) != Antwort::Ja)
+        return std::nullopt;
+    tBuchungsListenEintrag& h = b.BuchungsListe.front();
+    if (h.Rechungsnummer.trimmed().isEmpty())
+        h.Rechungsnummer = QStringLiteral("Akonto ") + DatumText(h.BelegDatum);
+    b.OPListe.clear();
+    return QString();
 }
 
 QString OPsAusgleichen(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b) {

@@ -3,6 +3,8 @@
 #include "Buchung.h"
 #include "OPListe.h"
 
+#include <optional>
+
 class Datenbank;
 class TDataModule1;
 struct tKontenbereich;
@@ -34,6 +36,14 @@ QString OPAusgleichPruefen(const tOPAusgleich& a);
 // discount lines of the invoices and the open-item rows the save writes. Checks first; the
 // error text, empty on success. On an error the booking stays as it was.
 QString OPsAusgleichen(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b);
+
+// "Ausgleichen" of the settlement dialog: OPsAusgleichen, or, when the items leave a rest other
+// than 0, the question whether to book the payment without settlement as a payment on account
+// (an advance payment, a bank debit without invoice, a returned direct debit): an item of its
+// own under the booking's invoice number ("Akonto" and the date when it names none), which later
+// runs and settlements set off. nullopt when the user declined; else the error text, empty when
+// the booking is to be saved.
+std::optional<QString> AusgleichenOderAkonto(TDataModule1& dm, const tOPAusgleich& a, tBuchung& b);
 
 // One discount line: the item's discount share of one line of its invoice booking.
 struct tSkontoZeile {

@@ -7,6 +7,7 @@
 #include "OffenePosten.h"
 #include "OffenePostenAusgeglichen.h"
 #include "Sitzung.h"
+#include "Textschluessel.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -63,6 +64,13 @@ void sortieren(std::vector<tZVListeEintrag>& liste, int sortierung) {
 
 } // namespace
 
+Betrag SkontoRest(Betrag skonto, Betrag gezogen) {
+    const Betrag rest = skonto - gezogen;
+    if (skonto.cent() >= 0)
+        return std::clamp(rest, Betrag(), skonto);
+    return std::clamp(rest, skonto, Betrag());
+}
+
 tOPFilter ModusFilter(const tZVModusDaten& modus) {
     tOPFilter f;
     f.KontoArt = modus.KontoArt;
@@ -90,8 +98,7 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
                              "Zentralregulierer WHERE KHaupt=:konto AND KPartner<>0)");
     if (!f.Rechnungsnummer.isEmpty())
         wo << QStringLiteral("o.Rechnungsnummer LIKE :nummer ESCAPE '\\'");
-    QStringList haben{QStringLiteral("((max(coalesce(o.Bankeinzug, 0))=1 AND :beJa) OR "
-                                     "(min(coalesce(o.Bankeinzug, 0))=0 AND :beNein))")};
+    QStringList haben;
     if (!f.PosBetraege)
         haben << saldo + QStringLiteral("<0");
     if (!f.NegBetraege)
@@ -106,15 +113,19 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     const tBuchungsFilter sichtbar = BuchungsFilter(
         f.Sichtbarkeit ? *f.Sichtbarkeit : SichtbarkeitLaden(dm.ADOConnection_Bereich),
         QStringLiteral("e"));
+    // An item is paid as its invoice row says, the first undeleted row with an invoice amount:
+    // payment rows, discount rows and deleted rows never decide. The lowest ID times two plus the
+    // mark picks that row's mark in the one pass; items without an invoice row take their first.
+    const QString bankeinzug =
+        QStringLiteral("coalesce(g.RechnungBE % 2, coalesce(f.Bankeinzug, 0))");
+    QStringList aussen{QStringLiteral("((%1=1 AND :beJa) OR (%1=0 AND :beNein))").arg(bankeinzug)};
     // Every line of every booking behind the item, invoice and payments alike, must pass.
-    const QString nurSichtbare =
-        sichtbar.bedingung.isEmpty()
-            ? QString()
-            : QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM OffenePosten v JOIN Erfassungen e "
-                             "ON e.BuchungsID=v.BuchungsID WHERE v.Konto=g.Konto AND "
-                             "v.Rechnungsnummer=g.Rechnungsnummer AND v.BuchungsID>0 AND NOT "
-                             "coalesce(%1, 0))")
-                  .arg(sichtbar.bedingung);
+    if (!sichtbar.bedingung.isEmpty())
+        aussen << QStringLiteral("NOT EXISTS (SELECT 1 FROM OffenePosten v JOIN Erfassungen e "
+                                 "ON e.BuchungsID=v.BuchungsID WHERE v.Konto=g.Konto AND "
+                                 "v.Rechnungsnummer=g.Rechnungsnummer AND v.BuchungsID>0 AND NOT "
+                                 "coalesce(%1, 0))")
+                      .arg(sichtbar.bedingung);
     // Without settled items the first row comes from the index of unsettled rows as well.
     const QString ersteZeile =
         f.Ausgeglichene ? QStringLiteral("f.ID=g.Erste")
@@ -124,17 +135,23 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     const QString sql =
         QStringLiteral(
             "SELECT g.Konto, g.Rechnungsnummer, g.MaxBuchung, g.Saldo, g.Rech, g.Skonto, "
-            "g.MinGeloescht, g.MaxGeloescht, g.Saetze, f.BuchungsID, coalesce(f.Bankeinzug, 0), "
-            "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz FROM (SELECT "
+            "g.MinGeloescht, g.MaxGeloescht, g.Saetze, f.BuchungsID, %8, "
+            "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz, g.Gezogen FROM "
+            "(SELECT "
             "o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS MaxBuchung, %1 AS Saldo, sum(CASE "
             "WHEN %2 THEN o.RechBetrag ELSE 0 END) AS Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
             "END) AS Skonto, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
             "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
-            "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste "
-            "FROM OffenePosten o WHERE %4 GROUP BY o.Konto, o.Rechnungsnummer HAVING %5) g JOIN "
-            "OffenePosten f ON %6%7")
+            "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste, "
+            "sum(CASE WHEN %2 AND o.Bemerkung='Skonto' THEN o.RechBetrag ELSE 0 END) AS Gezogen, "
+            "min(CASE WHEN %2 AND o.RechBetrag<>0 AND coalesce(o.Bemerkung, '')<>'Skonto' THEN "
+            "o.ID*2+coalesce(o.Bankeinzug, 0) END) AS RechnungBE "
+            "FROM OffenePosten o WHERE %4 GROUP BY o.Konto, o.Rechnungsnummer%5) g JOIN "
+            "OffenePosten f ON %6 WHERE %7")
             .arg(saldo, nd, OPErsteZeileAusdruck(), wo.join(QStringLiteral(" AND ")),
-                 haben.join(QStringLiteral(" AND ")), ersteZeile, nurSichtbare);
+                 haben.isEmpty() ? QString()
+                                 : QStringLiteral(" HAVING ") + haben.join(QStringLiteral(" AND ")),
+                 ersteZeile, aussen.join(QStringLiteral(" AND ")), bankeinzug);
     Abfrage q(daten, sql);
     q.binden(QStringLiteral(":von"), grenzen.KontoVon)
         .binden(QStringLiteral(":bis"), grenzen.KontoBis)
@@ -177,12 +194,28 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         e.origSkonto = q.betrag(5);
         if (e.origSkonto.istNull() && e.origSkontoProzent != 0)
             e.origSkonto = Anteil(e.zuzahlen, e.origSkontoProzent / 100);
+        // The discount rows of settlements and runs carry the discount as a credit.
+        e.origSkonto = SkontoRest(e.origSkonto, -q.betrag(16));
         if (f.FaelligBis && e.Faellig > *f.FaelligBis)
             continue;
         liste.push_back(std::move(e));
     }
     sortieren(liste, f.Sortierung);
     return liste;
+}
+
+std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe, bool kunden) {
+    const QString text = eingabe.section(u'-', 0, 0).trimmed();
+    bool zahl = false;
+    qint64 konto = text.toLongLong(&zahl);
+    if (!zahl && !text.isEmpty()) {
+        const auto ts = TextschluesselHolen(dm.ADOConnection_Archiv, Sitzung().MNr, text);
+        konto = ts ? ts->Konto : 0;
+    }
+    const int art = KontoArtErmitteln(konto);
+    const bool passend = kunden ? art == KontoArt::Kunde
+                                : art == KontoArt::Lieferant || art == KontoArt::LieferantKosten;
+    return passend ? std::optional(konto) : std::nullopt;
 }
 
 QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer) {

@@ -65,6 +65,10 @@ struct tOPFilter {
     std::optional<tSichtbarkeit> Sichtbarkeit;
 };
 
+// The discount still to offer on an item when part of it was already taken with an earlier
+// payment: never more than the item's discount, never of the other sign.
+Betrag SkontoRest(Betrag skonto, Betrag gezogen);
+
 // The filter a mode of the list starts with: the kind, the direct-debit and balance choices.
 tOPFilter ModusFilter(const tZVModusDaten& modus);
 
@@ -72,6 +76,10 @@ tOPFilter ModusFilter(const tZVModusDaten& modus);
 // discount is not yet offered (SkontoVorschlagen). Items of accounts the business does not
 // see are left out, and so are items with a booking behind them the user may not see.
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& filter);
+
+// The account the list's account field names: a number ("90001" or "90001 - Name"), or the name
+// of a text key whose account is of the kind shown (customers, or suppliers of both kinds).
+std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe, bool kunden);
 
 // The highest receipt number of the bookings behind an item; read apart from the list, for the
 // rows the user gets to see.

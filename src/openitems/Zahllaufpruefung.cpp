@@ -6,6 +6,7 @@
 #include "Datenbank.h"
 #include "IBAN.h"
 #include "Konten.h"
+#include "OPAusgleich.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Zahlungsvorschlag.h"
@@ -55,6 +56,40 @@ struct tKontodaten {
     tBankverbindung Verbindung;
     Betrag Ausgewaehlt;
 };
+
+// A discount is booked on the accounts of its invoice. A checked item without an invoice booking
+// to take them from (entered by hand, as opening balances are) stays out of the run, named, and
+// the user decides whether the rest is paid.
+bool skontoBuchbar(TDataModule1& dm, std::vector<tZVListeEintrag>& posten) {
+    QStringList ohne;
+    bool uebrige = false;
+    for (tZVListeEintrag& e : posten) {
+        if (!e.Haken)
+            continue;
+        std::vector<tSkontoZeile> zeilen;
+        const QString fehler =
+            e.Skonto.istNull()
+                ? QString()
+                : SkontoZeilenBilden(dm.ADOConnection_Daten, Sitzung().Kontenbereiche, e, zeilen);
+        if (fehler.isEmpty()) {
+            uebrige = true;
+            continue;
+        }
+        ohne << fehler;
+        e.Haken = false;
+    }
+    if (ohne.isEmpty())
+        return true;
+    const QString text =
+        QStringLiteral("Diese Posten werden nicht bezahlt:\r\r") + ohne.join(QStringLiteral("\r"));
+    if (!uebrige) {
+        Benutzer().fehler(text);
+        return false;
+    }
+    return Benutzer().frage(Meldungsart::Warnung,
+                            text + QStringLiteral("\r\rMöchten Sie die übrigen Posten bezahlen?"),
+                            Knoepfe::JaNein) == Antwort::Ja;
+}
 
 } // namespace
 
@@ -128,9 +163,12 @@ tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& 
         b.fehler(MonatAbgeschlossenText(heute.month(), heute.year()));
         return p;
     }
+    std::vector<tZVListeEintrag> posten = a.Posten;
+    if (!skontoBuchbar(dm, posten))
+        return p;
 
     std::unordered_map<qint64, tKontodaten> konten;
-    for (const tZVListeEintrag& e : a.Posten)
+    for (const tZVListeEintrag& e : posten)
         if (e.Haken)
             konten[e.Konto].Ausgewaehlt += e.Zahlbetrag;
     bool mehrereSaetze = false;
@@ -141,7 +179,7 @@ tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& 
     const tKontodaten* falscherBetrag = nullptr;
     qint64 kontoMandat = 0, kontoUnterschrift = 0, kontoKundennummer = 0, kontoVerbindung = 0;
     std::unordered_map<qint64, size_t> empfaengerIndex;
-    for (const tZVListeEintrag& e : a.Posten) {
+    for (const tZVListeEintrag& e : posten) {
         if (!e.Haken)
             continue;
         tKontodaten& k = konten[e.Konto];

@@ -71,10 +71,18 @@ TEST_F(ImportPool, ZweiterImportDerDateiWirdErkannt) {
     anders.Name = QStringLiteral("a\"b'c.sta");
     EXPECT_FALSE(ImportDateiInfoBekommen(daten(), anders, 3, 2024));
     UhrFestsetzen(QDateTime(QDate(2024, 3, 21), QTime(9, 30)));
-    ASSERT_EQ(importieren(pfad), 2);
+    // Again only when asked for: the register is read in the transaction that writes.
+    const QString vorher = pool();
+    EXPECT_EQ(importieren(pfad), std::nullopt);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Datei \"maerz.sta\" wurde am 20.03.2024 10:00:00 schon für "
+                             "03.2024 importiert; sie wird nicht noch einmal importiert."));
+    EXPECT_EQ(pool(), vorher);
+    ASSERT_EQ(importieren(pfad, true), 2);
     EXPECT_EQ(ImportDateiInfoText(ImportDateiInfoBekommen(daten(), d, 3, 2024)),
               QStringLiteral("ja, am 21.03.2024 09:30:00"));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ImportierteDateien")), 1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")), 4);
 }
 
 TEST_F(ImportPool, AbgebrochenerImportLaesstDenPoolWieVorher) {

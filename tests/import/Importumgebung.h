@@ -20,6 +20,24 @@ protected:
                                          ":86:105?00LASTSCHRIFT?20MIETE MAERZ?32VERMIETER AG\n"
                                          ":62F:C240302EUR1149,50\n";
 
+    // The March file damaged: a transaction that cannot be read, cut off in the middle, the
+    // closing balance lost. Each with the first thing said about it and its readable rows.
+    struct tBeschaedigteDatei {
+        QString name;
+        QByteArray inhalt;
+        QString befund;
+        int lesbar;
+    };
+    static std::vector<tBeschaedigteDatei> beschaedigteDateien() {
+        const QByteArray heil(maerz);
+        const QString ohneEndsaldo = QStringLiteral("Auszug 00012 (Zeile 1): Der Endsaldo fehlt.");
+        return {
+            {QStringLiteral("unlesbar.sta"), QByteArray(heil).replace("D100,50", "D1OO,50"),
+             QStringLiteral("Zeile 8: Betrag ungültig"), 1},
+            {QStringLiteral("halb.sta"), heil.left(heil.indexOf("?32MUSTER") + 6), ohneEndsaldo, 1},
+            {QStringLiteral("ohne62f.sta"), heil.left(heil.indexOf(":62F:")), ohneEndsaldo, 2}};
+    }
+
     void SetUp() override {
         Buchungsumgebung::SetUp();
         archiv().ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, "
@@ -31,12 +49,12 @@ protected:
                                           "(1800, '2024-03-01', 100000)"));
     }
 
-    QString datei(const char* inhalt, const QString& name = QStringLiteral("maerz.sta")) {
+    QString datei(const QByteArray& inhalt, const QString& name = QStringLiteral("maerz.sta")) {
         return ablage.schreiben(name, inhalt);
     }
 
     // The whole import of a file into area 2 for March; the number of rows written.
-    std::optional<int> importieren(const QString& pfad) {
+    std::optional<int> importieren(const QString& pfad, bool erneut = false) {
         tMt940Leser leser;
         EXPECT_TRUE(leser.lesen(pfad));
         const tImportTestErgebnisListe liste = leser.testergebnis(3, 2024);
@@ -44,11 +62,10 @@ protected:
         EXPECT_GE(wahl, 0);
         if (wahl < 0)
             return std::nullopt;
-        QStringList warnungen;
-        return ImportPoolSchreiben(daten(),
-                                   leser.poolzeilen(liste[size_t(wahl)].Konto, 3, 2024,
-                                                    Erfassungstext::Empfaenger, warnungen),
-                                   {2, 1800, 3, 2024}, ImportDateiBeschreiben(pfad));
+        return ImportPoolSchreiben(
+            daten(),
+            leser.poolzeilen(liste[size_t(wahl)].Konto, 3, 2024, Erfassungstext::Empfaenger),
+            {2, 1800, 3, 2024}, ImportDateiBeschreiben(pfad), erneut);
     }
 
     QString pool() {

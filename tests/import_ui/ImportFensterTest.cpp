@@ -1,4 +1,5 @@
 #include "../import/Importumgebung.h"
+#include "Buchungsbereiche.h"
 #include "Fensterhilfen.h"
 #include "ImportPoolReiter.h"
 #include "ImportSeiten.h"
@@ -90,6 +91,7 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
                   QStringLiteral("01.03.2024-02.03.2024"));
         EXPECT_EQ(zusammenfassung(d, QStringLiteral("bereits importiert:")),
                   zweites ? QStringLiteral("ja, am 20.03.2024 10:00:00") : QStringLiteral("nein"));
+        EXPECT_EQ(zusammenfassung(d, QStringLiteral("Beanstandungen:")), QStringLiteral("keine"));
         ASSERT_TRUE(d.btnImport->isEnabled());
         if (zweites)
             fragen.antworten.push_back(Antwort::Nein);
@@ -100,28 +102,130 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die "
                              "Datei trotzdem importieren?"));
-}
-
-// A connection the area does not know is listed unchecked; checking it and "merken" makes it
-// the area's import connection.
-TEST_F(ImportFenster, FremdeVerbindungWaehlenUndMerken) {
+    // "Ja" imports it once more.
     TformImportAuswahl d(dm);
     ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
-    fragen.dateien.push_back(datei(":20:X\n:25:12345678/4711\n:61:2403050305D9,99NTRFNONREF\n"
-                                   ":86:105?00LASTSCHRIFT?32STROM AG\n"));
+    fragen.dateien.push_back(pfad);
     QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
-    ASSERT_EQ(d.clbBanken->count(), 1);
-    EXPECT_EQ(d.clbBanken->item(0)->checkState(), Qt::Unchecked);
-    EXPECT_TRUE(d.memInfo->toPlainText().contains(QStringLiteral("nicht eindeutig zuordnen")));
-    EXPECT_FALSE(d.btnImport->isEnabled());
-    d.clbBanken->item(0)->setCheckState(Qt::Checked);
-    ASSERT_TRUE(d.btnImport->isEnabled());
-    d.chkMerken->setChecked(true);
+    fragen.antworten.push_back(Antwort::Ja);
     QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_TRUE(d.OKiDO);
+    EXPECT_EQ(poolzeilen(), 4);
+}
+
+// Another workstation imports the file while the dialog shows it as new: the import is
+// refused in its own write transaction and the summary then says so.
+TEST_F(ImportFenster, InzwischenImportierteDateiWirdVerweigert) {
+    const QString pfad = datei(maerz);
+    TformImportAuswahl d(dm);
+    ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+    fragen.dateien.push_back(pfad);
+    QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("bereits importiert:")), QStringLiteral("nein"));
+    ASSERT_EQ(importieren(pfad), 2);
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Datei \"maerz.sta\" wurde am 20.03.2024 10:00:00 schon für "
+                             "03.2024 importiert; sie wird nicht noch einmal importiert."));
+    EXPECT_FALSE(d.OKiDO);
+    EXPECT_EQ(poolzeilen(), 2);
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("bereits importiert:")),
+              QStringLiteral("ja, am 20.03.2024 10:00:00"));
+}
+
+// A connection the area does not know is listed unchecked; checking it asks before its rows
+// go into this area: "Nein" writes and remembers nothing, "Ja" with "merken" makes it the
+// area's import connection, which is then imported without asking.
+TEST_F(ImportFenster, FremdeVerbindungNurNachRueckfrage) {
+    const QString pfad = datei(":20:X\n:25:12345678/4711\n:60F:C240301EUR10,00\n"
+                               ":61:2403050305D9,99NTRFNONREF\n"
+                               ":86:105?00LASTSCHRIFT?32STROM AG\n:62F:C240305EUR0,01\n",
+                               QStringLiteral("strom.sta"));
+    const auto gemerkt = [this] {
+        return VerbindungWaehlen({{{QStringLiteral("12345678"), QStringLiteral("4711"), {}}, {}}},
+                                 BereichsverbindungenLaden(dm, 2)) == 0;
+    };
+    for (const bool ja : {false, true}) {
+        SCOPED_TRACE(ja ? "ja" : "nein");
+        TformImportAuswahl d(dm);
+        ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+        d.show();
+        fragen.dateien.push_back(pfad);
+        QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+        ASSERT_EQ(d.clbBanken->count(), 1);
+        QListWidgetItem* eintrag = d.clbBanken->item(0);
+        EXPECT_EQ(eintrag->checkState(), Qt::Unchecked);
+        EXPECT_TRUE(d.memInfo->toPlainText().contains(QStringLiteral("nicht eindeutig zuordnen")));
+        EXPECT_FALSE(d.btnImport->isEnabled());
+        QTest::mouseClick(d.clbBanken->viewport(), Qt::LeftButton, {},
+                          d.clbBanken->visualItemRect(eintrag).center());
+        EXPECT_EQ(eintrag->checkState(), Qt::Checked);
+        ASSERT_TRUE(d.btnImport->isEnabled());
+        QTest::mouseClick(d.chkMerken, Qt::LeftButton, {}, QPoint(6, d.chkMerken->height() / 2));
+        ASSERT_TRUE(d.chkMerken->isChecked());
+        fragen.antworten.push_back(ja ? Antwort::Ja : Antwort::Nein);
+        QTest::mouseClick(d.btnImport, Qt::LeftButton);
+        EXPECT_EQ(fragen.letzterText(),
+                  QStringLiteral("Die Bankverbindung 12345678 / 4711 ist weder die des "
+                                 "Erfassungsbereichs \"%1\" (37040044 / 532013000) noch seine "
+                                 "gemerkte Import-Bankverbindung.\r\rMöchten Sie ihre Umsätze "
+                                 "trotzdem in diesen Erfassungsbereich importieren und die "
+                                 "Bankverbindung als Import-Bankverbindung merken?")
+                      .arg(BuchungsbereichLaden(daten(), 2).Bezeichnung));
+        EXPECT_EQ(d.OKiDO, ja);
+        EXPECT_EQ(poolzeilen(), ja ? 1 : 0);
+        EXPECT_EQ(gemerkt(), ja);
+    }
+    // Remembered, it is checked and imported without a question.
+    daten().skript(
+        QStringLiteral("DELETE FROM Erfassungen_Import; DELETE FROM ImportierteDateien"));
+    const std::size_t gefragt = fragen.meldungen.size();
+    TformImportAuswahl d(dm);
+    ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+    fragen.dateien.push_back(pfad);
+    QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+    EXPECT_EQ(d.clbBanken->item(0)->checkState(), Qt::Checked);
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_TRUE(d.OKiDO);
     EXPECT_EQ(poolzeilen(), 1);
-    EXPECT_EQ(VerbindungWaehlen({{{QStringLiteral("12345678"), QStringLiteral("4711"), {}}, {}}},
-                                BereichsverbindungenLaden(dm, 2)),
-              0);
+    EXPECT_EQ(fragen.meldungen.size(), gefragt);
+}
+
+// A damaged file shows what is wrong in the summary and is asked about before the import:
+// "Nein" writes nothing, "Ja" imports the readable rows.
+TEST_F(ImportFenster, BeschaedigteDateiFragtVorDemImport) {
+    for (const bool ja : {false, true})
+        for (const tBeschaedigteDatei& f : beschaedigteDateien()) {
+            SCOPED_TRACE(f.name.toStdString() + (ja ? " ja" : " nein"));
+            daten().skript(QStringLiteral("DELETE FROM Erfassungen_Import"));
+            TformImportAuswahl d(dm);
+            ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+            fragen.dateien.push_back(datei(f.inhalt, f.name));
+            QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+            ASSERT_EQ(d.clbBanken->count(), 1);
+            EXPECT_EQ(d.clbBanken->item(0)->checkState(), Qt::Checked);
+            EXPECT_NE(zusammenfassung(d, QStringLiteral("Beanstandungen:")),
+                      QStringLiteral("keine"));
+            const QList<QTreeWidgetItem*> befund =
+                d.lvZusammenfassung->findItems(f.befund, Qt::MatchExactly, 1);
+            EXPECT_EQ(befund.size(), 1);
+            ASSERT_TRUE(d.btnImport->isEnabled());
+            fragen.antworten.push_back(ja ? Antwort::Ja : Antwort::Nein);
+            QTest::mouseClick(d.btnImport, Qt::LeftButton);
+            EXPECT_TRUE(fragen.letzterText().startsWith(
+                QStringLiteral("Die Importdatei ist nicht vollständig lesbar oder ihre Salden "
+                               "gehen nicht auf:\r\r") +
+                f.befund))
+                << fragen.letzterText().toStdString();
+            EXPECT_TRUE(fragen.letzterText().endsWith(
+                QStringLiteral("\r\rMöchten Sie die lesbaren Umsätze trotzdem importieren?")));
+            EXPECT_EQ(d.OKiDO, ja);
+            EXPECT_EQ(poolzeilen(), ja ? f.lesbar : 0);
+            EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ImportierteDateien WHERE "
+                                          "DateiName=?"),
+                           {f.name}),
+                      ja ? 1 : 0);
+        }
 }
 
 TEST_F(ImportFenster, BereichOhneSchnittstelle) {

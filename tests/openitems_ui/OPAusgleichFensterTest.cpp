@@ -64,9 +64,13 @@ TEST_F(OPAusgleichFenster, BankzahlungMitSkonto) {
         QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
     });
     tBuchung b;
+    // Nothing checked: the payment may go on account; declined, the dialog stays.
+    fragen.antworten = {Antwort::Nein};
     ASSERT_TRUE(speichern(maske(2, "10", 1800, 90001, "980,00", "A"), b));
     EXPECT_EQ(fragen.texte().size(), 1u);
-    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Der Restzahlbetrag muss 0 ergeben!"));
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Der Restzahlbetrag muss 0 ergeben!\r\rMöchten Sie die Zahlung ohne "
+                       "Ausgleich als Akontozahlung buchen?")));
     EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
     EXPECT_EQ(
         zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungsID=?"), {b.BuchungsID}),

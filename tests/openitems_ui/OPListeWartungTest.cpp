@@ -2,6 +2,8 @@
 #include "Fensterhilfen.h"
 #include "OPListenModell.h"
 #include "OPWartung.h"
+#include "Textschluessel.h"
+#include "TformKonto.h"
 #include "TformPasswort.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
@@ -98,7 +100,50 @@ TEST_F(OPListeWartung, OhneShiftKeinLoeschen) {
     EXPECT_EQ(seite.Raster->selectionMode(), QAbstractItemView::SingleSelection);
     seite.Raster->setCurrentIndex(seite.Modell->index(0, 0));
     EXPECT_EQ(zeilenmenue(seite, QString()),
-              QStringList{QStringLiteral("Offenen Posten ausgleichen")});
+              (QStringList{QStringLiteral("Konto bearbeiten"),
+                           QStringLiteral("Offenen Posten ausgleichen")}));
+}
+
+// The row menu and a double click open the row's account; the account field takes the name of
+// a text key of the shown kind.
+TEST_F(OPListeWartung, KontoBearbeitenUndTextschluesselImKontofeld) {
+    archiv().ausfuehren(QStringLiteral("UPDATE Lieferanten SET Bezeichnung='Großhandel Süd' WHERE "
+                                       "Konto=90002"));
+    tTextschluessel ts;
+    ts.TSName = QStringLiteral("SUED");
+    ts.Konto = 90002;
+    ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
+    ts = tTextschluessel();
+    ts.TSName = QStringLiteral("KUNDE");
+    ts.Konto = 10001;
+    ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
+
+    TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
+    zeigen(seite, false);
+    seite.cbKonten->setCurrentIndex(1);
+    seite.edKonto->setText(QStringLiteral("sued"));
+    seite.btnAnzeigen->click();
+    ASSERT_EQ(seite.Modell->rowCount(), 1);
+    EXPECT_EQ(seite.Eintraege()[0].Rechnungsnummer, QStringLiteral("R3"));
+    seite.edKonto->setText(QStringLiteral("KUNDE"));
+    seite.btnAnzeigen->click();
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte ein Personenkonto aus!"));
+
+    QStringList namen;
+    const auto merken = [&namen] {
+        sobaldOffen<TformKonto>([&namen](TformKonto* d) {
+            namen << d->edBezeichnung->text();
+            d->reject();
+        });
+    };
+    seite.Raster->setCurrentIndex(seite.Modell->index(0, 0));
+    // The dialog opens only after the menu closed.
+    QTimer::singleShot(0, merken);
+    zeilenmenue(seite, QStringLiteral("Konto bearbeiten"));
+    merken();
+    Q_EMIT seite.Raster->doubleClicked(seite.Modell->index(0, 1));
+    EXPECT_EQ(namen,
+              (QStringList{QStringLiteral("Großhandel Süd"), QStringLiteral("Großhandel Süd")}));
 }
 
 // A wrong password deletes nothing; the right one marks every row of the selected items, and

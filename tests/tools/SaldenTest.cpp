@@ -116,11 +116,12 @@ TEST_F(Saldenbetrieb, SollHabenJeKontoMitAnfangssaldenUndAufteilung) {
 }
 
 TEST_F(Saldenbetrieb, NurBereicheUndKontenDieDerBenutzerSieht) {
-    // A payment the payment run posted in area 99.
+    // A payment the payment run posted in area 99, from the clearing account on side "A" as the
+    // run writes it.
     daten().ausfuehren(QStringLiteral("INSERT INTO Erfassungen (BuchungsID, Hauptbuchung, "
                                       "BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, "
                                       "Buchungsseite, ErstelltVon, Systembuchung) VALUES (0, 1, "
-                                      "99, '2024-03-12', 1460, 90001, 11900, 'E', 'AD', 1)"));
+                                      "99, '2024-03-12', 1460, 90001, 11900, 'A', 'AD', 1)"));
     tSitzung& s = Sitzung();
     s.BenutzerID = clara;
     s.UserStatus = StatusBenutzer;

@@ -6,7 +6,7 @@
 
 // The commands of kivo-admin. Each gets its arguments without the command's name, in the number
 // its entry in the command table allows, and returns the exit status: 0 done, 1 refused or
-// failed. A refusal is reported on standard error, or thrown as Einrichtungsfehler.
+// failed, 2 wrong usage. A refusal is reported on standard error, or thrown as Einrichtungsfehler.
 
 int DatenverzeichnisBefehl(const QStringList& a);
 int BereichBefehl(const QStringList& a);

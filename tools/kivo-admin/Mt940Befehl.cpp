@@ -47,9 +47,43 @@ tBuchungsbereich bankbereich(Datenbank& daten, const QString& text) {
     return b;
 }
 
+struct tMt940Argumente {
+    QStringList Werte;
+    // Imports the readable rows of a file that is damaged or does not add up.
+    bool Trotzdem = false;
+    // Imports a file already imported for the month once more.
+    bool Erneut = false;
+};
+
+std::optional<tMt940Argumente> zerlegen(const QStringList& argumente) {
+    tMt940Argumente z;
+    for (const QString& w : argumente) {
+        if (w == QStringLiteral("--trotzdem")) {
+            z.Trotzdem = true;
+        } else if (w == QStringLiteral("--erneut")) {
+            z.Erneut = true;
+        } else if (w.startsWith(QStringLiteral("--"))) {
+            Benutzer().fehler(
+                QStringLiteral("falscher Aufruf. Die Option %1 gibt es nicht.").arg(w));
+            return std::nullopt;
+        } else {
+            z.Werte << w;
+        }
+    }
+    if (z.Werte.size() != 7) {
+        Benutzer().fehler(QStringLiteral("falscher Aufruf. Hilfe mit \"kivo-admin --help\"."));
+        return std::nullopt;
+    }
+    return z;
+}
+
 } // namespace
 
-int Mt940Befehl(const QStringList& a) {
+int Mt940Befehl(const QStringList& argumente) {
+    const std::optional<tMt940Argumente> z = zerlegen(argumente);
+    if (!z)
+        return 2;
+    const QStringList& a = z->Werte;
     const auto [monat, jahr] = monatArgument(a[5]);
     const QString pfad = a[6];
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
@@ -69,11 +103,11 @@ int Mt940Befehl(const QStringList& a) {
             QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
         return 1;
     }
-    for (const QString& f : leser.lesefehler())
-        Benutzer().warnung(f);
     const tImportTestErgebnisListe liste = leser.testergebnis(monat, jahr);
     const int wahl = VerbindungWaehlen(liste, BereichsverbindungenLaden(dm, bereich.BereichID));
     if (wahl < 0 || liste[size_t(wahl)].Info.AnzahlSaetzeMonat == 0) {
+        for (const QString& f : leser.lesefehler())
+            Benutzer().warnung(f);
         Benutzer().fehler(wahl < 0
                               ? QStringLiteral("In der Importdatei wurden keine Bankdaten für die "
                                                "hinterlegte Bankverbindung gefunden.")
@@ -83,20 +117,35 @@ int Mt940Befehl(const QStringList& a) {
                                     .arg(jahr));
         return 1;
     }
-    const tImportEinstellungen einstellungen =
-        EinstellungenLaden(dm.ADOConnection_Daten, bereich.BereichID);
-    QStringList warnungen;
-    const std::vector<tPoolzeile> zeilen =
-        leser.poolzeilen(liste[size_t(wahl)].Konto, monat, jahr,
-                         Erfassungstext(std::clamp(einstellungen.Erfassungstext, 0, 4)), warnungen);
-    for (const QString& w : warnungen)
-        Benutzer().warnung(w);
     const tImportDatei datei = ImportDateiBeschreiben(pfad);
-    if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr))
+    if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr)) {
+        if (!z->Erneut) {
+            Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert "
+                                             "(%1); es wurde nichts importiert. Mit --erneut "
+                                             "wird sie noch einmal importiert.")
+                                  .arg(ImportDateiInfoText(zuletzt)));
+            return 1;
+        }
         Benutzer().warnung(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (%1).")
                                .arg(ImportDateiInfoText(zuletzt)));
+    }
+    const QStringList beanstandungen = leser.beanstandungen(liste[size_t(wahl)].Konto);
+    for (const QString& b : beanstandungen)
+        Benutzer().warnung(b);
+    if (!beanstandungen.isEmpty() && !z->Trotzdem) {
+        Benutzer().fehler(QStringLiteral("Die Importdatei ist nicht vollständig lesbar oder ihre "
+                                         "Salden gehen nicht auf; es wurde nichts importiert. "
+                                         "Mit --trotzdem werden die lesbaren Umsätze "
+                                         "importiert."));
+        return 1;
+    }
+    const tImportEinstellungen einstellungen =
+        EinstellungenLaden(dm.ADOConnection_Daten, bereich.BereichID);
+    const std::vector<tPoolzeile> zeilen =
+        leser.poolzeilen(liste[size_t(wahl)].Konto, monat, jahr,
+                         Erfassungstext(std::clamp(einstellungen.Erfassungstext, 0, 4)));
     const tImportZiel ziel{bereich.BereichID, bereich.Konto, monat, jahr};
-    if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen, ziel, datei))
+    if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen, ziel, datei, z->Erneut))
         return 1;
     Betrag summe;
     for (const tPoolzeile& z : zeilen)

@@ -62,13 +62,17 @@ constexpr tBefehl Befehle[] = {
      "Recht \"Geldkontensalden anzeigen\"; es zählen die Erfassungsbereiche des\n"
      "Benutzers, Privat- und Personalkonten nach seinen Rechten.",
      4, 5, SaldenBefehl},
-    {"mt940", "VERZEICHNIS BEREICH MNR BENUTZER ERFASSUNGSBEREICH MONAT DATEI",
+    {"mt940",
+     "VERZEICHNIS BEREICH MNR BENUTZER ERFASSUNGSBEREICH MONAT DATEI [--trotzdem] [--erneut]",
      "Liest die Umsätze des MONATS (MM.JJJJ) aus der MT940-Datei DATEI für die\n"
      "Bankverbindung des Bankbereichs ERFASSUNGSBEREICH (Name oder Nummer) in\n"
      "den Import-Pool, ohne sie zu verbuchen, und gibt Anzahl und Summe aus.\n"
-     "Eine schon für den Monat importierte Datei wird gemeldet. Braucht das\n"
-     "Recht auf den Erfassungsbereich.",
-     7, 7, Mt940Befehl},
+     "Nicht lesbare Zeilen und ein fehlender oder abweichender Saldo werden\n"
+     "gemeldet, und es wird nichts importiert; mit --trotzdem werden dann die\n"
+     "lesbaren Umsätze importiert. Eine schon für den Monat importierte Datei\n"
+     "wird verweigert, mit --erneut noch einmal importiert. Braucht das Recht\n"
+     "auf den Erfassungsbereich.",
+     7, 9, Mt940Befehl},
     {"sicherung", "VERZEICHNIS BEREICH BENUTZER ZIELDATEI",
      "Schreibt eine Datensicherung des ganzen Bereichs nach ZIELDATEI (eine\n"
      "vorhandene Datei wird ersetzt). Braucht das Recht \"Datensicherung\n"

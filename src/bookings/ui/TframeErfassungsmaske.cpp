@@ -284,6 +284,10 @@ QWidget* TframeErfassungsmaske::zvDatenAufbauen() {
     zv->addWidget(new QLabel(QStringLiteral("Rechnungsnummer:"), tabZVDaten), 1, 0);
     zv->addWidget(edRechNr, 1, 1);
     zv->addWidget(gbZahlung, 2, 0, 1, 2);
+    laBankeinzugHinweis = new QLabel(tabZVDaten);
+    laBankeinzugHinweis->setObjectName(QStringLiteral("laBankeinzugHinweis"));
+    laBankeinzugHinweis->setWordWrap(true);
+    zv->addWidget(laBankeinzugHinweis, 3, 0, 1, 2);
     laKundennummer = new QLabel(tabZVDaten);
     laIBAN = new QLabel(tabZVDaten);
     laMandatsreferenz = new QLabel(tabZVDaten);
@@ -879,6 +883,9 @@ void TframeErfassungsmaske::zvAnzeigen() {
     gbZahlung->setVisible(Maske.ZVGruppeSichtbar);
     cbBankeinzug->setChecked(z.Bankeinzug);
     cbBankeinzug->setEnabled(!Maske.BankeinzugGesperrt);
+    cbBankeinzug->setToolTip(Maske.BankeinzugHinweis);
+    laBankeinzugHinweis->setText(Maske.BankeinzugHinweis);
+    laBankeinzugHinweis->setVisible(Maske.ZVGruppeSichtbar && Maske.BankeinzugGesperrt);
     edRechNr->setText(z.Rechnungsnummer);
     edRechNr->setEnabled(!Maske.Bereich().BNrAlsRNr);
     edValutaTage->setText(QString::number(z.Valutatage));

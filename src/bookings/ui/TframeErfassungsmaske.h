@@ -65,6 +65,7 @@ public:
     QTableWidget* TSListe;
     QTableWidget* SteuerListe;
     QCheckBox* cbBankeinzug;
+    QLabel* laBankeinzugHinweis;
     QLineEdit* edRechNr;
     // Valuta, discount and net terms with their dates; hidden for accounts without open items.
     QWidget* gbZahlung;

@@ -51,9 +51,12 @@ TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
          QStringLiteral("kein Text")});
     clbBanken = new QListWidget;
     clbBanken->setObjectName(QStringLiteral("clbBanken"));
+    // Files hold one or a few connections; the room goes to the summary and what it objects to.
+    clbBanken->setMaximumHeight(80);
     chkMerken = new QCheckBox(QStringLiteral("als Import-Bankverbindung merken!"));
     memInfo = new QPlainTextEdit;
     memInfo->setReadOnly(true);
+    memInfo->setMaximumHeight(130);
     lvZusammenfassung = new QTreeWidget;
     lvZusammenfassung->setColumnCount(2);
     lvZusammenfassung->setHeaderHidden(true);
@@ -235,7 +238,7 @@ bool TformImportAuswahl::ImportTest() {
     // What could not be read is shown, never dropped silently.
     const QStringList fehler = leser->lesefehler();
     if (!fehler.isEmpty())
-        info += QStringLiteral("\n\nNicht lesbare Umsätze:\n") + fehler.join(u'\n');
+        info += QStringLiteral("\n\nNicht lesbare Zeilen:\n") + fehler.join(u'\n');
     memInfo->setPlainText(info);
     clbBanken->setVisible(!ImportTestErgebnis.empty());
     chkMerken->setVisible(!ImportTestErgebnis.empty());
@@ -261,9 +264,12 @@ void TformImportAuswahl::clbBankenClick(QListWidgetItem* eintrag) {
 void TformImportAuswahl::ZusammenfassungZeigen() {
     lvZusammenfassung->clear();
     btnImport->setEnabled(false);
+    merkBeanstandungen.clear();
     if (ImportKontoAuswahl < 0)
         return;
-    const tImportTestErgebnis2& info = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Info;
+    const tImportTestErgebnisEintrag& eintrag = ImportTestErgebnis[size_t(ImportKontoAuswahl)];
+    const tImportTestErgebnis2& info = eintrag.Info;
+    merkBeanstandungen = leser->beanstandungen(eintrag.Konto);
     const tImportDatei datei = ImportDateiBeschreiben(edDatei->text());
     const std::optional<QDateTime> zuletzt =
         ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, merkMonat, merkJahr);
@@ -277,6 +283,12 @@ void TformImportAuswahl::ZusammenfassungZeigen() {
     zeile(QStringLiteral("importierbar:"),
           info.AnzahlSaetzeMonat > 0 ? QStringLiteral("ja") : QStringLiteral("nein"));
     zeile(QStringLiteral("bereits importiert:"), ImportDateiInfoText(zuletzt));
+    // Next to the question whether to import, not below the counters.
+    zeile(QStringLiteral("Beanstandungen:"), merkBeanstandungen.isEmpty()
+                                                 ? QStringLiteral("keine")
+                                                 : QString::number(merkBeanstandungen.size()));
+    for (const QString& b : merkBeanstandungen)
+        zeile(QString(), b);
     zeile(QStringLiteral("Anzahl der Sätze gesamt:"), QString::number(info.AnzahlSaetzeGesamt));
     zeile(QStringLiteral("gesamter Bereich:"),
           datumsbereich(info.kleinesDatumGesamt, info.grossesDatumGesamt));
@@ -302,26 +314,52 @@ void TformImportAuswahl::btnImportClick() {
             QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
         return;
     }
+    const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
+    if (!verbindungen.passt(konto) && !FremdeVerbindungBestaetigen(konto))
+        return;
+    if (!merkBeanstandungen.isEmpty() &&
+        Benutzer().frage(Meldungsart::Warnung,
+                         QStringLiteral("Die Importdatei ist nicht vollständig lesbar oder ihre "
+                                        "Salden gehen nicht auf:\r\r") +
+                             merkBeanstandungen.join(u'\r') +
+                             QStringLiteral("\r\rMöchten Sie die lesbaren Umsätze trotzdem "
+                                            "importieren?"),
+                         Knoepfe::JaNein) != Antwort::Ja)
+        return;
     if (merkBereitsImportiert &&
         Benutzer().frage(Meldungsart::Warnung,
                          QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\r"
                                         "Möchten Sie die Datei trotzdem importieren?"),
                          Knoepfe::JaNein) != Antwort::Ja)
         return;
-    const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
-    QStringList warnungen;
     const std::vector<tPoolzeile> zeilen = leser->poolzeilen(
-        konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()), warnungen);
-    for (const QString& w : warnungen)
-        Benutzer().warnung(w);
+        konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()));
+    // Imported elsewhere since the summary was shown: refused, and the summary says so.
     if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen,
                              {merkBuchungsbereich, merkKonto, merkMonat, merkJahr},
-                             ImportDateiBeschreiben(edDatei->text())))
+                             ImportDateiBeschreiben(edDatei->text()), merkBereitsImportiert)) {
+        ZusammenfassungZeigen();
         return;
+    }
     if (chkMerken->isChecked())
         AlternativeVerbindungSpeichern(dm.ADOConnection_Daten, merkBuchungsbereich, konto);
     OKiDO = true;
     accept();
+}
+
+bool TformImportAuswahl::FremdeVerbindungBestaetigen(const tKontoKennung& konto) {
+    const QString haupt = verbindungen.Haupt.Text();
+    return Benutzer().frage(
+               Meldungsart::Warnung,
+               QStringLiteral("Die Bankverbindung %1 ist weder die des Erfassungsbereichs \"%2\" "
+                              "(%3) noch seine gemerkte Import-Bankverbindung.\r\rMöchten Sie "
+                              "ihre Umsätze trotzdem in diesen Erfassungsbereich importieren%4?")
+                   .arg(konto.Text(), merkErfassungsbereichsname,
+                        haupt.isEmpty() ? QStringLiteral("keine Bankverbindung hinterlegt") : haupt,
+                        chkMerken->isChecked() ? QStringLiteral(" und die Bankverbindung als "
+                                                                "Import-Bankverbindung merken")
+                                               : QString()),
+               Knoepfe::JaNein) == Antwort::Ja;
 }
 
 void TformImportAuswahl::EinstellungenSpeichern() {

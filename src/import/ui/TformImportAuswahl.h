@@ -62,6 +62,8 @@ private:
     tImportTestErgebnisListe ImportTestErgebnis;
     int ImportKontoAuswahl = -1;
     bool merkBereitsImportiert = false;
+    // What speaks against the completeness of the chosen connection's rows.
+    QStringList merkBeanstandungen;
 
     const tImportFormat* gewaehltesFormat() const;
     void cbBankFormateSelect();
@@ -70,5 +72,8 @@ private:
     void clbBankenClick(QListWidgetItem* eintrag);
     void ZusammenfassungZeigen();
     void btnImportClick();
+    // Asks before rows of a connection that is neither the area's nor its remembered one go
+    // into this area (and, with "merken", before it is remembered for good).
+    bool FremdeVerbindungBestaetigen(const tKontoKennung& konto);
     void EinstellungenSpeichern();
 };

@@ -82,9 +82,11 @@ void TformOPAusgleich::ausgleichenKlick() {
         a.UeberzahlungRechNr = *nummer;
     }
     tBuchung kopie = *buchung;
-    const QString fehler = OPsAusgleichen(dm, a, kopie);
-    if (!fehler.isEmpty()) {
-        Benutzer().fehler(fehler);
+    const std::optional<QString> fehler = AusgleichenOderAkonto(dm, a, kopie);
+    if (!fehler)
+        return;
+    if (!fehler->isEmpty()) {
+        Benutzer().fehler(*fehler);
         return;
     }
     *buchung = std::move(kopie);

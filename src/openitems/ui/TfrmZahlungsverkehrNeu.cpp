@@ -12,6 +12,7 @@
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformDruckansicht.h"
+#include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TformOP.h"
 #include "TformPasswort.h"
@@ -209,12 +210,18 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
         if (merk.ZV || merk.OPAusgleich || aktuelleZeile() < 0)
             return;
         QMenu m(this);
+        Verbinden(m.addAction(QStringLiteral("Konto bearbeiten")), &QAction::triggered, this,
+                  &TfrmZahlungsverkehrNeu::kontoBearbeiten);
         Verbinden(m.addAction(QStringLiteral("Offenen Posten ausgleichen")), &QAction::triggered,
                   this, &TfrmZahlungsverkehrNeu::opAusgleichen);
         if (wartung)
             Verbinden(m.addAction(QStringLiteral("löschen")), &QAction::triggered, this,
                       &TfrmZahlungsverkehrNeu::PostenLoeschen);
         m.exec(Raster->viewport()->mapToGlobal(pos));
+    });
+    Verbinden(Raster, &QAbstractItemView::doubleClicked, this, [this] {
+        if (!merk.ZV && !merk.OPAusgleich)
+            kontoBearbeiten();
     });
     Verbinden(Einzelposten, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         const int z = Einzelposten->currentRow();
@@ -517,20 +524,23 @@ void TfrmZahlungsverkehrNeu::anzeigenKlick() {
         OffenePostenVorschlagen();
         return;
     }
-    const QString eingabe = edKonto->text().section(u'-', 0, 0).trimmed();
-    bool zahl = false;
-    qint64 konto = eingabe.toLongLong(&zahl);
-    const int art = KontoArtErmitteln(konto);
-    const bool passend =
-        zahl && (kunde() ? art == KontoArt::Kunde
-                         : art == KontoArt::Lieferant || art == KontoArt::LieferantKosten);
-    if (!passend) {
+    const std::optional<qint64> konto = OPKontoDerEingabe(dm, edKonto->text(), kunde());
+    if (!konto) {
         Benutzer().information(QStringLiteral("Wählen Sie bitte ein Personenkonto aus!"));
         return;
     }
-    merkKonto = konto;
+    merkKonto = *konto;
     edRechnungsnummer->setVisible(true);
     OffenePostenVorschlagen();
+}
+
+void TfrmZahlungsverkehrNeu::kontoBearbeiten() {
+    const int z = aktuelleZeile();
+    if (z < 0)
+        return;
+    const qint64 konto = ZVListeIntern[size_t(z)].Konto;
+    if (TformKonto(dm, this).KontoBearbeiten(KontoArtErmitteln(konto), konto))
+        OffenePostenVorschlagen();
 }
 
 void TfrmZahlungsverkehrNeu::druckansicht() {

@@ -134,6 +134,7 @@ private:
     void druckansicht();
     void opAnlegen(bool mitKonto, bool mitRechnung);
     void opAusgleichen();
+    void kontoBearbeiten();
     void einzelpostenBearbeiten();
     void einzelpostenLoeschen();
     int aktuelleZeile() const;
