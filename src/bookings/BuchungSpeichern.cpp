@@ -168,9 +168,10 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
          (KontoImKontenbereich(s.Kontenbereiche, h.Konto, Kontenbereich::Kasse) ||
           KontoImKontenbereich(s.Kontenbereiche, h.Konto, Kontenbereich::Bank)));
     // Without the dialog (batch commands) a payment is recorded on the invoice number it names.
-    if (offenePosten && geldbereich && b.OPListe.empty() && OPAusgleichAbfrage::aktuell() &&
-        !OPAusgleichAbfrage::aktuell()(b, h.GKonto, h.BelegDatum,
-                                       h.Buchungsseite == u"E" ? -h.Betrag : h.Betrag))
+    const bool ausgleich =
+        offenePosten && geldbereich && b.OPListe.empty() && OPAusgleichAbfrage::aktuell();
+    if (ausgleich && !OPAusgleichAbfrage::aktuell()(b, h.GKonto, h.BelegDatum,
+                                                    h.Buchungsseite == u"E" ? -h.Betrag : h.Betrag))
         return false;
     {
         Transaktion t(daten);
@@ -190,6 +191,7 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         qint64 hauptId = -1;
         qint64 bisherigeAenderungen = 0;
         bool verlauf = false;
+        std::optional<tVorlageVorher> vorlageVorher;
         const bool relevant =
             importPool ? false : AenderungSteuerRelevantPruefen(daten, b, m.ErfassungsTabelle, id);
         if (id >= 0) {
@@ -226,6 +228,8 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
                                                 "AND BuchungsID=?"),
                                  {id});
             } else {
+                if (quelle == Erfassungstabelle::Dauer)
+                    vorlageVorher = VorlageVorherLesen(daten, id);
                 daten.ausfuehren(
                     QStringLiteral("DELETE FROM %1 WHERE BuchungsID=?").arg(Tabellenname(quelle)),
                     {id});
@@ -326,13 +330,20 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         if (ziel == Erfassungstabelle::Erfassungen)
             OPZeilenNachfuehren(dm, b, m, bereich.Bereichsart, h.GKonto, geaendert ? id : -1,
                                 buchungsId, nach);
+        if (ziel == Erfassungstabelle::Dauer) {
+            VorlageEinstellungenSchreiben(daten, buchungsId, m.IntervallOption, m.Intervall,
+                                          h.ZVDaten, vorlageVorher);
+            if (vorlageVorher)
+                nach.Hinweis = VorlageBetragHinweis(daten, *vorlageVorher, h.Betrag, h.BelegDatum);
+        }
         if (m.ZVAusdruckID >= 0)
             daten.ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=? WHERE ID=?"),
                              {buchungsId, m.ZVAusdruckID});
         if (m.WiederholungenAktiv && m.Reiter == Erfassungsreiter::Erfassungen &&
             ziel == Erfassungstabelle::Erfassungen)
             VorlageAusBuchungAnlegen(daten, buchungsId, m.IntervallOption, m.Intervall, h.ZVDaten,
-                                     s.Kuerzel);
+                                     s.Kuerzel,
+                                     ausgleich ? std::optional<qint64>(h.GKonto) : std::nullopt);
         t.bestaetigen();
         b.BuchungsID = buchungsId;
     }

@@ -184,8 +184,9 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
     const bool vorlage = maske.Reiter == Erfassungsreiter::WiederkVorgabe;
     const bool importPool = maske.Reiter == Erfassungsreiter::ImportPool;
     const int art = ArtDesBereichs(dm, h.BuchungsbereichID);
-    if (!vorlage && (!h.BelegDatum.isValid() || h.BelegDatum.month() != s.Monat ||
-                     h.BelegDatum.year() != s.Jahr))
+    // A template's start date may lie in any month, but it must be a date.
+    if (!h.BelegDatum.isValid() ||
+        (!vorlage && (h.BelegDatum.month() != s.Monat || h.BelegDatum.year() != s.Jahr)))
         return Fehler(b, Pruefcode::Buchungszeile, 0, QStringLiteral("Ungültiges Belegdatum!"));
     if (!b.TSName.isEmpty() && !TextschluesselHolen(dm.ADOConnection_Archiv, s.MNr, b.TSName))
         return Fehler(b, Pruefcode::Buchungszeile, 1, QStringLiteral("Ungültiger Textschlüssel!"));
@@ -258,7 +259,8 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
         if (zv.SkontoSatz > 100)
             return Fehler(b, Pruefcode::Skontosatz, 0, QStringLiteral("Ungültiger Skontosatz!"));
     }
-    if (StoppenWegenKassenMinusPruefung(dm, b, maske.BearbeitungsID, -1))
+    // A template moves no cash; each occurrence is checked when it is posted.
+    if (!vorlage && StoppenWegenKassenMinusPruefung(dm, b, maske.BearbeitungsID, -1))
         return Fehler(b, Pruefcode::Kassenminus, 0, QStringLiteral("Minussaldo!"));
     b.FehlerCode = Pruefcode::Ok;
     return true;

@@ -17,6 +17,7 @@
 #include "Steuer.h"
 #include "Text.h"
 #include "Uhr.h"
+#include "WiederkehrendeErfassungen.h"
 #include "ZVVerbuchung.h"
 #include "Zentralregulierung.h"
 
@@ -41,7 +42,8 @@ const tBuchungsbereich& tErfassungsmaske::arbeitsbereich() const {
 
 bool tErfassungsmaske::ZeileGesperrt() const {
     return (Z.BereichID == BereichErfassungenKlaeren && Z.KlaerBereichID < 0) ||
-           Z.BereichID == BereichWiederkErfassungen ||
+           (Z.BereichID == BereichWiederkErfassungen &&
+            Z.Reiter != Erfassungsreiter::WiederkVorgabe) ||
            (Z.Reiter == Erfassungsreiter::ImportPool && Z.PoolZeilenID < 0);
 }
 
@@ -71,6 +73,9 @@ bool tErfassungsmaske::ZVSeiteSichtbar() const {
 
 void tErfassungsmaske::BereichOeffnen(int bereichId) {
     bereich = BuchungsbereichLaden(dm.ADOConnection_Daten, bereichId);
+    // The pseudo areas have no row; the mask still knows which one is open.
+    if (bereichId < 0)
+        bereich.BereichID = bereichId;
     Z.BereichID = bereich.BereichID;
     BuchungsmaskeLeeren(true, true, true);
 }
@@ -459,6 +464,8 @@ bool tErfassungsmaske::Enter() {
 }
 
 bool tErfassungsmaske::Speichern() {
+    if (Z.Reiter == Erfassungsreiter::WiederkVorgabe && !vorgabeBereichBestimmen())
+        return false;
     if (!BereichOffen() && Z.KlaerBereichID < 0)
         return false;
     // Leaving the current cell runs its checks, as moving on would.
@@ -520,7 +527,68 @@ bool tErfassungsmaske::Speichern() {
         Z.Reiter = Erfassungsreiter::Erfassungen;
         Z.ErfassungsTabelle = Tabellenname(Erfassungstabelle::Erfassungen);
     }
-    BuchungsmaskeLeeren(true, true, true);
+    if (Z.Reiter == Erfassungsreiter::WiederkVorgabe)
+        VorgabeBeginnen();
+    else
+        BuchungsmaskeLeeren(true, true, true);
+    return true;
+}
+
+void tErfassungsmaske::VorgabeBeginnen() {
+    Z.Reiter = Erfassungsreiter::WiederkVorgabe;
+    Z.ErfassungsTabelle = Tabellenname(Erfassungstabelle::Dauer);
+    BuchungsmaskeLeeren(false, true, false);
+    Z.Spalten[Spalte::Datum] = DatumText(Heute());
+    Z.IntervallOption = Intervallart::Monatlich;
+    Z.Intervall = 1;
+    vorgabeZeile();
+}
+
+bool tErfassungsmaske::VorlageLaden(qint64 buchungsId) {
+    Z.Reiter = Erfassungsreiter::WiederkVorgabe;
+    if (!BuchungLaden(Tabellenname(Erfassungstabelle::Dauer), buchungsId))
+        return false;
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT IntervallOption, IntervallWert FROM Erfassungen_Dauer WHERE "
+                             "BuchungsID=? AND Hauptbuchung=1"),
+              {buchungsId});
+    if (q.naechste()) {
+        const int option = int(q.ganzzahl(0));
+        Z.IntervallOption = option == Intervallart::Taeglich || option == Intervallart::Woechentlich
+                                ? option
+                                : Intervallart::Monatlich;
+        Z.Intervall = int(q.ganzzahl(1));
+    }
+    vorgabeZeile();
+    return true;
+}
+
+// A template has no receipt number and names both its accounts, whatever the options hide.
+void tErfassungsmaske::vorgabeZeile() {
+    Z.WiederholungenAktiv = true;
+    Z.Spalten[Spalte::Praefix].clear();
+    Z.Spalten[Spalte::Nummer].clear();
+    Z.BelegnummerVorschlag.clear();
+    Aktiv[Spalte::Praefix] = Aktiv[Spalte::Nummer] = false;
+    Aktiv[Spalte::Konto] = Aktiv[Spalte::GKonto] = true;
+    Cursor = Spalte::Datum;
+}
+
+// The pseudo area books nothing itself: the template goes to the area of its account.
+bool tErfassungsmaske::vorgabeBereichBestimmen() {
+    const qint64 konto = Z.Spalten[Spalte::Konto].trimmed().toLongLong();
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT BereichID FROM Buchungsbereiche WHERE Konto=? AND Aktiv=1 "
+                             "AND BereichID>0 ORDER BY BereichID LIMIT 1"),
+              {konto});
+    if (konto == 0 || !q.naechste()) {
+        Fehler = QStringLiteral("Zum Konto \"%1\" gibt es keinen aktiven Erfassungsbereich!")
+                     .arg(Z.Spalten[Spalte::Konto].trimmed());
+        FehlerFeld = Pruefcode::Buchungszeile;
+        Cursor = Spalte::Konto;
+        return false;
+    }
+    Z.KlaerBereichID = int(q.ganzzahl(0));
     return true;
 }
 

@@ -98,6 +98,12 @@ public:
     // receipt number; saving it removes it from the pool. An account deleted since shows its
     // error at once.
     bool WiederkehrendeLaden(qint64 buchungsId);
+    // The tab "Wiederk. Erfassungen (Vorgabe)" of the pseudo area: the line makes a template,
+    // its first column the start date in any month, the repetition always on, no receipt
+    // number; the template belongs to the area whose account it books on.
+    void VorgabeBeginnen();
+    // Loads a template for editing with its interval, option and payment terms.
+    bool VorlageLaden(qint64 buchungsId);
     // Loads a row of the import pool to be posted as a new booking of the open area; its
     // receipt number follows the row's instructions. Saving it removes it from the pool.
     bool ImportZeileLaden(qint64 id);
@@ -184,6 +190,8 @@ private:
     // The area's receipt prefix for the working month and, unless mitZaehler is false, its next
     // counter, kept as the proposal.
     void belegnummerVorschlagen(bool mitZaehler);
+    void vorgabeZeile();
+    bool vorgabeBereichBestimmen();
     bool kontoartErlaubt(int spalte, qint64 nummer);
     // The payment page's labels, visibility and central-settlement lock for the account.
     tKontoZVDaten ZVAnzeigeLaden(const QString& konto);

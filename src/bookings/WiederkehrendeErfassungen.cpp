@@ -138,7 +138,8 @@ int FaelligeWiederkehrendeAnzahl(Datenbank& daten, int monat, int jahr) {
 }
 
 qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option, int wert,
-                                const tZVDaten& zv, const QString& kuerzel) {
+                                const tZVDaten& zv, const QString& kuerzel,
+                                std::optional<qint64> personenkonto) {
     QDate datum;
     std::vector<qint64> zeilen;
     {
@@ -152,6 +153,10 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
             zeilen.push_back(q.ganzzahl(0));
         }
     }
+    // The clearing-account lines of a settlement paid the items of that day; copied, every
+    // occurrence would book on the supplier without touching his open items.
+    if (personenkonto)
+        zeilen.resize(std::min<size_t>(zeilen.size(), 1));
     // Receipt numbers and change stamps belong to the posted bookings, not to the template.
     const QString sql = QStringLiteral(
         "INSERT INTO Erfassungen_Dauer (BuchungsID, Belegdatum, Monatstag, IntervallOption, "
@@ -159,16 +164,16 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
         "ErstelltVon, AnzahlAenderungen, Hauptbuchung, BuchungsBereich, TSName, Konto, GKonto, "
         "Buchungstext, Betrag, Buchungsseite, Steuer, Rechnungsnummer, Bemerkung, "
         "NichtAufteilungskonto, AufteilungsSeite) SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, "
-        "Hauptbuchung, BuchungsBereich, TSName, Konto, GKonto, Buchungstext, Betrag, "
-        "Buchungsseite, Steuer, Rechnungsnummer, Bemerkung, NichtAufteilungskonto, "
+        "Hauptbuchung, BuchungsBereich, TSName, Konto, coalesce(?, GKonto), Buchungstext, "
+        "Betrag, Buchungsseite, Steuer, Rechnungsnummer, Bemerkung, NichtAufteilungskonto, "
         "AufteilungsSeite FROM Erfassungen WHERE ID=?");
     const QDate start = NaechsterTermin(option, wert, datum, datum.day());
     const QDateTime jetzt = Jetzt();
     qint64 vorlage = 0;
     for (const qint64 zeile : zeilen) {
-        daten.ausfuehren(sql,
-                         {vorlage, start, datum.day(), option, wert, zv.Bankeinzug, zv.Nettotage,
-                          zv.Valutatage, zv.SkontoTage, zv.SkontoSatz, jetzt, kuerzel, zeile});
+        daten.ausfuehren(sql, {vorlage, start, datum.day(), option, wert, zv.Bankeinzug,
+                               zv.Nettotage, zv.Valutatage, zv.SkontoTage, zv.SkontoSatz, jetzt,
+                               kuerzel, personenkonto, zeile});
         if (vorlage == 0) {
             vorlage = daten.letzteId();
             daten.ausfuehren(
@@ -176,6 +181,63 @@ qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option,
         }
     }
     return vorlage;
+}
+
+std::optional<tVorlageVorher> VorlageVorherLesen(Datenbank& daten, qint64 buchungsId) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT Belegdatum, coalesce(Monatstag, 0), BuchungsBereich, Konto, "
+                             "GKonto, Betrag, Buchungstext FROM Erfassungen_Dauer WHERE "
+                             "BuchungsID=? AND Hauptbuchung=1"),
+              {buchungsId});
+    if (!q.naechste())
+        return std::nullopt;
+    return tVorlageVorher{q.datum(0),    int(q.ganzzahl(1)), int(q.ganzzahl(2)), q.ganzzahl(3),
+                          q.ganzzahl(4), q.betrag(5),        q.text(6)};
+}
+
+void VorlageEinstellungenSchreiben(Datenbank& daten, qint64 buchungsId, int option, int wert,
+                                   const tZVDaten& zv,
+                                   const std::optional<tVorlageVorher>& vorher) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT Belegdatum FROM Erfassungen_Dauer WHERE BuchungsID=? AND "
+                             "Hauptbuchung=1"),
+              {buchungsId});
+    const QDate start = q.naechste() ? q.datum(0) : QDate();
+    const int monatstag = vorher && vorher->Startdatum == start && vorher->Monatstag > 0
+                              ? vorher->Monatstag
+                              : start.day();
+    const int o = option == Intervallart::Taeglich || option == Intervallart::Woechentlich
+                      ? option
+                      : Intervallart::Monatlich;
+    daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Dauer SET IntervallOption=?, "
+                                    "IntervallWert=?, Monatstag=?, Bankeinzug=?, NettoTage=?, "
+                                    "ValutaTage=?, SkontoTage=?, SkontoSatz=? WHERE BuchungsID=?"),
+                     {o, wert, monatstag, zv.Bankeinzug, zv.Nettotage, zv.Valutatage, zv.SkontoTage,
+                      zv.SkontoSatz, buchungsId});
+}
+
+QString VorlageBetragHinweis(Datenbank& daten, const tVorlageVorher& vorher, Betrag neu,
+                             const QDate& start) {
+    if (neu == vorher.Betrag)
+        return {};
+    // Occurrences are copies without a link to their template; its old rows identify them.
+    const qint64 anzahl =
+        daten
+            .ganzzahlWert(
+                QStringLiteral("SELECT count(*) FROM Erfassungen_DauerPool WHERE "
+                               "Hauptbuchung=1 AND BuchungsBereich=? AND Konto=? AND "
+                               "GKonto=? AND Betrag=? AND Buchungstext=?"),
+                {vorher.BereichID, vorher.Konto, vorher.GKonto, vorher.Betrag, vorher.Buchungstext})
+            .value_or(0);
+    const QString ab = QStringLiteral("Der neue Betrag von %1 gilt ab dem Vorkommen am %2.")
+                           .arg(BetragText(neu), DatumText(start));
+    if (anzahl == 0)
+        return ab + QStringLiteral("\rIm Pool liegen keine fälligen Vorkommen dieser Vorlage.");
+    return ab + QStringLiteral("\rBereits fällige Vorkommen im Pool (%1) behalten den alten "
+                               "Betrag von %2; ändern Sie sie beim Verbuchen oder löschen Sie sie "
+                               "im Pool.")
+                    .arg(anzahl)
+                    .arg(BetragText(vorher.Betrag));
 }
 
 std::vector<tWiederkZeile> WiederkListeLaden(Datenbank& daten, Erfassungstabelle tabelle) {

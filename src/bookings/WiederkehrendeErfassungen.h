@@ -5,6 +5,7 @@
 
 #include <QDate>
 #include <QString>
+#include <optional>
 #include <vector>
 
 class Datenbank;
@@ -35,9 +36,37 @@ int FaelligeWiederkehrendeAnzahl(Datenbank& daten, int monat, int jahr);
 
 // Stores the booking just saved in Erfassungen (main row and split rows) as a template that
 // first falls one interval after the booking, with the option, the interval and the payment
-// terms. Runs inside the caller's transaction. Returns the template's BuchungsID.
+// terms. A payment settled against open items is stored as the user typed it: its main row
+// alone, booked against the person account (personenkonto) instead of the clearing account,
+// so each occurrence is settled against the items open at its time. Runs inside the caller's
+// transaction. Returns the template's BuchungsID.
 qint64 VorlageAusBuchungAnlegen(Datenbank& daten, qint64 buchungsId, int option, int wert,
-                                const tZVDaten& zv, const QString& kuerzel);
+                                const tZVDaten& zv, const QString& kuerzel,
+                                std::optional<qint64> personenkonto = std::nullopt);
+
+// What an edit of a template must keep or compare: its settings before the edit.
+struct tVorlageVorher {
+    QDate Startdatum;
+    int Monatstag = 0;
+    int BereichID = -1;
+    qint64 Konto = 0;
+    qint64 GKonto = 0;
+    ::Betrag Betrag;
+    QString Buchungstext;
+};
+std::optional<tVorlageVorher> VorlageVorherLesen(Datenbank& daten, qint64 buchungsId);
+
+// Writes the repetition and the payment terms onto every row of a template saved from the entry
+// mask's tab "Vorgabe": option 1 daily, 2 weekly, any other monthly. The day of month stays that
+// of the earlier start date unless the start date changed.
+void VorlageEinstellungenSchreiben(Datenbank& daten, qint64 buchungsId, int option, int wert,
+                                   const tZVDaten& zv, const std::optional<tVorlageVorher>& vorher);
+
+// The note after an edit that changed a template's amount: occurrences already due stay in the
+// pool with the old amount, the new one applies from the next start date. Empty when the amount
+// stayed.
+QString VorlageBetragHinweis(Datenbank& daten, const tVorlageVorher& vorher, ::Betrag neu,
+                             const QDate& start);
 
 // One template or due occurrence as its list shows it (its main row).
 struct tWiederkZeile {

@@ -14,14 +14,15 @@ std::vector<tZVSammler> ZVSammlerLaden(Datenbank& daten, bool alleAnzeigen) {
               QStringLiteral("SELECT s.ID, s.ErstelltAm, s.BereichsBezeichnung, "
                              "s.ErstellerBankleitzahl, s.ErstellerKontonummer, s.ErstellerIBAN, "
                              "s.AusgefuehrtVon, coalesce(s.BuchungID, 0), "
-                             "coalesce(sum(u.ZahlBetrag), 0) FROM ZVBegleitschreiben s LEFT JOIN "
-                             "ZVUeberweisungen u ON u.ID=s.ID WHERE ? OR coalesce(s.BuchungID, "
-                             "0)=0 GROUP BY s.ID ORDER BY s.ID DESC"),
+                             "coalesce(sum(u.ZahlBetrag), 0), s.StorniertAm FROM "
+                             "ZVBegleitschreiben s LEFT JOIN ZVUeberweisungen u ON u.ID=s.ID "
+                             "WHERE ? OR coalesce(s.BuchungID, 0)=0 GROUP BY s.ID ORDER BY s.ID "
+                             "DESC"),
               {alleAnzeigen});
     std::vector<tZVSammler> liste;
     while (q.naechste())
         liste.push_back({q.ganzzahl(0), q.datum(1), q.text(2), q.text(3), q.text(4), q.text(5),
-                         q.text(6), q.ganzzahl(7), q.betrag(8)});
+                         q.text(6), q.ganzzahl(7), q.betrag(8), q.datum(9)});
     return liste;
 }
 

@@ -22,6 +22,8 @@ struct tZVSammler {
     // 0 not yet posted, -1 removed from the posting list, else the booking that posted it.
     qint64 BuchungID = 0;
     Betrag Summe;
+    // Set when the run was reversed; it is then off the posting list.
+    QDate StorniertAm;
 };
 
 // Direct debits collect money: their collective's sum is below 0. A sum of exactly 0 counts as

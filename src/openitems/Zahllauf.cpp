@@ -257,7 +257,8 @@ public:
               QStringLiteral("INSERT INTO ZVUeberweisungBuchungsIDs (ZVUeberweisungID, BuchungsID) "
                              "SELECT DISTINCT ?1, o.BuchungsID FROM OffenePosten o WHERE "
                              "o.Konto=?2 AND o.Rechnungsnummer=?3 AND o.ZahlBetrag=0 AND "
-                             "o.BuchungsID>=0 AND NOT EXISTS (SELECT 1 FROM "
+                             "o.BuchungsID>=0 AND coalesce(o.Geloescht, 0)=0 AND NOT EXISTS "
+                             "(SELECT 1 FROM "
                              "ZVUeberweisungBuchungsIDs u WHERE u.BuchungsID=o.BuchungsID)")),
           daten(daten) {}
 

@@ -683,6 +683,12 @@ void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {
         eintrag.Ausfuehren(dm, this);
         sichtbarkeitAnwenden();
     }
+    if (eintrag.Erfassungsbereich) {
+        const int index = eintrag.Erfassungsbereich(dm);
+        erfassenEintragen();
+        gruppen[Navigationsgruppe::Erfassen]->setCurrentRow(index);
+        erfassungsbereichOeffnen(index);
+    }
 }
 
 // Actions and groups shown only in some states; the ribbon and start-page buttons follow them.

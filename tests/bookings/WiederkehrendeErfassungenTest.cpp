@@ -164,6 +164,85 @@ TEST_F(WiederkehrendeErfassungen, FaelligeAnzahlZaehltHauptzeilenDesMonats) {
     EXPECT_EQ(FaelligeWiederkehrendeAnzahl(daten(), 3, 2023), 0);
 }
 
+// In the pseudo area on the tab "Vorgabe": a template dated in another month, without receipt
+// number, goes to the area of its account with option, interval, day of month and payment terms.
+TEST_F(WiederkehrendeErfassungen, VorgabeDirektAnlegen) {
+    tErfassungsmaske m{dm};
+    m.BereichOeffnen(BereichWiederkErfassungen);
+    EXPECT_TRUE(m.ZeileGesperrt());
+    m.VorgabeBeginnen();
+    EXPECT_FALSE(m.ZeileGesperrt());
+    EXPECT_TRUE(m.Z.WiederholungenAktiv);
+    EXPECT_FALSE(m.Aktiv[Spalte::Nummer]);
+    m.Z.Spalten[Spalte::Datum] = QStringLiteral("31.05.2024");
+    m.Z.Spalten[Spalte::Konto] = QStringLiteral("1700");
+    m.Z.Spalten[Spalte::GKonto] = QStringLiteral("6310");
+    m.Z.Spalten[Spalte::Betrag] = QStringLiteral("500,00");
+    m.Z.Spalten[Spalte::Text] = QStringLiteral("Miete");
+    m.Z.IntervallOption = Intervallart::Woechentlich;
+    m.Z.Intervall = 2;
+    m.Z.Nettotage = 14;
+    m.Cursor = Spalte::Text;
+    EXPECT_FALSE(m.Speichern());
+    EXPECT_EQ(m.Fehler, QStringLiteral("Zum Konto \"1700\" gibt es keinen aktiven "
+                                       "Erfassungsbereich!"));
+    m.Z.Spalten[Spalte::Konto] = QStringLiteral("1600");
+    ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString() << fragen.texte().join(u'|').toStdString();
+    Abfrage q(daten(), QStringLiteral("SELECT BuchungsBereich, Belegdatum, IntervallOption, "
+                                      "IntervallWert, Monatstag, NettoTage, "
+                                      "coalesce(Belegnummer, ''), Betrag FROM Erfassungen_Dauer"));
+    ASSERT_TRUE(q.naechste());
+    EXPECT_EQ(q.ganzzahl(0), 1);
+    EXPECT_EQ(q.datum(1), D(31, 5));
+    EXPECT_EQ(std::tuple(q.ganzzahl(2), q.ganzzahl(3), q.ganzzahl(4), q.ganzzahl(5)),
+              std::tuple(2, 2, 31, 14));
+    EXPECT_EQ(q.text(6), QString());
+    EXPECT_EQ(q.ganzzahl(7), 50000);
+    EXPECT_FALSE(q.naechste());
+    // The mask stays on the tab for the next template.
+    EXPECT_EQ(m.Z.Reiter, Erfassungsreiter::WiederkVorgabe);
+    EXPECT_EQ(m.Z.ErfassungsTabelle, QStringLiteral("Erfassungen_Dauer"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 0);
+}
+
+// A monthly template of the 31st, now waiting for 29 February with two occurrences in the pool:
+// raising the amount keeps option, interval, the 31st and the terms; the pool keeps the old
+// amount and the note says so.
+TEST_F(WiederkehrendeErfassungen, VorgabeBearbeitenBehaeltEinstellungen) {
+    const qint64 id = vorlage(D(31, 12, 2023), Intervallart::Monatlich, 1);
+    erzeugen(D(20, 2));
+    ASSERT_EQ(poolDaten(), (QList<QDate>{D(31, 12, 2023), D(31, 1)}));
+    ASSERT_EQ(vorlagendatum(id), D(29, 2));
+    tErfassungsmaske m{dm};
+    m.BereichOeffnen(BereichWiederkErfassungen);
+    ASSERT_TRUE(m.VorlageLaden(id));
+    EXPECT_EQ(m.Z.Spalten[Spalte::Datum], QStringLiteral("29.02.2024"));
+    EXPECT_EQ(std::tuple(m.Z.IntervallOption, m.Z.Intervall, m.Z.Nettotage), std::tuple(3, 1, 14));
+    EXPECT_FALSE(m.ZeileGesperrt());
+    m.Z.Spalten[Spalte::Betrag] = QStringLiteral("550,00");
+    m.Cursor = Spalte::Text;
+    fragen.antworten = {Antwort::Ok};
+    ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString() << fragen.texte().join(u'|').toStdString();
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der neue Betrag von 550,00 gilt ab dem Vorkommen am "
+                             "29.02.2024.\rBereits fällige Vorkommen im Pool (2) behalten den "
+                             "alten Betrag von 50,00; ändern Sie sie beim Verbuchen oder löschen "
+                             "Sie sie im Pool."));
+    Abfrage q(daten(), QStringLiteral("SELECT IntervallOption, IntervallWert, Monatstag, "
+                                      "NettoTage, Betrag, BuchungsID FROM Erfassungen_Dauer"));
+    ASSERT_TRUE(q.naechste());
+    EXPECT_EQ(std::tuple(q.ganzzahl(0), q.ganzzahl(1), q.ganzzahl(2), q.ganzzahl(3), q.ganzzahl(4)),
+              std::tuple(3, 1, 31, 14, 55000));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_DauerPool WHERE Betrag=5000")),
+              2);
+    // The save brought the occurrence of 29 February with the new amount; the next falls on the
+    // 31st again.
+    erzeugen(D(31, 3));
+    EXPECT_EQ(poolDaten(), (QList<QDate>{D(31, 12, 2023), D(31, 1), D(29, 2), D(31, 3)}));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_DauerPool WHERE Betrag=55000")),
+              2);
+}
+
 // Posting through the entry mask: the cash box in March 2024.
 class WiederkehrendeVerbuchen : public WiederkehrendeErfassungen {
 protected:

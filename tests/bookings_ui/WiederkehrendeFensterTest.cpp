@@ -129,6 +129,71 @@ TEST_F(WiederkehrendeFenster, FaelligeWerdenAusDemPoolEinzelnVerbucht) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer")), 1);
 }
 
+// On the tab "Vorgabe" the line makes a template: start date in April, the bank account typed,
+// no receipt number; a double click brings it back, and raising the amount keeps its interval
+// and says what happens to the pool.
+TEST_F(WiederkehrendeFenster, VorlageImReiterVorgabeAnlegenUndAendern) {
+    f->BereichOeffnen(BereichWiederkErfassungen);
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    f->pcErfassung->setCurrentWidget(f->WiederkVorgaben);
+    ASSERT_TRUE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->Kopf[Spalte::Datum]->text(), QStringLiteral("Startdatum"));
+    EXPECT_TRUE(reiterSichtbar(f->Wiederholungen));
+    EXPECT_TRUE(f->Zelle[Spalte::Nummer]->text().isEmpty());
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Datum]);
+    tippen("30.04.2024");
+    taste(Qt::Key_Return, 2);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Konto]);
+    tippen("1600");
+    taste(Qt::Key_Return);
+    tippen("6310");
+    taste(Qt::Key_Return);
+    tippen("5000");
+    taste(Qt::Key_Return, 3);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Text]);
+    f->Zelle[Spalte::Text]->selectAll();
+    tippen("Miete");
+    taste(Qt::Key_F9);
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QString());
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer WHERE "
+                                  "BuchungsBereich=1 AND Belegdatum='2024-04-30' AND Konto=1600 "
+                                  "AND GKonto=6310 AND Betrag=5000 AND IntervallOption=3 AND "
+                                  "IntervallWert=1 AND Monatstag=30")),
+              1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 0);
+    ASSERT_EQ(f->WiederkVorgaben->Liste->topLevelItemCount(), 1);
+    EXPECT_EQ(f->Kopf[Spalte::Datum]->text(), QStringLiteral("Startdatum"));
+
+    QTreeWidgetItem* vorlage = f->WiederkVorgaben->Liste->topLevelItem(0);
+    Q_EMIT f->WiederkVorgaben->Liste->itemDoubleClicked(vorlage, 0);
+    EXPECT_EQ(f->Zelle[Spalte::Datum]->text(), QStringLiteral("30.04.2024"));
+    EXPECT_EQ(f->Zelle[Spalte::Betrag]->text(), QStringLiteral("50,00"));
+    f->Wiederholungen->rbWoechentlich->click();
+    f->Wiederholungen->edIntervall->setValue(2);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Datum]);
+    // Passing the counter account offers its name as text; the template keeps its own.
+    fragen.antworten = {Antwort::Nein};
+    taste(Qt::Key_Return, 4);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Betrag]);
+    f->Zelle[Spalte::Betrag]->selectAll();
+    tippen("6000");
+    fragen.antworten = {Antwort::Ok};
+    taste(Qt::Key_F9);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der neue Betrag von 60,00 gilt ab dem Vorkommen am 30.04.2024.\r"
+                             "Im Pool liegen keine fälligen Vorkommen dieser Vorlage."));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer WHERE "
+                                  "Belegdatum='2024-04-30' AND Betrag=6000 AND IntervallOption=2 "
+                                  "AND IntervallWert=2 AND Monatstag=30")),
+              1);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Dauer")), 1);
+
+    // Back on the pool the line is locked again.
+    f->pcErfassung->setCurrentWidget(f->WiederkPool);
+    EXPECT_FALSE(f->BuchungsZeile->isEnabled());
+    EXPECT_EQ(f->Kopf[Spalte::Datum]->text(), BuchungsZeilenDaten(Spalte::Datum).Bezeichnung);
+}
+
 TEST_F(WiederkehrendeFenster, OhneDieOptionGibtEsWederBereichNochBefehl) {
     const auto bereiche = [&] {
         QList<int> ids;

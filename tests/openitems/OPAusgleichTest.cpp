@@ -1,9 +1,11 @@
 #include "OPAusgleich.h"
 #include "Benutzerrechte.h"
+#include "Erfassungsmaske.h"
 #include "Konten.h"
 #include "OPListe.h"
 #include "OPUmgebung.h"
 #include "OffenePosten.h"
+#include "WiederkehrendeErfassungen.h"
 #include "ZVBetraege.h"
 #include "ZVVorschlagsliste.h"
 
@@ -191,6 +193,49 @@ TEST_F(OffenePostenListe, RechnungMitSkontoVonDerBankBezahlt) {
     aendern.Rechnungsnummer = QStringLiteral("4711");
     aendern.Spalten[9] = QStringLiteral("Neuer Text");
     EXPECT_TRUE(speichern(aendern, rechnungsbuchung));
+}
+
+// A weekly bank payment settled against the invoice 4711: the template books the bank against
+// the supplier as typed, and its occurrence is settled against the item open then (4712), so
+// the supplier's items close and no later run pays them again.
+TEST_F(OffenePostenListe, WiederkehrendeZahlungWirdJedesMalAusgeglichen) {
+    skontoRechnungBuchen();
+    op(90001, QStringLiteral("4712"), 98000, 0, "2024-03-10");
+    {
+        const auto haken = ausgleichen({QStringLiteral("4711")});
+        tMaskenZustand zahlung = maske(2, "06", 1800, 90001, "980,00", "A");
+        zahlung.WiederholungenAktiv = true;
+        zahlung.IntervallOption = Intervallart::Woechentlich;
+        zahlung.Intervall = 1;
+        tBuchung b;
+        ASSERT_TRUE(speichern(zahlung, b)) << meldung.toStdString();
+        ASSERT_EQ(zeilen(b.BuchungsID).size(), 3u);
+    }
+    // The save generated the occurrences of 13 and 20 March; the template waits for the 27th.
+    Abfrage q(daten(), QStringLiteral("SELECT Konto, GKonto, Betrag, Buchungsseite, Belegdatum, "
+                                      "Hauptbuchung FROM Erfassungen_Dauer"));
+    ASSERT_TRUE(q.naechste());
+    EXPECT_EQ(
+        std::tuple(q.ganzzahl(0), q.ganzzahl(1), q.ganzzahl(2), q.text(3), q.datum(4), q.wahr(5)),
+        std::tuple(qint64(1800), qint64(90001), qint64(98000), QStringLiteral("A"),
+                   QDate(2024, 3, 27), true));
+    EXPECT_FALSE(q.naechste());
+
+    ASSERT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_DauerPool")), 2);
+    const auto haken = ausgleichen({QStringLiteral("4712")});
+    tErfassungsmaske m{dm};
+    m.BereichOeffnen(2);
+    ASSERT_TRUE(m.WiederkehrendeLaden(
+        zahl(QStringLiteral("SELECT min(BuchungsID) FROM Erfassungen_DauerPool"))));
+    ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString() << meldung.toStdString();
+    const qint64 id = zahl(QStringLiteral("SELECT max(BuchungsID) FROM Erfassungen"));
+    const std::vector<tZeile> z = zeilen(id);
+    ASSERT_EQ(z.size(), 2u);
+    EXPECT_EQ(std::tuple(z[0].konto, z[0].gkonto), std::tuple(1800, 1460));
+    EXPECT_EQ(std::tuple(z[1].konto, z[1].gkonto, z[1].cent, z[1].rechnung),
+              std::tuple(1460, 90001, 98000, QStringLiteral("4712")));
+    EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
+    EXPECT_EQ(saldo(90001, QStringLiteral("4712")), 0);
 }
 
 TEST_F(OffenePostenListe, UeberzahlungDesKundenWirdGutschrift) {

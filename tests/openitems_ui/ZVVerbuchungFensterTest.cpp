@@ -74,6 +74,36 @@ TEST_F(ZVVerbuchungFenster, UebersichtMitSummenUndSperre) {
     EXPECT_EQ(seite.Ueberweisungen->rowCount(), 0);
 }
 
+// "Zahllauf stornieren" serves collectives not yet posted nor reversed, and only in the overview.
+TEST_F(ZVVerbuchungFenster, StornierenNurImUebersichtFuerOffeneSammler) {
+    const qint64 offen = sammler();
+    const qint64 gebucht = sammler(55);
+    TfrmZVAusdrucke seite(dm, true);
+    seite.show();
+    EXPECT_EQ(seite.btnStornieren->text(), QStringLiteral("Zahllauf stornieren"));
+    waehlen(&seite, gebucht);
+    EXPECT_FALSE(seite.btnStornieren->isEnabled());
+    waehlen(&seite, offen);
+    ASSERT_TRUE(seite.btnStornieren->isEnabled());
+
+    // A collective without lines and file: confirmed, then reversed without the file.
+    fragen.antworten = {Antwort::Ja, Antwort::Nein};
+    QTest::mouseClick(seite.btnStornieren, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der Zahllauf des Sammlers %1 ist storniert, 0 Posten sind wieder "
+                             "offen.")
+                  .arg(offen));
+    waehlen(&seite, offen);
+    EXPECT_EQ(
+        seite.Sammler->item(seite.Sammler->currentRow(), TfrmZVAusdrucke::SpalteStorniert)->text(),
+        QStringLiteral("20.03.2024"));
+    EXPECT_FALSE(seite.btnStornieren->isEnabled());
+    EXPECT_EQ(gebuchtVon(offen), -1);
+
+    TformZVVerbuchung dialog(dm);
+    EXPECT_TRUE(dialog.Liste->btnStornieren->isHidden());
+}
+
 // With a given amount of -1.500,00: nothing chosen, then a collective two cents off are refused
 // with their messages; that one is removed from the list, and the one of 1.500,00 is taken.
 TEST_F(ZVVerbuchungFenster, VerbuchenPruefenUndEntfernen) {

@@ -22,6 +22,7 @@ int RuecksicherungBefehl(const QStringList& a);
 int MonatsabschlussBefehl(const QStringList& a);
 int MonatsdateiBefehl(const QStringList& a);
 int ZahllaufBefehl(const QStringList& a);
+int ZahllaufStornoBefehl(const QStringList& a);
 
 // A date argument typed as TT.MM.JJJJ; throws Einrichtungsfehler when it is none.
 QDate DatumArgument(const QString& text);

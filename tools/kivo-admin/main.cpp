@@ -108,6 +108,13 @@ constexpr tBefehl Befehle[] = {
      "Gibt Pfad, Anzahl und Summe der Zahlungen aus. Braucht das Recht\n"
      "\"Zahlungsverkehr\".",
      5, 13, ZahllaufBefehl},
+    {"zahllauf-storno", "VERZEICHNIS BEREICH MNR BENUTZER SAMMLER [--verzeichnis ORDNER]",
+     "Storniert den Zahllauf des noch nicht verbuchten Sammlers SAMMLER, dessen\n"
+     "Datei die Bank abgelehnt hat: Gegenbuchungen, die Posten wieder offen,\n"
+     "die Zahlungsdatei umbenannt in NAME.storniert (gesucht auch in ORDNER).\n"
+     "Ohne gefundene Datei wird nicht storniert. Braucht das Recht\n"
+     "\"Zahlungsverkehr\".",
+     5, 7, ZahllaufStornoBefehl},
 };
 
 const char* const Einleitung = R"(Aufruf: kivo-admin BEFEHL ARGUMENTE

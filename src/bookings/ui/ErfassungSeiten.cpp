@@ -117,6 +117,35 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
                  auto* maske = Seitenklasse<TframeErfassungsmaske>(seite);
                  Verbinden(maske, &TframeErfassungsmaske::ArbeitsmonatGewechselt, maske, neuLaden);
              }});
+    // The due occurrences of the working month, opened in the pseudo area's pool.
+    r.eintragen(
+        {.Aktion = QStringLiteral("acWiederkErfassungen"),
+         .Beschriftung = QStringLiteral("Wiederk. Erfassungen"),
+         .Karte = Registerkarte::Start,
+         .Erfassungsbereich =
+             [bereiche](TDataModule1& dm) {
+                 const tBereichsListe liste = bereiche(dm);
+                 for (size_t i = 0; i < liste.size(); ++i)
+                     if (liste[i].BereichID == BereichWiederkErfassungen)
+                         return int(i);
+                 return -1;
+             },
+         .Sichtbar = [](TDataModule1&) { return Sitzung().Optionen.WiederkErfassungenAktiv; },
+         .Startseitenknopf =
+             [](TDataModule1& dm) {
+                 const tSitzung& s = Sitzung();
+                 const int n =
+                     FaelligeWiederkehrendeAnzahl(dm.ADOConnection_Daten, s.Monat, s.Jahr);
+                 tStartseitenKnopf k;
+                 k.Aktionstext = QStringLiteral("Wiederk. Erfassungen (%1 fällige für %2/%3)")
+                                     .arg(n)
+                                     .arg(s.Monat)
+                                     .arg(s.Jahr);
+                 k.Text = k.Aktionstext;
+                 k.Hervorheben = n > 0;
+                 k.Hinweis = QStringLiteral("Öffnet die fälligen wiederkehrenden Erfassungen");
+                 return k;
+             }});
     r.eintragen({.Aktion = QStringLiteral("acAuswSuche"),
                  .Beschriftung = QStringLiteral("Suche"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},

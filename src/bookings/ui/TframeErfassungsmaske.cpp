@@ -111,6 +111,19 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
                   poolLauf.assign(ids.begin(), ids.end());
                   naechstesVorkommen();
               });
+    Verbinden(WiederkVorgaben, &TfrmWiederkListe::Bearbeiten, this, [this](qint64 id) {
+        Maske.VorlageLaden(id);
+        anzeigen();
+    });
+    // In the pseudo area the two lists decide what the line makes; the other tabs keep it.
+    Verbinden(pcErfassung, &QTabWidget::currentChanged, this, [this] {
+        if (!wiederkBereich)
+            return;
+        if (pcErfassung->currentWidget() == WiederkVorgaben)
+            vorgabeReiter(true);
+        else if (pcErfassung->currentWidget() == WiederkPool)
+            vorgabeReiter(false);
+    });
     teiler->addWidget(zusatzListenAufbauen());
     layout->addWidget(teiler, 1);
     aktionenAnlegen();
@@ -149,8 +162,8 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
     zeile->setHorizontalSpacing(1);
     for (int c = 0; c < Spalte::Anzahl; ++c) {
         const tSpaltenDaten& s = BuchungsZeilenDaten(c);
-        auto* kopfzelle = new QLabel(s.Bezeichnung, BuchungsZeile);
-        zeile->addWidget(kopfzelle, 0, c);
+        Kopf[c] = new QLabel(s.Bezeichnung, BuchungsZeile);
+        zeile->addWidget(Kopf[c], 0, c);
         Zelle[c] = new QLineEdit(BuchungsZeile);
         Zelle[c]->setObjectName(QStringLiteral("Spalte%1").arg(c));
         Zelle[c]->setAlignment(s.Rechts ? Qt::AlignRight : Qt::AlignLeft);
@@ -399,6 +412,11 @@ void TframeErfassungsmaske::aktionenAnlegen() {
     };
     aktion(acErfassungLeeren, QStringLiteral("acErfassungLeeren"), QStringLiteral("verwerfen"),
            Qt::Key_F2, [this] {
+               if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe) {
+                   Maske.VorgabeBeginnen();
+                   anzeigen();
+                   return;
+               }
                // Discarding an occurrence ends the posting run; it stays in the pool.
                if (wiederkBereich) {
                    BereichOeffnen(BereichWiederkErfassungen);
@@ -551,6 +569,7 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
     wiederkBereich = bereichId == BereichWiederkErfassungen;
     poolLauf.clear();
     if (Maske.Z.Reiter == Erfassungsreiter::WiederkPool ||
+        Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe ||
         Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
         Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
         Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
@@ -585,9 +604,26 @@ void TframeErfassungsmaske::wiederkAnpassen() {
     } catch (const DatenbankFehler& f) {
         Benutzer().fehlerMitDetails(f.text(), f.details());
     }
+    wiederkListenAktualisieren();
+    pcErfassung->setCurrentWidget(WiederkPool);
+}
+
+void TframeErfassungsmaske::wiederkListenAktualisieren() {
     WiederkPool->Aktualisieren();
     WiederkVorgaben->Aktualisieren();
-    pcErfassung->setCurrentWidget(WiederkPool);
+}
+
+void TframeErfassungsmaske::vorgabeReiter(bool vorgabe) {
+    if (vorgabe == (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe))
+        return;
+    if (vorgabe) {
+        Maske.VorgabeBeginnen();
+    } else {
+        Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
+        Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+        Maske.BuchungsmaskeLeeren(true, true, true);
+    }
+    anzeigen();
 }
 
 void TframeErfassungsmaske::naechstesVorkommen() {
@@ -722,14 +758,17 @@ void TframeErfassungsmaske::SaldenAnzeige() {
 
 void TframeErfassungsmaske::anzeigen() {
     anzeigeLaeuft = true;
+    const bool vorgabe = Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe;
     for (int c = 0; c < Spalte::Anzahl; ++c) {
         if (Zelle[c]->text() != Maske.Z.Spalten[c])
             Zelle[c]->setText(Maske.Z.Spalten[c]);
         Zelle[c]->setReadOnly(!Maske.Aktiv[c]);
         Zelle[c]->setStyleSheet(Maske.Aktiv[c] ? QString() : QStringLiteral("color: grey"));
-        Zelle[c]->setVisible(c > Spalte::GKonto || c < Spalte::Konto ||
+        Zelle[c]->setVisible(c > Spalte::GKonto || c < Spalte::Konto || vorgabe ||
                              Sitzung().Optionen.KontoAnzeige);
     }
+    Kopf[Spalte::Datum]->setText(vorgabe ? QStringLiteral("Startdatum")
+                                         : BuchungsZeilenDaten(Spalte::Datum).Bezeichnung);
     BuchungsZeile->setEnabled(!Maske.ZeileGesperrt());
     BuchungFehlerLabel->setText(Maske.Fehler);
     acErfassungKlaeren->setChecked(Maske.Z.Klaeren);
@@ -956,6 +995,8 @@ void TframeErfassungsmaske::speichern() {
     const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
     if (Maske.Speichern()) {
         Erfassungen->Aktualisieren();
+        if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
+            wiederkListenAktualisieren();
         if (vorkommen) {
             naechstesVorkommen();
             return;
@@ -989,6 +1030,8 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
         Maske.Fehler.clear();
         if (Maske.Enter()) {
             Erfassungen->Aktualisieren();
+            if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
+                wiederkListenAktualisieren();
             if (Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
                 anzeigen();
                 Q_EMIT ImportZeileGespeichert();

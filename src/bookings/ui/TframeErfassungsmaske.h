@@ -40,6 +40,8 @@ public:
     tErfassungsmaske Maske;
     QWidget* BuchungsZeile;
     QLineEdit* Zelle[Spalte::Anzahl] = {};
+    // The headers of the booking line; the first reads "Startdatum" for templates.
+    QLabel* Kopf[Spalte::Anzahl] = {};
     QLabel* BuchungFehlerLabel;
     QLabel* Saldo[3] = {};
     QToolButton* btnJahrAuswahl;
@@ -171,4 +173,7 @@ private:
     void importReiterZuruecksetzen();
     // Loads the next occurrence of the posting run, or ends the run.
     void naechstesVorkommen();
+    // The tab "Wiederk. Erfassungen (Vorgabe)" chosen (true) or left for the pool (false).
+    void vorgabeReiter(bool vorgabe);
+    void wiederkListenAktualisieren();
 };

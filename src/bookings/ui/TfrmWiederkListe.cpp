@@ -63,6 +63,10 @@ TfrmWiederkListe::TfrmWiederkListe(TDataModule1& d, Erfassungstabelle t, QWidget
         Verbinden(Liste, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* zeile) {
             Q_EMIT Verbuchen({zeile->data(0, Qt::UserRole).toLongLong()});
         });
+    } else {
+        Verbinden(Liste, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* zeile) {
+            Q_EMIT Bearbeiten(zeile->data(0, Qt::UserRole).toLongLong());
+        });
     }
     Verbinden(btnLoeschen, &QPushButton::clicked, this, &TfrmWiederkListe::loeschen);
 }

@@ -11,7 +11,8 @@ class TDataModule1;
 
 // A list of the pseudo area "Wiederk. Erfassungen": on the tab "Wiederk. Erfassungen (Pool)" the
 // due occurrences of all dates, posted one by one through the entry mask or deleted; on the tab
-// "Wiederk. Erfassungen (Vorgabe)" the templates with their next date, which can be deleted.
+// "Wiederk. Erfassungen (Vorgabe)" the templates with their next date, which can be changed in
+// the entry mask (double click) or deleted.
 class TfrmWiederkListe : public QWidget {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
 Q_SIGNALS:
     // The user starts posting these occurrences, the first one first.
     void Verbuchen(const std::vector<qint64>& buchungsIds);
+    // The user opens a template to change it.
+    void Bearbeiten(qint64 buchungsId);
 
 private:
     TDataModule1& dm;

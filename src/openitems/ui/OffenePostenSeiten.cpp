@@ -131,6 +131,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZVAusdrucke(dm, true, eltern);
-                 }});
+                 },
+                 .StartseiteBeobachten = opAenderungenMelden<TfrmZVAusdrucke>});
     SEPAUmstellungRegistrieren(r);
 }

@@ -4,10 +4,15 @@
 #include "DataModule.h"
 #include "Datum.h"
 #include "Listenzelle.h"
+#include "Rueckfragen.h"
 #include "Sichtbarkeit.h"
+#include "Zahllaufstorno.h"
 
+#include <QDir>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableWidget>
@@ -34,7 +39,8 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
       Sammler(tabelle(this, {QStringLiteral("ID"), QStringLiteral("Zahlart"),
                              QStringLiteral("Erfassungsbereich"), QStringLiteral("IBAN"),
                              QStringLiteral("Kontonummer"), QStringLiteral("Ausgeführt am"),
-                             QStringLiteral("Summe"), QStringLiteral("ausgefuehrt von")})),
+                             QStringLiteral("Summe"), QStringLiteral("ausgefuehrt von"),
+                             QStringLiteral("Storniert am")})),
       laKeineUeberweisungen(new QLabel(QStringLiteral("Keine Überweisungen vorhanden"), this)),
       laGesperrt(new QLabel(QStringLiteral("Dieser Sammler ist für Sie gesperrt!"), this)),
       Ueberweisungen(tabelle(this, {QStringLiteral("Empfänger"), QStringLiteral("Rechnungsnummer"),
@@ -42,7 +48,8 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
                                     QStringLiteral("Betrag"), QStringLiteral("Bankleitzahl"),
                                     QStringLiteral("Kontonummer"), QStringLiteral("Summe"),
                                     QStringLiteral("IBAN")})),
-      dm(dm), alle(alleAnzeigen) {
+      btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)), dm(dm),
+      alle(alleAnzeigen) {
     laKeineUeberweisungen->setAlignment(Qt::AlignCenter);
     laKeineUeberweisungen->hide();
     QFont fett = laGesperrt->font();
@@ -65,8 +72,18 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     teiler->addWidget(details);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(teiler, 1);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(btnStornieren);
+    knoepfe->addStretch();
+    layout->addLayout(knoepfe);
+    // The posting dialog lists only collectives to post; reversing is the overview's business.
+    btnStornieren->setVisible(alleAnzeigen);
+    btnStornieren->setToolTip(QStringLiteral(
+        "Bucht die Zahlungen eines noch nicht verbuchten Sammlers zurück, öffnet seine Posten "
+        "wieder und benennt die Zahlungsdatei um, damit sie nicht mehr gesendet wird."));
     Verbinden(Sammler, &QTableWidget::itemSelectionChanged, this,
               &TfrmZVAusdrucke::sammlerGewaehlt);
+    Verbinden(btnStornieren, &QPushButton::clicked, this, &TfrmZVAusdrucke::stornierenKlick);
 }
 
 void TfrmZVAusdrucke::showEvent(QShowEvent* event) {
@@ -98,6 +115,9 @@ void TfrmZVAusdrucke::UeberweisungenEintragen(bool alleAnzeigen) {
             Sammler->setItem(z, SpalteAusgefuehrtAm, Listenzelle(DatumText(s.ErstelltAm)));
             Sammler->setItem(z, SpalteSumme, Listenzelle(BetragText(s.Summe), true));
             Sammler->setItem(z, SpalteAusgefuehrtVon, Listenzelle(s.AusgefuehrtVon));
+            Sammler->setItem(
+                z, SpalteStorniert,
+                Listenzelle(s.StorniertAm.isValid() ? DatumText(s.StorniertAm) : QString()));
             if (s.ID == gewaehlt)
                 auswahl = z;
         }
@@ -122,6 +142,7 @@ void TfrmZVAusdrucke::sammlerGewaehlt() {
                                                 SichtbarkeitLaden(dm.ADOConnection_Bereich), s->ID);
     laGesperrt->setVisible(gesperrt);
     Ueberweisungen->setVisible(!gesperrt);
+    btnStornieren->setEnabled(s && !gesperrt && s->BuchungID <= 0 && !s->StorniertAm.isValid());
     if (!s || gesperrt)
         return;
     const std::vector<tZVUeberweisung> zeilen = ZVSummenBilden(dm.ADOConnection_Daten, s->ID);
@@ -143,4 +164,24 @@ void TfrmZVAusdrucke::sammlerGewaehlt() {
         Ueberweisungen->setItem(z, UIBAN, Listenzelle(u.IBAN));
     }
     Ueberweisungen->resizeColumnsToContents();
+}
+
+void TfrmZVAusdrucke::stornierenKlick() {
+    const tZVSammler* s = Ausgewaehlt();
+    if (!s)
+        return;
+    const qint64 id = s->ID;
+    const tZahllaufStorno e = ZahllaufStornieren(dm, id, QString(), true);
+    if (!e.Ok)
+        return;
+    UeberweisungenEintragen(alle);
+    Q_EMIT OffenePostenGeaendert();
+    QString text = QStringLiteral("Der Zahllauf des Sammlers %1 ist storniert, %2 Posten sind "
+                                  "wieder offen.")
+                       .arg(id)
+                       .arg(e.Posten);
+    if (!e.Datei.isEmpty())
+        text += QStringLiteral("\r\rDie Zahlungsdatei heißt jetzt\r%1")
+                    .arg(QDir::toNativeSeparators(e.Datei));
+    Benutzer().information(text);
 }

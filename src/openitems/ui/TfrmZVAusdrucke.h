@@ -5,12 +5,14 @@
 #include <QWidget>
 
 class QLabel;
+class QPushButton;
 class QTableWidget;
 class TDataModule1;
 
 // The payment collectives ("ZV-Übersicht"): the list of collectives and the transfer lines of
-// the selected one, unless it is locked for the user. The posting dialog embeds it with the
-// collectives not yet posted.
+// the selected one, unless it is locked for the user, and "Zahllauf stornieren" for a run the
+// bank rejected. The posting dialog embeds it with the collectives not yet posted and without
+// the button.
 class TfrmZVAusdrucke : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +34,7 @@ public:
         SpalteAusgefuehrtAm,
         SpalteSumme,
         SpalteAusgefuehrtVon,
+        SpalteStorniert,
         SammlerSpalten
     };
     // Column numbers of the transfer lines.
@@ -52,6 +55,10 @@ public:
     QLabel* laKeineUeberweisungen;
     QLabel* laGesperrt;
     QTableWidget* Ueberweisungen;
+    QPushButton* btnStornieren;
+
+Q_SIGNALS:
+    void OffenePostenGeaendert();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -62,4 +69,5 @@ private:
     std::vector<tZVSammler> liste;
 
     void sammlerGewaehlt();
+    void stornierenKlick();
 };

@@ -80,6 +80,9 @@ struct tSeitenEintrag {
     std::function<QWidget*(TDataModule1& dm, QWidget* eltern)> Seite{};
     // A dialog or command; for a page, what follows showing it.
     std::function<void(TDataModule1& dm, QWidget* fenster)> Ausfuehren{};
+    // A command that opens an item of the Erfassen group on the bookings page: its index in
+    // the group, or -1 when there is none.
+    std::function<int(TDataModule1& dm)> Erfassungsbereich{};
     // Asked for an existing page before closing and before a user change; false stops them
     // (the user cancelled the question for unsaved data).
     std::function<bool(QWidget* seite)> SchliessenErlaubt{};

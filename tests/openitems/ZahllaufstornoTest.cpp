@@ -1,0 +1,259 @@
+#include "Zahllaufstorno.h"
+#include "Salden.h"
+#include "ZVSammler.h"
+#include "Zahllaufumgebung.h"
+
+#include <QDir>
+#include <QProcess>
+
+namespace {
+
+// Supplier 90001 with the invoice 4711 of 1.000,00 at 2 % discount and the older item R9 of
+// 50,00; one run pays both.
+class Zahllaufstorno : public Zahllaufumgebung {
+protected:
+    void SetUp() override {
+        Zahllaufumgebung::SetUp();
+        skontoRechnungBuchen(false);
+        op(90001, QStringLiteral("R9"), 5000, 0, "2024-01-01");
+        daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    }
+
+    qint64 zahllauf() {
+        fragen.antworten = {Antwort::Ja};
+        const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
+        EXPECT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+        return r.Sammler;
+    }
+
+    // What the reversal must bring back: every account's balance, every item's amounts over its
+    // standing rows, and the items the next run proposes with amount and discount.
+    QString stand() {
+        QString s;
+        const QDate ende(2099, 12, 31);
+        std::vector<qint64> konten;
+        {
+            Abfrage q(daten(), QStringLiteral("SELECT Konto FROM Erfassungen UNION SELECT GKonto "
+                                              "FROM Erfassungen UNION SELECT Konto FROM Salden"));
+            while (q.naechste())
+                konten.push_back(q.ganzzahl(0));
+        }
+        for (const qint64 k : konten)
+            if (const Betrag b = SaldoBerechnen(daten(), k, ende, ende).Endsaldo(); !b.istNull())
+                s += QStringLiteral("%1=%2 ").arg(k).arg(b.cent());
+        Abfrage o(daten(), QStringLiteral("SELECT Konto, Rechnungsnummer, sum(RechBetrag), "
+                                          "sum(ZahlBetrag), count(*) FROM OffenePosten WHERE "
+                                          "coalesce(Geloescht, 0)=0 GROUP BY 1, 2 ORDER BY 1, 2"));
+        while (o.naechste())
+            s += QStringLiteral("\n%1/%2: %3 %4 (%5)")
+                     .arg(o.text(0), o.text(1), o.text(2), o.text(3), o.text(4));
+        for (const tZVListeEintrag& e : auswahl().Posten)
+            s += QStringLiteral("\n%1 %2 %3 %4 %5")
+                     .arg(e.Rechnungsnummer)
+                     .arg(e.Haken)
+                     .arg(e.Zahlbetrag.cent())
+                     .arg(e.Skonto.cent())
+                     .arg(e.origSkonto.cent());
+        return s;
+    }
+
+    QString sammlerStand(qint64 id) {
+        Abfrage q(daten(),
+                  QStringLiteral("SELECT BuchungID, coalesce(StorniertAm, ''), (SELECT count(*) "
+                                 "FROM ZVUeberweisungBuchungsIDs b JOIN ZVUeberweisungen u ON "
+                                 "u.AutoID=b.ZVUeberweisungID WHERE u.ID=s.ID) FROM "
+                                 "ZVBegleitschreiben s WHERE ID=?"),
+                  {id});
+        return q.naechste() ? q.text(0) + u'|' + q.text(1) + u'|' + q.text(2) : QString();
+    }
+};
+
+TEST_F(Zahllaufstorno, StelltPostenUndSaldenGenauWiederHer) {
+    const QString vorher = stand();
+    const qint64 sammler = zahllauf();
+    ASSERT_NE(stand(), vorher);
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
+
+    // The run wrote into a folder of its own choice: the reversal asks for it.
+    fragen.meldungen.clear();
+    fragen.antworten = {Antwort::Ja, Antwort::Ja};
+    fragen.dateien = {ordner.datei(QStringLiteral("zv"))};
+    const tZahllaufStorno e = ZahllaufStornieren(dm, sammler, QString(), true);
+    ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_TRUE(fragen.texte().first().startsWith(
+        QStringLiteral("Möchten Sie den Zahllauf des Sammlers 1 vom 20.03.2024 über 1.030,00 EUR "
+                       "wirklich stornieren?")))
+        << fragen.texte().first().toStdString();
+    EXPECT_EQ(e.Posten, 2);
+    EXPECT_EQ(e.Datei, datei(QStringLiteral("sepa.xml.storniert")));
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml.storniert")});
+    EXPECT_EQ(stand(), vorher);
+    EXPECT_EQ(sammlerStand(sammler), QStringLiteral("-1|2024-03-20|0"));
+    // The run's bookings stand, each with its counter booking: nothing is deleted.
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungsBereich=99 AND "
+                                  "Hauptbuchung=1 AND Buchungstext LIKE 'Storno Sammler 1: %'")),
+              2);
+    EXPECT_TRUE(ZVSammlerLaden(daten(), false).empty());
+    ASSERT_EQ(ZVSammlerLaden(daten(), true).size(), 1u);
+    EXPECT_EQ(ZVSammlerLaden(daten(), true).front().StorniertAm, QDate(2024, 3, 20));
+
+    // A second reversal is refused; the next run pays the items again, discount included.
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_FALSE(ZahllaufStornieren(dm, sammler, QString(), true).Ok);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der Zahllauf des Sammlers 1 wurde bereits am 20.03.2024 storniert."));
+    const qint64 zweiter = zahllauf();
+    EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
+    EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 0);
+    EXPECT_EQ(sammlerStand(zweiter), QStringLiteral("0||1"));
+}
+
+TEST_F(Zahllaufstorno, VerbuchterSammlerWirdNichtStorniert) {
+    const qint64 sammler = zahllauf();
+    daten().ausfuehren(QStringLiteral("UPDATE ZVBegleitschreiben SET BuchungID=4242"));
+    const QString vorher = tabelleninhalt() + zvInhalt();
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_FALSE(ZahllaufStornieren(dm, sammler, QString(), true).Ok);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Der Sammler 1 ist bereits mit dem Kontoauszug verbucht und kann "
+                             "nicht mehr storniert werden.\rDie Bank hat die Zahlungen "
+                             "ausgeführt."));
+    EXPECT_EQ(tabelleninhalt() + zvInhalt(), vorher);
+    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
+}
+
+// A later run's file of the same name is not the collective's: the reversal renames the older
+// file the later run set aside.
+TEST_F(Zahllaufstorno, BenenntNurDieDateiDesSammlersUm) {
+    const qint64 erster = zahllauf();
+    op(90001, QStringLiteral("R10"), 7000, 0, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    zahllauf();
+    const QStringList vorher = dateien();
+    ASSERT_EQ(vorher.size(), 2);
+    const QByteArray neu = inhalt(QStringLiteral("sepa.xml"));
+
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufStorno e =
+        ZahllaufStornieren(dm, erster, ordner.datei(QStringLiteral("zv")), true);
+    ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_EQ(e.Datei, datei(vorher[1] + QStringLiteral(".storniert")));
+    EXPECT_EQ(inhalt(QStringLiteral("sepa.xml")), neu);
+    EXPECT_EQ(saldo(90001, QStringLiteral("R10")), 0);
+    EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 5000);
+}
+
+// Before the SEPA conversion: the DTAUS file has no collective number; its trailer's count and
+// sum tell the first run's file from the second's.
+TEST_F(Zahllaufstorno, DTAUSDateiNachIhremAbschlusssatz) {
+    Sitzung().Optionen.SEPAInfo.Umgestellt = false;
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='37040044', "
+                                       "Kontonummer='532013000' WHERE Konto=1800"));
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='12030000', "
+                                       "Kontonummer='202051' WHERE Konto=90001"));
+    const auto lauf = [&] {
+        fragen.antworten = {Antwort::Nein, Antwort::Ja};
+        const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
+        EXPECT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
+        return r.Sammler;
+    };
+    const qint64 erster = lauf();
+    op(90001, QStringLiteral("R10"), 7000, 0, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    lauf();
+    const QStringList vorher = dateien();
+    ASSERT_EQ(vorher.size(), 2);
+    fragen.antworten = {Antwort::Ja};
+    const tZahllaufStorno e =
+        ZahllaufStornieren(dm, erster, ordner.datei(QStringLiteral("zv")), true);
+    ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
+    EXPECT_EQ(e.Datei, datei(vorher[1] + QStringLiteral(".storniert")));
+    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("dtaus1"))));
+    EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 5000);
+}
+
+TEST_F(Zahllaufstorno, OhneDateiNurNachRueckfrage) {
+    const qint64 sammler = zahllauf();
+    QFile::remove(datei(QStringLiteral("sepa.xml")));
+    const QString vorher = tabelleninhalt() + zvInhalt();
+    for (const Antwort a : {Antwort::Abbrechen, Antwort::Ja}) {
+        fragen.antworten = {Antwort::Ja, a};
+        fragen.dateien = {std::nullopt};
+        EXPECT_FALSE(ZahllaufStornieren(dm, sammler, ordner.datei(QStringLiteral("zv")), true).Ok);
+        EXPECT_EQ(tabelleninhalt() + zvInhalt(), vorher);
+    }
+    EXPECT_TRUE(fragen.texte().last().startsWith(
+        QStringLiteral("Die Zahlungsdatei \"sepa.xml\" des Sammlers 1 wurde nicht gefunden.")));
+    fragen.antworten = {Antwort::Ja, Antwort::Nein};
+    const tZahllaufStorno e =
+        ZahllaufStornieren(dm, sammler, ordner.datei(QStringLiteral("zv")), true);
+    EXPECT_TRUE(e.Ok);
+    EXPECT_EQ(e.Datei, QString());
+}
+
+// kivo-admin killed after each step of the reversal: the next call finds the run as it was or
+// reversed, never reopened items beside a file that could still be sent; after the rename the
+// next call completes the reversal.
+TEST_F(Zahllaufstorno, AbgeschossenNachJedemSchritt) {
+    const QString vorLauf = stand();
+    zahllauf();
+    const QString nachLauf = stand();
+    dm.ADOConnection_Daten.ausfuehren(QStringLiteral("PRAGMA wal_checkpoint"));
+    const auto storno = [&](const QString& halt) {
+        QProcess p;
+        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
+        if (!halt.isEmpty())
+            umgebung.insert(QStringLiteral("KIVO_TESTHALT"), halt);
+        p.setProcessEnvironment(umgebung);
+        p.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
+                {QStringLiteral("zahllauf-storno"), inst.datenverzeichnis(), inst.bereich(),
+                 inst.mnr(), inst.benutzer(), QStringLiteral("1"), QStringLiteral("--verzeichnis"),
+                 ordner.datei(QStringLiteral("zv"))});
+        p.write(inst.passwort().toUtf8() + '\n');
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(-1));
+        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    };
+    const QStringList gesendet{QStringLiteral("sepa.xml")};
+    const QStringList storniert{QStringLiteral("sepa.xml.storniert")};
+
+    EXPECT_EQ(storno(QStringLiteral("storno-gebucht")), -1);
+    EXPECT_EQ(stand(), nachLauf);
+    EXPECT_EQ(dateien(), gesendet);
+    EXPECT_EQ(sammlerStand(1), QStringLiteral("0||1"));
+
+    // The file can no longer be sent while the bookings still stand.
+    EXPECT_EQ(storno(QStringLiteral("storno-umbenannt")), -1);
+    EXPECT_EQ(stand(), nachLauf);
+    EXPECT_EQ(dateien(), storniert);
+    EXPECT_EQ(sammlerStand(1), QStringLiteral("0||1"));
+
+    EXPECT_EQ(storno(QStringLiteral("storno-bestaetigt")), -1);
+    EXPECT_EQ(stand(), vorLauf);
+    EXPECT_EQ(dateien(), storniert);
+    EXPECT_TRUE(sammlerStand(1).startsWith(QStringLiteral("-1|")));
+
+    EXPECT_EQ(storno(QString()), 1);
+}
+
+// Without the kill the command completes the interrupted reversal and names the file.
+TEST_F(Zahllaufstorno, BefehlVollendetDenUnterbrochenenStorno) {
+    const QString vorLauf = stand();
+    zahllauf();
+    QFile::rename(datei(QStringLiteral("sepa.xml")), datei(QStringLiteral("sepa.xml.storniert")));
+    QProcess p;
+    p.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
+            {QStringLiteral("zahllauf-storno"), inst.datenverzeichnis(), inst.bereich(), inst.mnr(),
+             inst.benutzer(), QStringLiteral("1"), QStringLiteral("--verzeichnis"),
+             ordner.datei(QStringLiteral("zv"))});
+    p.write(inst.passwort().toUtf8() + '\n');
+    p.closeWriteChannel();
+    ASSERT_TRUE(p.waitForFinished(-1));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
+              QStringLiteral("Sammler 1 storniert, 2 Posten wieder offen über 1.030,00 EUR\n") +
+                  datei(QStringLiteral("sepa.xml.storniert")) + u'\n');
+    EXPECT_EQ(stand(), vorLauf);
+}
+
+} // namespace
