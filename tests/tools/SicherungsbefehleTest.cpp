@@ -1,6 +1,8 @@
+#include "Archiv.h"
 #include "Bereichssperre.h"
 #include "DataModule.h"
 #include "Dateisperre.h"
+#include "Datenbank.h"
 #include "FakeRueckfragen.h"
 #include "KivoAdminAufruf.h"
 #include "Pfade.h"
@@ -74,6 +76,38 @@ TEST_F(Sicherungsbefehle, SicherungUndRuecksicherungDesBereichs) {
                        QStringLiteral("Admin"), datei},
                       "falsch\n"),
               1);
+}
+
+// A Bereich whose business can no longer be entered is restored by its main administrator; a
+// backup of random bytes is refused and changes nothing.
+TEST_F(Sicherungsbefehle, HauptadministratorLaedtEinenBeschaedigtenBereichZurueck) {
+    const QString datei = ablage.datei("b.dasi");
+    ASSERT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", datei}), 0) << fehler.toStdString();
+    const QString daten = DatenDateiname(inst.datenverzeichnis(), inst.bereich(), inst.mnr());
+    const QByteArray muell(8192, '\x17');
+    {
+        QFile f(daten);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(muell);
+    }
+    const QString kaputt = ablage.schreiben(QStringLiteral("k/Test/1000/daten.mdb"), muell);
+    const QString bereich = ablage.datei("k/Test/bereich.mdb");
+    ASSERT_TRUE(QFile::copy(BereichDateiname(inst.datenverzeichnis(), inst.bereich()), bereich));
+    ASSERT_TRUE(ArchivErstellen(ablage.datei("k.dasi"),
+                                {{QStringLiteral("Test/bereich.mdb"), bereich},
+                                 {QStringLiteral("Test/1000/daten.mdb"), kaputt}},
+                                {})
+                    .ok());
+    EXPECT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", ablage.datei("k.dasi")}), 1);
+    EXPECT_TRUE(
+        fehler.contains(QStringLiteral("Die Datenbank Test/1000/daten.mdb ist unbrauchbar.")))
+        << fehler.toStdString();
+
+    ASSERT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", datei}), 0)
+        << fehler.toStdString();
+    Datenbank db;
+    db.oeffnen(daten, false);
+    EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen")), 2);
 }
 
 TEST_F(Sicherungsbefehle, MonatsabschlussStopptBeiEinerRueckfrage) {

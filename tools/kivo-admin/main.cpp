@@ -79,7 +79,8 @@ constexpr tBefehl Befehle[] = {
      "Lädt den ganzen Bereich aus der Datensicherung DATEI zurück, nachdem\n"
      "eine Sicherheitskopie des jetzigen Stands geschrieben ist (ihr Pfad wird\n"
      "ausgegeben). Verweigert, solange ein Programm im Bereich arbeitet.\n"
-     "Rechte wie bei \"sicherung\".",
+     "Rechte wie bei \"sicherung\"; der Hauptadministrator des Bereichs\n"
+     "braucht keinen Betrieb, an dem er sich anmelden kann.",
      4, 4, RuecksicherungBefehl},
     {"monatsabschluss", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
      "Schließt den MONAT (MM.JJJJ, der nächste abzuschließende Monat) des\n"
