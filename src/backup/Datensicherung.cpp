@@ -1,6 +1,7 @@
 #include "Datensicherung.h"
 
 #include "Altarchiv.h"
+#include "Arbeitsordner.h"
 
 #include "Benutzerrechte.h"
 #include "DataModule.h"
@@ -64,10 +65,11 @@ tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const Q
                                const QDateTime& zeitpunkt) {
     if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
         return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
-    // A folder of its own: two backups at once never share their snapshots.
-    VerzeichnisErstellen(TempDateiname(d, QString()));
-    QTemporaryDir arbeit(TempDateiname(d, QStringLiteral("sicherung-XXXXXX")));
-    if (!arbeit.isValid())
+    // In the process's own folder: two backups at once never share their snapshots, and what a
+    // killed one leaves goes at the next start.
+    const QString eigener = Arbeitsordner();
+    QTemporaryDir arbeit(QDir(eigener).filePath(QStringLiteral("sicherung-XXXXXX")));
+    if (eigener.isEmpty() || !arbeit.isValid())
         return {ArchivFehler::Schreiben,
                 QStringLiteral("Das temporäre Verzeichnis kann nicht angelegt werden")};
     std::vector<tArchivEintrag> eintraege = mitglieder(d, bereich);

@@ -1,5 +1,6 @@
 #include "Ruecksicherung.h"
 
+#include "Arbeitsordner.h"
 #include "Archiv.h"
 #include "Benutzerrechte.h"
 #include "Bereichssperre.h"
@@ -338,9 +339,9 @@ bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& Si
     }
     bereichNachholen(d, ziel.Bereich);
     // A folder of its own, shared with no other operation.
-    VerzeichnisErstellen(TempDateiname(d, QString()));
-    QTemporaryDir t(TempDateiname(d, QStringLiteral("ruecksicherung-XXXXXX")));
-    if (!t.isValid()) {
+    const QString eigener = Arbeitsordner();
+    QTemporaryDir t(QDir(eigener).filePath(QStringLiteral("ruecksicherung-XXXXXX")));
+    if (eigener.isEmpty() || !t.isValid()) {
         FehlerStr = QStringLiteral("Fehler beim Erstellen des temporären Verzeichnisses.");
         return false;
     }

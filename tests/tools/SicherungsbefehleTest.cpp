@@ -8,8 +8,11 @@
 #include "Pfade.h"
 #include "TestInstallation.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -108,6 +111,54 @@ TEST_F(Sicherungsbefehle, HauptadministratorLaedtEinenBeschaedigtenBereichZuruec
     Datenbank db;
     db.oeffnen(daten, false);
     EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen")), 2);
+}
+
+// Under the common umask 022 nothing the commands create is readable for other users: files
+// 0660, folders 0770, as the window makes them.
+TEST_F(Sicherungsbefehle, ModiUnabhaengigVonDerUmask) {
+    const mode_t vorher = umask(022);
+    const QString datei = ablage.datei("neu/b.dasi");
+    EXPECT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", datei}), 0) << fehler.toStdString();
+    EXPECT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", datei}), 0)
+        << fehler.toStdString();
+    umask(vorher);
+    QStringList pfade{datei, QFileInfo(datei).path()};
+    QDirIterator it(inst.datenverzeichnis() + QStringLiteral("/daten"),
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pfade << it.next();
+    QDirIterator sicherungen(inst.datenverzeichnis() + QStringLiteral("/Sicherungen"),
+                             QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (sicherungen.hasNext())
+        pfade << sicherungen.next();
+    for (const QString& p : pfade) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
+        EXPECT_EQ(st.st_mode & 07, 0u) << p.toStdString();
+        if (S_ISDIR(st.st_mode))
+            EXPECT_EQ(st.st_mode & 0777, 0770u) << p.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+}
+
+// A restore killed between its two renames left the Bereich without its folder: the next command
+// completes the swap before anything else and says so.
+TEST_F(Sicherungsbefehle, UnterbrocheneRuecksicherungWirdZuerstAbgeschlossen) {
+    const QString b = BereichsVerzeichnis(inst.datenverzeichnis(), inst.bereich());
+    ASSERT_TRUE(QDir().rename(b, b + QStringLiteral("_NEU_TEMP")));
+    ablage.schreiben(QStringLiteral("plan"), "Test_NEU_TEMP -> Test\n");
+    ASSERT_TRUE(QFile::rename(ablage.datei("plan"), b + QStringLiteral(".ruecksicherung")));
+    ASSERT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", ablage.datei("b.dasi")}), 0)
+        << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Eine unterbrochene Rücksicherung wurde "
+                                               "abgeschlossen")))
+        << fehler.toStdString();
+    EXPECT_TRUE(QFileInfo(b).isDir());
+    EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral(".ruecksicherung")));
+    EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral("_NEU_TEMP")));
 }
 
 TEST_F(Sicherungsbefehle, MonatsabschlussStopptBeiEinerRueckfrage) {

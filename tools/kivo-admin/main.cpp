@@ -3,9 +3,13 @@
 #include "Befehle.h"
 #include "Datenbank.h"
 #include "Einrichtungsfehler.h"
+#include "Pfade.h"
+#include "Programmstart.h"
 #include "Rueckfragen.h"
+#include "Ruecksicherung.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <iostream>
 #include <string>
 
@@ -146,6 +150,12 @@ int ausfuehren(const QStringList& a) {
             continue;
         if (argumente.size() < b.mindestens || argumente.size() > b.hoechstens)
             return falscherAufruf(&b);
+        // Before a command touches an installation: what killed processes left there.
+        if (QLatin1String(b.argumente).startsWith(QLatin1String("VERZEICHNIS")) &&
+            QFileInfo(StammDateiname(argumente[0])).isFile()) {
+            DatenverzeichnisEinrichten(argumente[0]);
+            UnterbrocheneRuecksicherungenAbschliessen(argumente[0]);
+        }
         return b.ausfuehren(argumente);
     }
     return falscherAufruf(nullptr);
@@ -154,6 +164,7 @@ int ausfuehren(const QStringList& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProzessEinrichten();
     QCoreApplication app(argc, argv);
     // The core's messages go to standard error; nobody is there to answer a question.
     KonsolenRueckfragen fragen(QStringLiteral("kivo-admin: "));
