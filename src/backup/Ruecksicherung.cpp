@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Datensicherung.h"
+#include "Ordnersync.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Schnappschuss.h"
@@ -18,11 +19,6 @@
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QTemporaryDir>
-
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -96,21 +92,10 @@ void schritt(int n) {
         haken(n);
 }
 
-// A rename reaches the disk with the folder that lists it.
-void ordnerSichern(const QString& ordner) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(ordner).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-#endif
-}
-
 bool umbenennen(const QString& von, const QString& nach) {
     if (!QDir().rename(von, nach))
         return false;
-    ordnerSichern(elternOrdner(nach));
+    OrdnerSynchronisieren(elternOrdner(nach));
     return true;
 }
 
@@ -121,13 +106,13 @@ bool tauschplanSchreiben(const QString& x) {
     if (!DateiSchreiben(tauschplan(x),
                         [&](QIODevice& aus) { return aus.write(plan) == plan.size(); }))
         return false;
-    ordnerSichern(elternOrdner(x));
+    OrdnerSynchronisieren(elternOrdner(x));
     return true;
 }
 
 void tauschplanEntfernen(const QString& x) {
     QFile::remove(tauschplan(x));
-    ordnerSichern(elternOrdner(x));
+    OrdnerSynchronisieren(elternOrdner(x));
 }
 
 // The swap after its plan: the present folder moves aside, the restored one takes its name, the
