@@ -62,7 +62,7 @@ void GeheimnisseLeeren(Datenbank& kopie) {
 }
 
 tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
-                               const QDateTime& zeitpunkt) {
+                               const QDateTime& zeitpunkt, bool wieVorgefunden) {
     if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
         return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
     // In the process's own folder: two backups at once never share their snapshots, and what a
@@ -88,7 +88,9 @@ tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const Q
             // No database (an empty leftover, say): nobody has it open, it travels as it is.
             continue;
         } catch (const DatenbankFehler& f) {
-            return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
+            if (!wieVorgefunden)
+                return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
+            continue;
         }
         e.Datei = kopie;
     }

@@ -367,7 +367,7 @@ bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& Si
 
     // The present data first, so a wrong restore can be undone.
     const tArchivErgebnis gesichert =
-        BereichSichern(d, ziel.Bereich, ziel.Sicherheitskopie, Jetzt());
+        BereichSichern(d, ziel.Bereich, ziel.Sicherheitskopie, Jetzt(), true);
     if (!gesichert.ok()) {
         FehlerStr = QStringLiteral("Die Sicherheitskopie vor der Rücksicherung konnte nicht "
                                    "erstellt werden!\r") +

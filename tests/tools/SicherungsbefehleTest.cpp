@@ -89,9 +89,21 @@ TEST_F(Sicherungsbefehle, HauptadministratorLaedtEinenBeschaedigtenBereichZuruec
     const QString daten = DatenDateiname(inst.datenverzeichnis(), inst.bereich(), inst.mnr());
     const QByteArray muell(8192, '\x17');
     {
+        // A table the backup writes to is damaged: no snapshot can be taken of the file.
+        qint64 seite = 0;
+        {
+            Datenbank db;
+            db.oeffnen(daten, false);
+            seite = db.ganzzahlWert(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                   "name='OptionenKommunikation'"))
+                        .value_or(0);
+            db.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        ASSERT_GT(seite, 1);
         QFile f(daten);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(muell);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((seite - 1) * 4096);
+        f.write(QByteArray(4096, '\x17'));
     }
     const QString kaputt = ablage.schreiben(QStringLiteral("k/Test/1000/daten.mdb"), muell);
     const QString bereich = ablage.datei("k/Test/bereich.mdb");
