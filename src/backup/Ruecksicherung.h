@@ -10,9 +10,10 @@
 class TDataModule1;
 
 // Whether the archive's members make a backup that can be restored into the Bereich: a
-// bereich.mdb or archiv*.mdb in the Bereich's folder and, for a restore of the business only,
-// its daten.mdb in the business's folder, for the whole Bereich the daten.mdb of at least one
-// business (names compared in upper case). Every member must be a safe name.
+// bereich.mdb or archiv*.mdb in the Bereich's folder, and the daten.mdb of the business for a
+// restore of the business only, of at least one business for the whole Bereich (without one
+// nobody could log in afterwards). Names compare in upper case; every member must be a safe
+// name.
 bool SicherungPruefen(const QStringList& mitglieder, const QString& bereich, const QString& mnr,
                       bool komplett);
 
@@ -59,7 +60,8 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
 // Finishes the swaps of restores that were killed in the middle, in every Bereich of the data
 // directory that nobody works in: a swap whose plan was written is completed, anything before
 // that is removed, and a folder left under its old name by an older program takes its place
-// again. Each completed swap is told through the question seam. Every start runs it first.
+// again. Each swap completed or undone is told through the question seam. Every start of the
+// window and of kivo-admin runs it first.
 void UnterbrocheneRuecksicherungenAbschliessen(const QString& d);
 
 // The restore page's command for the chosen file: rights, the file, the release of a backup older
