@@ -192,27 +192,29 @@ QStringList tauschZiele(const QString& ordner) {
     return namen;
 }
 
-void melden(Nachlauf n, const QString& x) {
+// was: "des Betriebsbereichs B" or "des Betriebs M im Betriebsbereich B".
+void melden(Nachlauf n, const QString& was) {
     if (n == Nachlauf::Abgeschlossen)
-        Benutzer().information(
-            QStringLiteral("Eine unterbrochene Rücksicherung wurde abgeschlossen:\r%1\r\rEs gilt "
-                           "der Datenbestand der zurückgeladenen Datensicherung.")
-                .arg(QDir::toNativeSeparators(x)));
+        Benutzer().information(QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde "
+                                              "abgeschlossen.\rEs gilt der Datenbestand der "
+                                              "zurückgeladenen Datensicherung.")
+                                   .arg(was));
     else if (n == Nachlauf::Zurueckgenommen)
-        Benutzer().information(
-            QStringLiteral("Eine unterbrochene Rücksicherung wurde rückgängig gemacht:\r%1\r\rEs "
-                           "gilt der Datenbestand vor der Rücksicherung.")
-                .arg(QDir::toNativeSeparators(x)));
+        Benutzer().information(QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde "
+                                              "rückgängig gemacht.\rEs gilt der Datenbestand "
+                                              "vor der Rücksicherung.")
+                                   .arg(was));
 }
 
 // The Bereich first, since a complete restore swaps its folder; then its businesses. The caller
 // holds the Bereich alone.
 void bereichNachholen(const QString& d, const QString& bereich) {
     const QString b = BereichsVerzeichnis(d, bereich);
-    melden(tauschAbschliessen(b), b);
+    melden(tauschAbschliessen(b), QStringLiteral("des Betriebsbereichs \"%1\"").arg(bereich));
     for (const QString& mnr : tauschZiele(b)) {
         const QString x = BetriebsVerzeichnis(d, bereich, mnr);
-        melden(tauschAbschliessen(x), x);
+        melden(tauschAbschliessen(x),
+               QStringLiteral("des Betriebs %1 im Betriebsbereich \"%2\"").arg(mnr, bereich));
     }
 }
 

@@ -435,7 +435,17 @@ TEST_F(Sicherung, AbgebrochenerTauschWirdBeimNaechstenStartAbgeschlossen) {
                                        : BetriebsVerzeichnis(d(), inst.bereich(), inst.mnr());
             const int meldungen = int(fragen.texte().size());
             UnterbrocheneRuecksicherungenAbschliessen(d());
-            EXPECT_EQ(int(fragen.texte().size()) - meldungen, abbruch >= 1 && abbruch <= 3 ? 1 : 0);
+            const bool angekuendigt = abbruch >= 1 && abbruch <= 3;
+            EXPECT_EQ(int(fragen.texte().size()) - meldungen, angekuendigt ? 1 : 0);
+            if (angekuendigt)
+                EXPECT_EQ(
+                    fragen.letzterText(),
+                    QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde abgeschlossen.\r"
+                                   "Es gilt der Datenbestand der zurückgeladenen "
+                                   "Datensicherung.")
+                        .arg(komplett ? QStringLiteral("des Betriebsbereichs \"Test\"")
+                                      : QStringLiteral("des Betriebs 1000 im "
+                                                       "Betriebsbereich \"Test\"")));
             EXPECT_EQ(texte(), abbruch == 0 ? QStringList({"alt", "neu"}) : QStringList({"alt"}));
             for (const QString& rest : {QStringLiteral("_TEMP"), QStringLiteral("_NEU_TEMP"),
                                         QStringLiteral(".ruecksicherung")})

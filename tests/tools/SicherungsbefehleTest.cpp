@@ -165,8 +165,10 @@ TEST_F(Sicherungsbefehle, UnterbrocheneRuecksicherungWirdZuerstAbgeschlossen) {
     ASSERT_TRUE(QFile::rename(ablage.datei("plan"), b + QStringLiteral(".ruecksicherung")));
     ASSERT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", ablage.datei("b.dasi")}), 0)
         << fehler.toStdString();
-    EXPECT_TRUE(fehler.contains(QStringLiteral("Eine unterbrochene Rücksicherung wurde "
-                                               "abgeschlossen")))
+    EXPECT_TRUE(fehler.contains(
+        QStringLiteral("Eine unterbrochene Rücksicherung des Betriebsbereichs \"Test\" wurde "
+                       "abgeschlossen.\nEs gilt der Datenbestand der zurückgeladenen "
+                       "Datensicherung.")))
         << fehler.toStdString();
     EXPECT_TRUE(QFileInfo(b).isDir());
     EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral(".ruecksicherung")));
