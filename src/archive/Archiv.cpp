@@ -213,8 +213,26 @@ tArchivErgebnis zipFehler(zip_error_t* fehler) {
     return fehlschlag(art, leseFehlerText(art) + QStringLiteral(": ") + engineText(fehler));
 }
 
-bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint64& gelesen,
-                       qint64 gesamt, const QString& text, tArchivErgebnis& ergebnis) {
+tArchivErgebnis zuGross(const QString& name) {
+    return fehlschlag(ArchivFehler::ZuGross,
+                      QStringLiteral("Das Archiv ist beschädigt: der Eintrag %1 wäre entpackt zu "
+                                     "groß")
+                          .arg(name));
+}
+
+// Packed and unpacked size as the archive declares them; the reading below holds the member to
+// the unpacked one.
+bool innerhalbDerGrenzen(const zip_stat_t& st, const tEntpackGrenzen& g) {
+    const qint64 groesse = qint64(st.size);
+    const qint64 gepackt = qint64(st.comp_size);
+    if (groesse < 0 || gepackt < 0 || groesse > g.MitgliedHoechstens)
+        return false;
+    return groesse <= g.VerhaeltnisAb || groesse <= g.VerhaeltnisHoechstens * gepackt;
+}
+
+bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint64 erwartet,
+                       qint64& gelesen, qint64 gesamt, const QString& text,
+                       tArchivErgebnis& ergebnis) {
     zip_file_t* datei = zip_fopen_index(za, index, 0);
     if (!datei) {
         ergebnis = zipFehler(zip_get_error(za));
@@ -235,6 +253,11 @@ bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint6
             }
             if (n == 0)
                 return true;
+            erwartet -= n;
+            if (erwartet < 0) {
+                ergebnis = zuGross(QFileInfo(ziel).fileName());
+                return false;
+            }
             if (aus.write(puffer.constData(), n) != n) {
                 ergebnis = fehlschlag(laufwerkVoll(aus) ? ArchivFehler::LaufwerkVoll
                                                         : ArchivFehler::Schreiben,
@@ -402,13 +425,18 @@ bool ArchivMitgliedSicher(const QString& name) {
 
 tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis,
                                 const std::function<bool(const QString&)>& auswahl,
-                                const QString& fortschrittText) {
+                                const QString& fortschrittText, const tEntpackGrenzen& grenzen) {
     Geoeffnet g = oeffnen(datei);
     if (!g.za)
         return g.ergebnis;
     zip_t* za = g.za.get();
     const zip_int64_t anzahl = zip_get_num_entries(za, 0);
-    std::vector<std::pair<zip_uint64_t, QString>> mitglieder;
+    struct Mitglied {
+        zip_uint64_t index;
+        QString name;
+        qint64 groesse;
+    };
+    std::vector<Mitglied> mitglieder;
     qint64 gesamt = 0;
     for (zip_int64_t i = 0; i < anzahl; ++i) {
         const QString name = normiert(QString::fromUtf8(zip_get_name(za, zip_uint64_t(i), 0)));
@@ -419,15 +447,25 @@ tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis
         if (name.endsWith(u'/') || (auswahl && !auswahl(name)))
             continue;
         zip_stat_t st;
-        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) == 0 && (st.valid & ZIP_STAT_SIZE))
-            gesamt += qint64(st.size);
-        mitglieder.emplace_back(zip_uint64_t(i), name);
+        if (zip_stat_index(za, zip_uint64_t(i), 0, &st) != 0)
+            return zipFehler(zip_get_error(za));
+        if ((st.valid & (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE)) !=
+                (ZIP_STAT_SIZE | ZIP_STAT_COMP_SIZE) ||
+            !innerhalbDerGrenzen(st, grenzen))
+            return zuGross(name);
+        gesamt += qint64(st.size);
+        if (gesamt > grenzen.GesamtHoechstens)
+            return fehlschlag(ArchivFehler::ZuGross,
+                              QStringLiteral("Das Archiv ist beschädigt: sein Inhalt wäre "
+                                             "entpackt zu groß"));
+        mitglieder.push_back({zip_uint64_t(i), name, qint64(st.size)});
     }
     const QString basis = MitTrenner(QDir::cleanPath(verzeichnis));
     qint64 gelesen = 0;
     tArchivErgebnis ergebnis;
-    for (const auto& [index, name] : mitglieder)
-        if (!mitgliedSchreiben(za, index, basis + name, gelesen, gesamt, fortschrittText, ergebnis))
+    for (const Mitglied& m : mitglieder)
+        if (!mitgliedSchreiben(za, m.index, basis + m.name, m.groesse, gelesen, gesamt,
+                               fortschrittText, ergebnis))
             return ergebnis;
     return ergebnis;
 }

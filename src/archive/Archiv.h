@@ -24,6 +24,7 @@ enum class ArchivFehler {
     Beschaedigt,
     Passwort,
     UngueltigerName,
+    ZuGross,
 };
 
 struct tArchivErgebnis {
@@ -64,9 +65,22 @@ tArchivInhalt ArchivInhaltLesen(const QString& datei);
 // ".." part ("\" counts as a separator).
 bool ArchivMitgliedSicher(const QString& name);
 
+// What an extraction may write, against archives that unpack to far more than they hold. A
+// business of ten years keeps databases of about 1 GB that deflate to a fifth or a tenth.
+struct tEntpackGrenzen {
+    qint64 MitgliedHoechstens = qint64(8) << 30;
+    qint64 GesamtHoechstens = qint64(32) << 30;
+    // Above this size a member may unpack to at most VerhaeltnisHoechstens times its packed
+    // size; below it, any ratio is harmless.
+    qint64 VerhaeltnisAb = qint64(16) << 20;
+    qint64 VerhaeltnisHoechstens = 100;
+};
+
 // Extracts the members that auswahl accepts (all without it) below the folder, each file written
-// whole or not at all. A member with an unsafe name or a link refuses the archive before
-// anything is written.
+// whole or not at all. A member with an unsafe name or a link, or members beyond the limits,
+// refuse the archive before anything is written; a member that unpacks to more than it declares
+// stops the extraction.
 tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis,
                                 const std::function<bool(const QString&)>& auswahl = {},
-                                const QString& fortschrittText = {});
+                                const QString& fortschrittText = {},
+                                const tEntpackGrenzen& grenzen = {});

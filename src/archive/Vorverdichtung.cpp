@@ -1,5 +1,7 @@
 #include "Vorverdichtung.h"
 
+#include "Arbeitsordner.h"
+
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -109,7 +111,10 @@ VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdich
     QFile quelle(datei);
     if (!quelle.open(QIODevice::ReadOnly))
         return VorverdichtungsFehler::Lesen;
-    ergebnis.Strom.setFileTemplate(QDir::temp().filePath(QStringLiteral("kivo-packen-XXXXXX")));
+    const QString arbeit = Arbeitsordner();
+    if (arbeit.isEmpty())
+        return VorverdichtungsFehler::Schreiben;
+    ergebnis.Strom.setFileTemplate(QDir(arbeit).filePath(QStringLiteral("packen-XXXXXX")));
     if (!ergebnis.Strom.open())
         return VorverdichtungsFehler::Schreiben;
     const qint64 gesamt = quelle.size();

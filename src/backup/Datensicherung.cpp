@@ -1,6 +1,7 @@
 #include "Datensicherung.h"
 
 #include "Altarchiv.h"
+#include "Arbeitsordner.h"
 
 #include "Benutzerrechte.h"
 #include "DataModule.h"
@@ -61,13 +62,14 @@ void GeheimnisseLeeren(Datenbank& kopie) {
 }
 
 tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
-                               const QDateTime& zeitpunkt) {
+                               const QDateTime& zeitpunkt, bool wieVorgefunden) {
     if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
         return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
-    // A folder of its own: two backups at once never share their snapshots.
-    VerzeichnisErstellen(TempDateiname(d, QString()));
-    QTemporaryDir arbeit(TempDateiname(d, QStringLiteral("sicherung-XXXXXX")));
-    if (!arbeit.isValid())
+    // In the process's own folder: two backups at once never share their snapshots, and what a
+    // killed one leaves goes at the next start.
+    const QString eigener = Arbeitsordner();
+    QTemporaryDir arbeit(QDir(eigener).filePath(QStringLiteral("sicherung-XXXXXX")));
+    if (eigener.isEmpty() || !arbeit.isValid())
         return {ArchivFehler::Schreiben,
                 QStringLiteral("Das temporäre Verzeichnis kann nicht angelegt werden")};
     std::vector<tArchivEintrag> eintraege = mitglieder(d, bereich);
@@ -86,7 +88,9 @@ tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const Q
             // No database (an empty leftover, say): nobody has it open, it travels as it is.
             continue;
         } catch (const DatenbankFehler& f) {
-            return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
+            if (!wieVorgefunden)
+                return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
+            continue;
         }
         e.Datei = kopie;
     }

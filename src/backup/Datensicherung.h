@@ -14,9 +14,11 @@ class TDataModule1;
 // as copies of the live files, and without the secrets of the options. The archive's comment
 // holds the time of the backup, which no later copy of the file changes.
 
-// Writes the backup of the Bereich to the file, replacing it only when complete.
+// Writes the backup of the Bereich to the file, replacing it only when complete. A database that
+// cannot be copied fails the backup; wieVorgefunden takes it along as it lies instead, as the
+// safety copy before a restore must, since that restore may be what mends it.
 tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
-                               const QDateTime& zeitpunkt);
+                               const QDateTime& zeitpunkt, bool wieVorgefunden = false);
 
 // The members a backup of the Bereich holds, in the order written.
 QStringList SicherungsMitglieder(const QString& d, const QString& bereich);

@@ -1,15 +1,18 @@
 #include "Ruecksicherung.h"
 
+#include "Arbeitsordner.h"
 #include "Archiv.h"
 #include "Benutzerrechte.h"
 #include "Bereichssperre.h"
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Datensicherung.h"
+#include "Ordnersync.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Schnappschuss.h"
 #include "Sitzung.h"
+#include "Strukturaktualisierung.h"
 #include "Uhr.h"
 
 #include <QDir>
@@ -72,6 +75,204 @@ QString gespeicherterOrdner(const QStringList& mitglieder, const QString& teil) 
     return teil;
 }
 
+// The plan of a swap lies beside the folder it replaces: written whole before the first rename,
+// removed after the last. The next start finds it and completes the swap.
+const QString Planendung = QStringLiteral(".ruecksicherung");
+
+QString tauschplan(const QString& x) {
+    return x + Planendung;
+}
+
+QString elternOrdner(const QString& x) {
+    return QFileInfo(x).absolutePath();
+}
+
+void schritt(int n) {
+    if (const auto& haken = RuecksicherungsSchritt::aktuell())
+        haken(n);
+}
+
+bool umbenennen(const QString& von, const QString& nach) {
+    if (!QDir().rename(von, nach))
+        return false;
+    OrdnerSynchronisieren(elternOrdner(nach));
+    return true;
+}
+
+bool tauschplanSchreiben(const QString& x) {
+    const QByteArray plan = (QFileInfo(neuerOrdner(x)).fileName() + QStringLiteral(" -> ") +
+                             QFileInfo(x).fileName() + u'\n')
+                                .toUtf8();
+    if (!DateiSchreiben(tauschplan(x),
+                        [&](QIODevice& aus) { return aus.write(plan) == plan.size(); }))
+        return false;
+    OrdnerSynchronisieren(elternOrdner(x));
+    return true;
+}
+
+void tauschplanEntfernen(const QString& x) {
+    QFile::remove(tauschplan(x));
+    OrdnerSynchronisieren(elternOrdner(x));
+}
+
+// The swap after its plan: the present folder moves aside, the restored one takes its name, the
+// plan goes, then the previous folder. A kill between any two steps leaves what the next start
+// continues from.
+bool tauschen(const QString& x) {
+    const QString alt = alterOrdner(x);
+    const QString neu = neuerOrdner(x);
+    schritt(1);
+    if (QFileInfo::exists(x) && !umbenennen(x, alt)) {
+        tauschplanEntfernen(x);
+        entfernen(neu);
+        return false;
+    }
+    schritt(2);
+    if (!umbenennen(neu, x)) {
+        umbenennen(alt, x);
+        tauschplanEntfernen(x);
+        entfernen(neu);
+        return false;
+    }
+    schritt(3);
+    tauschplanEntfernen(x);
+    schritt(4);
+    entfernen(alt);
+    return true;
+}
+
+enum class Nachlauf { Nichts, Abgeschlossen, Zurueckgenommen };
+
+// What a killed restore left of the swap of x. With a plan the restored folder was complete:
+// the swap goes on from where it stopped. Without one the restored folder never counted; a
+// previous folder without x is one an older program moved aside and takes its place again.
+Nachlauf tauschAbschliessen(const QString& x) {
+    const QString alt = alterOrdner(x);
+    const QString neu = neuerOrdner(x);
+    if (QFileInfo::exists(tauschplan(x))) {
+        if (QFileInfo::exists(neu)) {
+            if (QFileInfo::exists(x) && (!entfernen(alt) || !umbenennen(x, alt)))
+                return Nachlauf::Nichts;
+            if (!umbenennen(neu, x))
+                return Nachlauf::Nichts;
+        }
+        if (!QFileInfo::exists(x))
+            return Nachlauf::Nichts;
+        tauschplanEntfernen(x);
+        entfernen(alt);
+        return Nachlauf::Abgeschlossen;
+    }
+    entfernen(neu);
+    if (!QFileInfo::exists(x) && QFileInfo::exists(alt)) {
+        umbenennen(alt, x);
+        return Nachlauf::Zurueckgenommen;
+    }
+    entfernen(alt);
+    return Nachlauf::Nichts;
+}
+
+// The folders below ordner that a swap may have left in any state: present folders, and the
+// names of plans and of moved-aside or restored folders whose own folder is missing.
+QStringList tauschZiele(const QString& ordner) {
+    QStringList namen;
+    for (const QFileInfo& e : QDir(ordner).entryInfoList(
+             QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name)) {
+        QString name = e.fileName();
+        if (e.isFile() && !name.endsWith(Planendung))
+            continue;
+        for (const QString& endung :
+             {Planendung, QStringLiteral("_NEU_TEMP"), QStringLiteral("_TEMP")})
+            if (name.endsWith(endung)) {
+                name.chop(endung.size());
+                break;
+            }
+        if (!name.isEmpty() && !name.startsWith(u'.') && !namen.contains(name))
+            namen << name;
+    }
+    return namen;
+}
+
+// was: "des Betriebsbereichs B" or "des Betriebs M im Betriebsbereich B".
+void melden(Nachlauf n, const QString& was) {
+    if (n == Nachlauf::Abgeschlossen)
+        Benutzer().information(QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde "
+                                              "abgeschlossen.\rEs gilt der Datenbestand der "
+                                              "zurückgeladenen Datensicherung.")
+                                   .arg(was));
+    else if (n == Nachlauf::Zurueckgenommen)
+        Benutzer().information(QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde "
+                                              "rückgängig gemacht.\rEs gilt der Datenbestand "
+                                              "vor der Rücksicherung.")
+                                   .arg(was));
+}
+
+// The Bereich first, since a complete restore swaps its folder; then its businesses. The caller
+// holds the Bereich alone.
+void bereichNachholen(const QString& d, const QString& bereich) {
+    const QString b = BereichsVerzeichnis(d, bereich);
+    melden(tauschAbschliessen(b), QStringLiteral("des Betriebsbereichs \"%1\"").arg(bereich));
+    for (const QString& mnr : tauschZiele(b)) {
+        const QString x = BetriebsVerzeichnis(d, bereich, mnr);
+        melden(tauschAbschliessen(x),
+               QStringLiteral("des Betriebs %1 im Betriebsbereich \"%2\"").arg(mnr, bereich));
+    }
+}
+
+// The kinds of database a backup brings, by file name, and the tables each of them holds since
+// its first structure.
+QStringList kerntabellen(const QString& datei) {
+    const QString name = QFileInfo(datei).fileName().toLower();
+    if (name == u"daten.mdb")
+        return {QStringLiteral("Firmendaten"), QStringLiteral("Erfassungen")};
+    if (name == u"bereich.mdb")
+        return {QStringLiteral("Benutzer")};
+    if (name.startsWith(u"archiv"))
+        return {QStringLiteral("Sachkonten")};
+    return {};
+}
+
+// The first database below the folder that the program could not work with, relative to it;
+// empty when all are sound. Files of no kind the program opens are left as they are.
+QString unbrauchbareDatenbank(const QString& ordner) {
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        const QStringList tabellen = kerntabellen(datei);
+        if (!IstDatenbankdatei(datei) || tabellen.isEmpty())
+            continue;
+        try {
+            Datenbank db;
+            db.oeffnen(datei, false);
+            Abfrage pruefung(db, QStringLiteral("PRAGMA integrity_check"));
+            bool ok = pruefung.naechste() && pruefung.text(0) == u"ok";
+            ok = ok && db.ganzzahlWert(QStringLiteral("PRAGMA user_version")).value_or(0) <=
+                           DatenbankStand;
+            for (const QString& t : tabellen)
+                ok = ok && db.tabelleVorhanden(t);
+            if (ok)
+                continue;
+        } catch (const DatenbankFehler&) {
+        }
+        return QDir(ordner).relativeFilePath(datei);
+    }
+    return {};
+}
+
+// After a failed restore the login's databases are opened again; when one of them cannot be,
+// all stay closed.
+void wiederOeffnen(TDataModule1& dm) {
+    const tSitzung& s = Sitzung();
+    const QString d = dm.datenverzeichnis();
+    try {
+        dm.ADOConnection_BereichVerbinden(BereichDateiname(d, s.Bereich), false);
+        dm.ADOConnection_DatenVerbinden(DatenDateiname(d, s.Bereich, s.MNr), false);
+        dm.ADOConnection_ArchivVerbinden(ArchivDateiname(d, s.Bereich, s.Firma.Kontenplan), false,
+                                         s.Firma.Kontenplan);
+    } catch (const DatenbankFehler&) {
+        dm.DatenbankenTrennen();
+    }
+}
+
 } // namespace
 
 bool SicherungPruefen(const QStringList& mitglieder, const QString& bereich, const QString& mnr,
@@ -80,6 +281,7 @@ bool SicherungPruefen(const QStringList& mitglieder, const QString& bereich, con
     const QString bm = (bereich + u'/' + mnr).toUpper();
     bool bereichsDatei = false;
     bool datenDatei = false;
+    bool einBetrieb = false;
     for (const QString& name : mitglieder) {
         if (!ArchivMitgliedSicher(name))
             return false;
@@ -92,8 +294,12 @@ bool SicherungPruefen(const QStringList& mitglieder, const QString& bereich, con
             bereichsDatei = true;
         if (ordner == bm && datei == u"DATEN.MDB")
             datenDatei = true;
+        if (datei == u"DATEN.MDB" && ordner.startsWith(b + u'/') &&
+            !ordner.mid(b.size() + 1).contains(u'/') &&
+            !VerzeichnisAusgeblendet(ordner.mid(b.size() + 1)))
+            einBetrieb = true;
     }
-    return bereichsDatei && (komplett || datenDatei);
+    return bereichsDatei && (komplett ? einBetrieb : datenDatei);
 }
 
 QString SicherheitskopieDateiname(const QString& d, const QString& bereich,
@@ -102,11 +308,9 @@ QString SicherheitskopieDateiname(const QString& d, const QString& bereich,
            QStringLiteral("AutoSicherung_VorRuecksicherung_") + bereich + QStringLiteral(".dasi");
 }
 
-bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
-                               bool KomplettRuecksicherung, QString& FehlerStr,
-                               QString* sicherheitskopie) {
-    const tSitzung& s = Sitzung();
-    const QString d = dm.datenverzeichnis();
+bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& SicherungsDatei,
+                             QString& FehlerStr, const std::function<void()>& freigeben) {
+    const QString& d = ziel.Datenverzeichnis;
     const QString titel = QStringLiteral("Die Rücksicherung wird vorbereitet");
     FehlerStr = QStringLiteral("< unbekannt >");
     Benutzer().fortschritt(0, 100, titel);
@@ -115,16 +319,16 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
     } ende;
 
     // Nobody else may have the Bereich open while its folder is swapped.
-    ExklusiverBereich sperre(d, s.Bereich);
+    ExklusiverBereich sperre(d, ziel.Bereich);
     if (!sperre.erhalten()) {
         FehlerStr = NochImZugriff;
         return false;
     }
-    UnterbrocheneRuecksicherungBereinigen(d, s.Bereich, s.MNr);
+    bereichNachholen(d, ziel.Bereich);
     // A folder of its own, shared with no other operation.
-    VerzeichnisErstellen(TempDateiname(d, QString()));
-    QTemporaryDir t(TempDateiname(d, QStringLiteral("ruecksicherung-XXXXXX")));
-    if (!t.isValid()) {
+    const QString eigener = Arbeitsordner();
+    QTemporaryDir t(QDir(eigener).filePath(QStringLiteral("ruecksicherung-XXXXXX")));
+    if (eigener.isEmpty() || !t.isValid()) {
         FehlerStr = QStringLiteral("Fehler beim Erstellen des temporären Verzeichnisses.");
         return false;
     }
@@ -133,12 +337,12 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
         FehlerStr = beschaedigt(6);
         return false;
     }
-    if (!SicherungPruefen(inhalt.Namen, s.Bereich, s.MNr, KomplettRuecksicherung)) {
+    if (!SicherungPruefen(inhalt.Namen, ziel.Bereich, ziel.MNr, ziel.Komplett)) {
         FehlerStr = Ungueltig;
         return false;
     }
     const QString teil = gespeicherterOrdner(
-        inhalt.Namen, KomplettRuecksicherung ? s.Bereich : s.Bereich + u'/' + s.MNr);
+        inhalt.Namen, ziel.Komplett ? ziel.Bereich : ziel.Bereich + u'/' + ziel.MNr);
     const QString praefix = teil.toUpper() + u'/';
     // A journal that came with the archive would be replayed into the restored file.
     const tArchivErgebnis entpackt = ArchivEntpacken(
@@ -156,29 +360,32 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
         FehlerStr = QStringLiteral("Entpacktes Verzeichnis nicht vorhanden!");
         return false;
     }
+    if (const QString kaputt = unbrauchbareDatenbank(quelle); !kaputt.isEmpty()) {
+        FehlerStr = beschaedigt(7) + u'\r' +
+                    QStringLiteral("Die Datenbank %1 ist unbrauchbar.")
+                        .arg(QDir::toNativeSeparators(teil + u'/' + kaputt));
+        return false;
+    }
 
     // The present data first, so a wrong restore can be undone.
-    const QString kopie = SicherheitskopieDateiname(d, s.Bereich, s.Optionen.DaSiVerzeichnisAuto);
-    const tArchivErgebnis gesichert = BereichSichern(d, s.Bereich, kopie, Jetzt());
+    const tArchivErgebnis gesichert =
+        BereichSichern(d, ziel.Bereich, ziel.Sicherheitskopie, Jetzt(), true);
     if (!gesichert.ok()) {
         FehlerStr = QStringLiteral("Die Sicherheitskopie vor der Rücksicherung konnte nicht "
                                    "erstellt werden!\r") +
                     gesichert.Text;
         return false;
     }
-    if (sicherheitskopie)
-        *sicherheitskopie = kopie;
 
-    dm.DatenbankenTrennen();
+    if (freigeben)
+        freigeben();
     // The restored folder is complete beside the present one before the two change places, so
-    // a failed copy leaves the present folder untouched and a program killed in between leaves
-    // one of the two whole.
-    const QString x = KomplettRuecksicherung ? BereichsVerzeichnis(d, s.Bereich)
-                                             : BetriebsVerzeichnis(d, s.Bereich, s.MNr);
+    // a failed copy leaves the present folder untouched.
+    const QString x = ziel.Komplett ? BereichsVerzeichnis(d, ziel.Bereich)
+                                    : BetriebsVerzeichnis(d, ziel.Bereich, ziel.MNr);
     const QString neu = neuerOrdner(x);
-    const QString alt = alterOrdner(x);
     const QString kopierfehler =
-        KomplettRuecksicherung
+        ziel.Komplett
             ? QStringLiteral("Das Betriebsbereichsverzeichnis konnte nicht zurückgeladen werden!")
             : QStringLiteral("Das Betriebsverzeichnis konnte nicht zurückgeladen werden!");
     if (!entfernen(neu) || !verzeichnisKopieren(quelle, neu)) {
@@ -186,32 +393,55 @@ bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
         FehlerStr = kopierfehler;
         return false;
     }
-    if (!entfernen(alt) || (QFileInfo::exists(x) && !QDir().rename(x, alt))) {
+    if (!entfernen(alterOrdner(x))) {
         entfernen(neu);
         FehlerStr = NochImZugriff;
         return false;
     }
-    if (!QDir().rename(neu, x)) {
-        QDir().rename(alt, x);
+    // From the plan on the swap is decided: the next start completes it after a kill.
+    schritt(0);
+    if (!tauschplanSchreiben(x)) {
         entfernen(neu);
         FehlerStr = kopierfehler;
         return false;
     }
-    entfernen(alt);
+    if (!tauschen(x)) {
+        // Only a rename the system refused gets here; the previous folder is back in place.
+        FehlerStr = NochImZugriff;
+        return false;
+    }
     FehlerStr.clear();
     return true;
 }
 
-void UnterbrocheneRuecksicherungBereinigen(const QString& d, const QString& bereich,
-                                           const QString& mnr) {
-    for (const QString& x :
-         {BereichsVerzeichnis(d, bereich), BetriebsVerzeichnis(d, bereich, mnr)}) {
-        const QString alt = alterOrdner(x);
-        if (!QFileInfo::exists(x) && QFileInfo::exists(alt))
-            QDir().rename(alt, x);
-        else
-            entfernen(alt);
-        entfernen(neuerOrdner(x));
+bool DatenicherungZurueckLaden(TDataModule1& dm, const QString& SicherungsDatei,
+                               bool KomplettRuecksicherung, QString& FehlerStr,
+                               QString* sicherheitskopie) {
+    const tSitzung& s = Sitzung();
+    const tRuecksicherungsZiel ziel{dm.datenverzeichnis(), s.Bereich, s.MNr, KomplettRuecksicherung,
+                                    SicherheitskopieDateiname(dm.datenverzeichnis(), s.Bereich,
+                                                              s.Optionen.DaSiVerzeichnisAuto)};
+    bool getrennt = false;
+    const bool ok = SicherungZurueckspielen(ziel, SicherungsDatei, FehlerStr, [&] {
+        dm.DatenbankenTrennen();
+        getrennt = true;
+    });
+    if (getrennt && sicherheitskopie)
+        *sicherheitskopie = ziel.Sicherheitskopie;
+    if (ok)
+        dm.DatenbankenTrennen();
+    else if (getrennt)
+        wiederOeffnen(dm);
+    return ok;
+}
+
+void UnterbrocheneRuecksicherungenAbschliessen(const QString& d) {
+    const QString daten = QFileInfo(BereichsVerzeichnis(d, QStringLiteral("x"))).absolutePath();
+    for (const QString& bereich : tauschZiele(daten)) {
+        // A Bereich in use has no swap to finish: its restore is still running or done.
+        ExklusiverBereich sperre(d, bereich);
+        if (sperre.erhalten())
+            bereichNachholen(d, bereich);
     }
 }
 
@@ -245,6 +475,12 @@ bool RuecksicherungStarten(TDataModule1& dm, const QString& datei, bool komplett
         return false;
     QString fehlerStr;
     if (!DatenicherungZurueckLaden(dm, datei, komplett, fehlerStr)) {
+        if (!dm.ADOConnection_Daten.offen()) {
+            Benutzer().fehler(QStringLiteral(
+                "Es ist ein Fehler beim Rücksichern der Datensicherung aufgetreten!\rDas Programm "
+                "muss beendet werden. Wenden Sie sich bitte an die KIVO-Hotline."));
+            return true;
+        }
         Benutzer().fehler(
             QStringLiteral("Es ist ein Fehler beim Rückladen der Datensicherung aufgetreten!\r\r") +
             fehlerStr);

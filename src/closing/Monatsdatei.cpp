@@ -1,5 +1,6 @@
 #include "Monatsdatei.h"
 
+#include "Arbeitsordner.h"
 #include "Archiv.h"
 #include "Belegmaske.h"
 #include "Dateien.h"
@@ -182,9 +183,11 @@ bool MonatsdateiErstellen(const QString& datenDatei, const QString& archivDatei,
     if (!VerzeichnisErstellen(ordner))
         return scheitern(QStringLiteral("Das Verzeichnis %1 kann nicht angelegt werden.")
                              .arg(QDir::toNativeSeparators(ordner)));
-    // Two workstations exporting at once each work in their own folder.
-    QTemporaryDir arbeit(MitTrenner(ordner) + QStringLiteral(".monatsdatei-XXXXXX"));
-    if (!arbeit.isValid())
+    // In the process's own folder, not beside the file: what a killed export leaves goes at the
+    // next start and never travels in a backup of the business.
+    const QString eigener = Arbeitsordner();
+    QTemporaryDir arbeit(QDir(eigener).filePath(QStringLiteral("monatsdatei-XXXXXX")));
+    if (eigener.isEmpty() || !arbeit.isValid())
         return scheitern(QStringLiteral("Das Arbeitsverzeichnis kann nicht angelegt werden."));
     const QString w = arbeit.filePath(QString::fromUtf16(MonatsdateiMitglied));
     try {

@@ -9,9 +9,9 @@
 #include "Optionen.h"
 #include "Programmversion.h"
 #include "Rueckfragen.h"
+#include "SicherungsEinstellungen.h"
 #include "Sitzung.h"
 #include "TformOptionen.h"
-#include "TfrmDatensicherung.h"
 #include "Uhr.h"
 #include "Updatetransaktionen.h"
 

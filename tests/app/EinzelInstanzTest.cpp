@@ -1,10 +1,12 @@
 #include "EinzelInstanz.h"
+#include "Arbeitsordner.h"
 #include "DataModule.h"
 #include "FakeRueckfragen.h"
 #include "Programmstart.h"
 #include "Sitzung.h"
 #include "TestVerzeichnis.h"
 
+#include <QFileInfo>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -110,6 +112,30 @@ TEST(Programmstart, LiestDieSchalterDesDatenverzeichnisses) {
               0);
     EXPECT_EQ(Sitzung().Datenverzeichnis, dir.pfad() + u'/');
     EXPECT_TRUE(Sitzung().Optionen.Online);
+}
+
+// Before the login the start clears what killed processes left in the data directory's TEMP and
+// lets the subsystems finish their interrupted work.
+TEST(Programmstart, RaeumtVorDerAnmeldungAuf) {
+    TestVerzeichnis dir;
+    dir.schreiben(QStringLiteral("TEMP/kivo-arbeit-tot/schnappschuss"), "alt");
+    dir.schreiben(QStringLiteral("TEMP/sicherung-abc123/1"), "alt");
+    FakeRueckfragen fragen;
+    EinzelInstanz instanz(dir.pfad());
+    QString nachgeholt;
+    EXPECT_EQ(ProgrammStarten(
+                  dir.datei(QStringLiteral("kivo")), instanz,
+                  [&](TDataModule1&) {
+                      EXPECT_FALSE(nachgeholt.isEmpty());
+                      return false;
+                  },
+                  keinFenster, [&](const QString& d) { nachgeholt = d; }),
+              0);
+    EXPECT_EQ(nachgeholt, dir.pfad() + u'/');
+    EXPECT_FALSE(QFileInfo::exists(dir.datei(QStringLiteral("TEMP/kivo-arbeit-tot"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.datei(QStringLiteral("TEMP/sicherung-abc123"))));
+    EXPECT_TRUE(Arbeitsordner().startsWith(dir.datei(QStringLiteral("TEMP/"))));
+    ArbeitsordnerBasisSetzen({});
 }
 
 TEST(Programmstart, NachDerAnmeldungLaeuftDasHauptfensterBisZumEnde) {

@@ -189,6 +189,43 @@ TEST_F(Archiv, FeindlicheMitgliederWerdenAbgewiesenUndNichtsWirdGeschrieben) {
     EXPECT_FALSE(QFile::exists(dir.datei("boese.txt")));
 }
 
+// Archives that unpack to far more than they hold are refused before anything is written: a
+// member of zeros above the ratio with the program's limits, and members above smaller limits.
+TEST_F(Archiv, EntpackenHaeltSichAnDieGrenzen) {
+    const QString nullen = dir.schreiben("q/nullen", QByteArray(64 << 20, '\0'));
+    const QString zweitausend = dir.schreiben("q/zufall", zufall(2000));
+    const QString wenigeNullen = dir.schreiben("q/wenige", QByteArray(2000, '\0'));
+    const struct {
+        std::vector<tArchivEintrag> mitglieder;
+        tEntpackGrenzen grenzen;
+    } faelle[] = {
+        {{{QStringLiteral("B/gut"), zweitausend}, {QStringLiteral("B/1000/daten.mdb"), nullen}},
+         {}},
+        {{{QStringLiteral("B/gross"), zweitausend}}, {.MitgliedHoechstens = 1999}},
+        {{{QStringLiteral("B/a"), zweitausend}, {QStringLiteral("B/b"), zweitausend}},
+         {.GesamtHoechstens = 3999}},
+        {{{QStringLiteral("B/a"), wenigeNullen}},
+         {.VerhaeltnisAb = 1000, .VerhaeltnisHoechstens = 10}},
+    };
+    int n = 0;
+    for (const auto& f : faelle) {
+        const QString datei = dir.datei(QStringLiteral("g%1.dasi").arg(++n));
+        ASSERT_TRUE(ArchivErstellen(datei, f.mitglieder, {}).ok());
+        const QString ziel = dir.datei(QStringLiteral("ziel%1").arg(n));
+        const tArchivErgebnis e = ArchivEntpacken(datei, ziel, {}, {}, f.grenzen);
+        EXPECT_EQ(e.Fehler, ArchivFehler::ZuGross) << n;
+        EXPECT_TRUE(dateienUnter(ziel).isEmpty()) << n;
+    }
+    const QString datei = dir.datei("genau.dasi");
+    ASSERT_TRUE(
+        ArchivErstellen(
+            datei, {{QStringLiteral("B/a"), zweitausend}, {QStringLiteral("B/b"), zweitausend}}, {})
+            .ok());
+    EXPECT_TRUE(ArchivEntpacken(datei, dir.datei("genau"), {}, {},
+                                {.MitgliedHoechstens = 2000, .GesamtHoechstens = 4000})
+                    .ok());
+}
+
 TEST_F(Archiv, FalschesPasswortUndBeschaedigteArchive) {
     const QString fremd = dir.datei("fremd.zip");
     fremdesArchiv(fremd, {{"B/x.txt", false}}, "anderes");

@@ -21,6 +21,7 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QThread>
+#include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -81,8 +82,9 @@ TEST(Sicherungspruefung, BereichsdateienUndBetriebsdaten) {
     } faelle[] = {
         {{"Test/bereich.mdb", "Test/archiv_77.mdb", "Test/1000/daten.mdb"}, true, true},
         {{"TEST/BEREICH.MDB", "test\\1000\\DATEN.mdb"}, true, true},
-        // Taken before the business existed: only the whole Bereich can come back.
-        {{"Test/bereich.mdb", "Test/archiv_77.mdb"}, true, false},
+        // Without a business nobody could log in afterwards.
+        {{"Test/bereich.mdb", "Test/archiv_77.mdb"}, false, false},
+        {{"Test/bereich.mdb", "Test/_TEMP/daten.mdb", "Test/1000/x/daten.mdb"}, false, false},
         // Another business of the same Bereich.
         {{"Test/bereich.mdb", "Test/2000/daten.mdb"}, true, false},
         {{"Anders/bereich.mdb", "Anders/1000/daten.mdb"}, false, false},
@@ -248,6 +250,10 @@ TEST_F(Sicherung, ScheiternderKopiervorgangStelltDenAltenStandWiederHer) {
                                    : QStringLiteral("Das Betriebsverzeichnis konnte nicht "
                                                     "zurückgeladen werden!"));
         EXPECT_EQ(texte(), QStringList({"danach"}));
+        // The pages go on working with the previous data.
+        EXPECT_TRUE(daten().offen());
+        EXPECT_TRUE(dm.ADOConnection_Archiv.offen());
+        EXPECT_TRUE(dm.ADOConnection_Bereich.offen());
         EXPECT_FALSE(
             QFileInfo::exists(BereichsVerzeichnis(d(), inst.bereich()) + QStringLiteral("_TEMP")));
         EXPECT_FALSE(QFileInfo::exists(BetriebsVerzeichnis(d(), inst.bereich(), inst.mnr()) +
@@ -300,6 +306,178 @@ TEST_F(Sicherung, UngueltigeUndBeschaedigteSicherungenAendernNichts) {
     }
     EXPECT_FALSE(QFileInfo::exists(d() + QStringLiteral("/boese")));
     EXPECT_FALSE(QFileInfo::exists(d() + QStringLiteral("/Sicherungen")));
+}
+
+// A copy of the backup with its content changed: extracted, changed, packed again.
+QString umgepackt(const QString& datei, const QString& ziel,
+                  const std::function<void(const QString&)>& aendern) {
+    QTemporaryDir aus;
+    EXPECT_TRUE(ArchivEntpacken(datei, aus.path()).ok());
+    aendern(aus.path());
+    std::vector<tArchivEintrag> eintraege;
+    QDirIterator it(aus.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString f = it.next();
+        eintraege.push_back({QDir(aus.path()).relativeFilePath(f), f});
+    }
+    EXPECT_TRUE(ArchivErstellen(ziel, eintraege, {}).ok());
+    return ziel;
+}
+
+void inDatenbank(const QString& datei, const QString& sql) {
+    Datenbank db;
+    db.oeffnen(datei, false);
+    db.skript(sql);
+}
+
+// Backups that would leave a Bereich nobody can work in are refused before anything changes:
+// damaged or foreign databases, no business, an archive that unpacks to far more than it holds.
+TEST_F(Sicherung, FeindlicheSicherungenWerdenAbgewiesenUndNichtsAendertSich) {
+    const QString echt = sichern();
+    erfassung(QStringLiteral("bleibt"));
+    const QString beschaedigt =
+        QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #7).\r"
+                       "Die Datenbank %1 ist unbrauchbar.");
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> aendern;
+        QString fehler;
+        // A restore of the business takes nothing of the Bereich's own files.
+        bool nurKomplett = false;
+    } faelle[] = {
+        {"zufall",
+         [](const QString& t) {
+             QFile f(t + QStringLiteral("/Test/1000/daten.mdb"));
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+             for (int i = 0; i < 64; ++i) {
+                 QByteArray b(1024, Qt::Uninitialized);
+                 for (char& c : b)
+                     c = char(QRandomGenerator::global()->bounded(256));
+                 f.write(b);
+             }
+         },
+         beschaedigt.arg(QStringLiteral("Test/1000/daten.mdb"))},
+        {"seite",
+         [](const QString& t) {
+             QFile f(t + QStringLiteral("/Test/bereich.mdb"));
+             ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+             f.seek(f.size() / 2);
+             f.write(QByteArray(4096, '\x5a'));
+         },
+         beschaedigt.arg(QStringLiteral("Test/bereich.mdb")), true},
+        {"fremd",
+         [](const QString& t) {
+             inDatenbank(t + QStringLiteral("/Test/1000/daten.mdb"),
+                         QStringLiteral("DROP TABLE Erfassungen"));
+         },
+         beschaedigt.arg(QStringLiteral("Test/1000/daten.mdb"))},
+        {"neuer",
+         [](const QString& t) {
+             inDatenbank(t + QStringLiteral("/Test/archiv_77.mdb"),
+                         QStringLiteral("PRAGMA user_version=99"));
+         },
+         beschaedigt.arg(QStringLiteral("Test/archiv_77.mdb")), true},
+        {"ohne-betrieb",
+         [](const QString& t) { QDir(t + QStringLiteral("/Test/1000")).removeRecursively(); },
+         QStringLiteral("Ungültige Sicherungdatei.")},
+        {"bombe",
+         [](const QString& t) {
+             QFile f(t + QStringLiteral("/Test/1000/import/bombe.sta"));
+             ASSERT_TRUE(QDir().mkpath(QFileInfo(f).path()) && f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(64 << 20, '\0'));
+         },
+         QStringLiteral("Sicherungsdatei wahrscheinlich beschädigt (Fehlercode: #8).")},
+    };
+    for (const auto& f : faelle) {
+        const QString datei = umgepackt(
+            echt, ablage.datei(QString::fromUtf8(f.name) + QStringLiteral(".dasi")), f.aendern);
+        for (const bool komplett : {true, false}) {
+            if (!komplett && f.nurKomplett)
+                continue;
+            SCOPED_TRACE(std::string(f.name) + (komplett ? " komplett" : " betrieb"));
+            QString fehler;
+            EXPECT_FALSE(zuruecksichern(datei, komplett, fehler));
+            EXPECT_EQ(fehler, f.fehler);
+            EXPECT_TRUE(daten().offen());
+            EXPECT_EQ(texte(), QStringList({"bleibt"}));
+            EXPECT_FALSE(QFileInfo::exists(d() + QStringLiteral("/Sicherungen")));
+        }
+    }
+}
+
+// A restore killed at each step of its swap: the next start finds the Bereich as before or as in
+// the backup, never a mix and never without its folder, and says when it completed a swap.
+TEST_F(Sicherung, AbgebrochenerTauschWirdBeimNaechstenStartAbgeschlossen) {
+    erfassung(QStringLiteral("alt"));
+    const QString datei = sichern();
+    erfassung(QStringLiteral("neu"));
+    const QString vorher = sichern(QStringLiteral("vorher.dasi"));
+    dm.DatenbankenTrennen();
+    BereichFreigeben();
+    for (const bool komplett : {true, false})
+        for (int abbruch = 0; abbruch <= 5; ++abbruch) {
+            SCOPED_TRACE(std::to_string(abbruch) + (komplett ? " komplett" : " betrieb"));
+            const tRuecksicherungsZiel ziel{d(), inst.bereich(), inst.mnr(), komplett,
+                                            ablage.datei("kopie.dasi")};
+            const pid_t kind = fork();
+            if (kind == 0) {
+                RuecksicherungsSchritt::Anmeldung haken([abbruch](int n) {
+                    if (n == abbruch)
+                        raise(SIGKILL);
+                });
+                QString fehler;
+                _exit(SicherungZurueckspielen(ziel, datei, fehler, {}) ? 0 : 1);
+            }
+            int status = 0;
+            waitpid(kind, &status, 0);
+            EXPECT_EQ(abbruch == 5, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            const QString x = komplett ? BereichsVerzeichnis(d(), inst.bereich())
+                                       : BetriebsVerzeichnis(d(), inst.bereich(), inst.mnr());
+            const int meldungen = int(fragen.texte().size());
+            UnterbrocheneRuecksicherungenAbschliessen(d());
+            const bool angekuendigt = abbruch >= 1 && abbruch <= 3;
+            EXPECT_EQ(int(fragen.texte().size()) - meldungen, angekuendigt ? 1 : 0);
+            if (angekuendigt)
+                EXPECT_EQ(
+                    fragen.letzterText(),
+                    QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde abgeschlossen.\r"
+                                   "Es gilt der Datenbestand der zurückgeladenen "
+                                   "Datensicherung.")
+                        .arg(komplett ? QStringLiteral("des Betriebsbereichs \"Test\"")
+                                      : QStringLiteral("des Betriebs 1000 im "
+                                                       "Betriebsbereich \"Test\"")));
+            EXPECT_EQ(texte(), abbruch == 0 ? QStringList({"alt", "neu"}) : QStringList({"alt"}));
+            for (const QString& rest : {QStringLiteral("_TEMP"), QStringLiteral("_NEU_TEMP"),
+                                        QStringLiteral(".ruecksicherung")})
+                EXPECT_FALSE(QFileInfo::exists(x + rest)) << rest.toStdString();
+            {
+                Datenbank db;
+                db.oeffnen(DatenDateiname(d(), inst.bereich(), inst.mnr()), false);
+                Abfrage pruefung(db, QStringLiteral("PRAGMA integrity_check"));
+                ASSERT_TRUE(pruefung.naechste());
+                EXPECT_EQ(pruefung.text(0), QStringLiteral("ok"));
+            }
+            QString fehler;
+            ASSERT_TRUE(SicherungZurueckspielen(ziel, vorher, fehler, {})) << fehler.toStdString();
+        }
+}
+
+// A failed restore whose previous databases cannot be opened again ends the program with the
+// hotline's message instead of leaving every page without its database.
+TEST_F(Sicherung, UnbrauchbarerAlterStandBeendetDasProgramm) {
+    const QString datei = sichern();
+    // The copy fails, and the business's file has been emptied in the meantime.
+    RuecksicherungsKopie::Anmeldung kaputt([this](const QString&, const QString&) {
+        QFile(DatenDateiname(d(), inst.bereich(), inst.mnr())).resize(0);
+        return false;
+    });
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_TRUE(RuecksicherungStarten(dm, datei, false));
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Es ist ein Fehler beim Rücksichern der Datensicherung aufgetreten!\r"
+                             "Das Programm muss beendet werden. Wenden Sie sich bitte an die "
+                             "KIVO-Hotline."));
+    EXPECT_FALSE(daten().offen());
 }
 
 TEST_F(Sicherung, UeberschreibenNurNachFrageUndVermerkJeDatei) {
@@ -468,7 +646,7 @@ TEST_F(Sicherung, AbgeschosseneSicherungUndRuecksicherungLassenBrauchbareDaten) 
         p.kill();
         p.waitForFinished();
         SCOPED_TRACE(befehl.toStdString() + " " + std::to_string(i));
-        UnterbrocheneRuecksicherungBereinigen(d(), inst.bereich(), inst.mnr());
+        UnterbrocheneRuecksicherungenAbschliessen(d());
         const QStringList t = texte();
         EXPECT_TRUE(t == QStringList({"alt"}) || t == QStringList({"alt", "neu"}))
             << t.join(u',').toStdString();

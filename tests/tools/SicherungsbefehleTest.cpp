@@ -1,13 +1,18 @@
+#include "Archiv.h"
 #include "Bereichssperre.h"
 #include "DataModule.h"
 #include "Dateisperre.h"
+#include "Datenbank.h"
 #include "FakeRueckfragen.h"
 #include "KivoAdminAufruf.h"
 #include "Pfade.h"
 #include "TestInstallation.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <sys/stat.h>
 
 namespace {
 
@@ -74,6 +79,100 @@ TEST_F(Sicherungsbefehle, SicherungUndRuecksicherungDesBereichs) {
                        QStringLiteral("Admin"), datei},
                       "falsch\n"),
               1);
+}
+
+// A Bereich whose business can no longer be entered is restored by its main administrator; a
+// backup of random bytes is refused and changes nothing.
+TEST_F(Sicherungsbefehle, HauptadministratorLaedtEinenBeschaedigtenBereichZurueck) {
+    const QString datei = ablage.datei("b.dasi");
+    ASSERT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", datei}), 0) << fehler.toStdString();
+    const QString daten = DatenDateiname(inst.datenverzeichnis(), inst.bereich(), inst.mnr());
+    const QByteArray muell(8192, '\x17');
+    {
+        // A table the backup writes to is damaged: no snapshot can be taken of the file.
+        qint64 seite = 0;
+        {
+            Datenbank db;
+            db.oeffnen(daten, false);
+            seite = db.ganzzahlWert(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE "
+                                                   "name='OptionenKommunikation'"))
+                        .value_or(0);
+            db.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+        }
+        ASSERT_GT(seite, 1);
+        QFile f(daten);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        f.seek((seite - 1) * 4096);
+        f.write(QByteArray(4096, '\x17'));
+    }
+    const QString kaputt = ablage.schreiben(QStringLiteral("k/Test/1000/daten.mdb"), muell);
+    const QString bereich = ablage.datei("k/Test/bereich.mdb");
+    ASSERT_TRUE(QFile::copy(BereichDateiname(inst.datenverzeichnis(), inst.bereich()), bereich));
+    ASSERT_TRUE(ArchivErstellen(ablage.datei("k.dasi"),
+                                {{QStringLiteral("Test/bereich.mdb"), bereich},
+                                 {QStringLiteral("Test/1000/daten.mdb"), kaputt}},
+                                {})
+                    .ok());
+    EXPECT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", ablage.datei("k.dasi")}), 1);
+    EXPECT_TRUE(
+        fehler.contains(QStringLiteral("Die Datenbank Test/1000/daten.mdb ist unbrauchbar.")))
+        << fehler.toStdString();
+
+    ASSERT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", datei}), 0)
+        << fehler.toStdString();
+    Datenbank db;
+    db.oeffnen(daten, false);
+    EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen")), 2);
+}
+
+// Under the common umask 022 nothing the commands create is readable for other users: files
+// 0660, folders 0770, as the window makes them.
+TEST_F(Sicherungsbefehle, ModiUnabhaengigVonDerUmask) {
+    const mode_t vorher = umask(022);
+    const QString datei = ablage.datei("neu/b.dasi");
+    EXPECT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", datei}), 0) << fehler.toStdString();
+    EXPECT_EQ(befehl(QStringLiteral("ruecksicherung"), {"Admin", datei}), 0)
+        << fehler.toStdString();
+    umask(vorher);
+    QStringList pfade{datei, QFileInfo(datei).path()};
+    QDirIterator it(inst.datenverzeichnis() + QStringLiteral("/daten"),
+                    QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        pfade << it.next();
+    QDirIterator sicherungen(inst.datenverzeichnis() + QStringLiteral("/Sicherungen"),
+                             QDir::AllEntries | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (sicherungen.hasNext())
+        pfade << sicherungen.next();
+    for (const QString& p : pfade) {
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
+        EXPECT_EQ(st.st_mode & 07, 0u) << p.toStdString();
+        if (S_ISDIR(st.st_mode))
+            EXPECT_EQ(st.st_mode & 0777, 0770u) << p.toStdString();
+    }
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0660u);
+}
+
+// A restore killed between its two renames left the Bereich without its folder: the next command
+// completes the swap before anything else and says so.
+TEST_F(Sicherungsbefehle, UnterbrocheneRuecksicherungWirdZuerstAbgeschlossen) {
+    const QString b = BereichsVerzeichnis(inst.datenverzeichnis(), inst.bereich());
+    ASSERT_TRUE(QDir().rename(b, b + QStringLiteral("_NEU_TEMP")));
+    ablage.schreiben(QStringLiteral("plan"), "Test_NEU_TEMP -> Test\n");
+    ASSERT_TRUE(QFile::rename(ablage.datei("plan"), b + QStringLiteral(".ruecksicherung")));
+    ASSERT_EQ(befehl(QStringLiteral("sicherung"), {"Admin", ablage.datei("b.dasi")}), 0)
+        << fehler.toStdString();
+    EXPECT_TRUE(fehler.contains(
+        QStringLiteral("Eine unterbrochene Rücksicherung des Betriebsbereichs \"Test\" wurde "
+                       "abgeschlossen.\nEs gilt der Datenbestand der zurückgeladenen "
+                       "Datensicherung.")))
+        << fehler.toStdString();
+    EXPECT_TRUE(QFileInfo(b).isDir());
+    EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral(".ruecksicherung")));
+    EXPECT_FALSE(QFileInfo::exists(b + QStringLiteral("_NEU_TEMP")));
 }
 
 TEST_F(Sicherungsbefehle, MonatsabschlussStopptBeiEinerRueckfrage) {

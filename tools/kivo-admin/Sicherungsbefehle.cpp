@@ -6,10 +6,13 @@
 #include "Benutzerrechte.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
+#include "Datenbank.h"
 #include "Datensicherung.h"
 #include "Einrichtungsfehler.h"
+#include "Konsole.h"
 #include "Monatsabschluss.h"
 #include "Monatsdatei.h"
+#include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Ruecksicherung.h"
 #include "Sitzung.h"
@@ -21,6 +24,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <optional>
 
 namespace {
 
@@ -50,6 +54,57 @@ QDate monatArgument(const QString& text) {
     return monat;
 }
 
+// The main administrator of a Bereich restores it without entering a business, so that a Bereich
+// whose businesses are damaged or gone can still be restored. His ID, when benutzer is he.
+std::optional<qint64> hauptadministrator(const QString& d, const QString& bereich,
+                                         const QString& benutzer) {
+    Datenbank db;
+    try {
+        db.oeffnen(BereichDateiname(d, bereich), false);
+        Abfrage q(db,
+                  QStringLiteral("SELECT ID, BenutzerName FROM Benutzer WHERE Aktiv=1 AND "
+                                 "UserStatus=? AND COALESCE(NurLesen, 0)=0 ORDER BY ID"),
+                  {StatusHauptadministrator});
+        while (q.naechste())
+            if (TexteGleich(q.text(1), benutzer))
+                return q.ganzzahl(0);
+    } catch (const DatenbankFehler&) {
+    }
+    return std::nullopt;
+}
+
+int ruecksicherungMelden(bool ok, const QString& fehler, const QString& kopie,
+                         const QString& bereich, const QString& datei) {
+    if (!ok) {
+        Benutzer().fehler(
+            QStringLiteral("Es ist ein Fehler beim Rückladen der Datensicherung aufgetreten!\r\r") +
+            fehler);
+        return 1;
+    }
+    QTextStream(stdout) << "Sicherheitskopie vor der Rücksicherung: "
+                        << QDir::toNativeSeparators(kopie) << '\n'
+                        << "Bereich \"" << bereich << "\" zurückgeladen aus "
+                        << QDir::toNativeSeparators(datei) << '\n';
+    return 0;
+}
+
+int alsHauptadministratorZurueckladen(const QString& d, const QString& bereich, qint64 id,
+                                      const QString& datei) {
+    {
+        Datenbank db;
+        db.oeffnen(BereichDateiname(d, bereich), false);
+        if (!PasswortKorrekt(db, id, PasswortLesen(QStringLiteral("Passwort: ")))) {
+            Benutzer().fehler(QStringLiteral("Ungültiges Passwort!"));
+            return 1;
+        }
+    }
+    const tRuecksicherungsZiel ziel{
+        d, bereich, {}, true, SicherheitskopieDateiname(d, bereich, {})};
+    QString fehler;
+    const bool ok = SicherungZurueckspielen(ziel, datei, fehler, {});
+    return ruecksicherungMelden(ok, fehler, ziel.Sicherheitskopie, bereich, datei);
+}
+
 } // namespace
 
 int SicherungBefehl(const QStringList& a) {
@@ -65,23 +120,18 @@ int SicherungBefehl(const QStringList& a) {
 }
 
 int RuecksicherungBefehl(const QStringList& a) {
+    const QString datei = QFileInfo(a[3]).absoluteFilePath();
+    const QStringList bereiche = BereicheErmitteln(a[0], a[1]);
+    if (!bereiche.isEmpty())
+        if (const std::optional<qint64> id = hauptadministrator(a[0], bereiche.front(), a[2]))
+            return alsHauptadministratorZurueckladen(a[0], bereiche.front(), *id, datei);
     Stapelsitzung sitzung(a[0], a[1], ersterBetrieb(a[0], a[1], a[2]), a[2]);
     if (!sitzung.angemeldet() || !sitzung.darf({Rechte::DatensicherungRueckladen}))
         return 1;
-    const QString datei = QFileInfo(a[3]).absoluteFilePath();
     QString fehler;
     QString kopie;
-    if (!DatenicherungZurueckLaden(sitzung.dm, datei, true, fehler, &kopie)) {
-        Benutzer().fehler(
-            QStringLiteral("Es ist ein Fehler beim Rückladen der Datensicherung aufgetreten!\r\r") +
-            fehler);
-        return 1;
-    }
-    QTextStream(stdout) << "Sicherheitskopie vor der Rücksicherung: "
-                        << QDir::toNativeSeparators(kopie) << '\n'
-                        << "Bereich \"" << Sitzung().Bereich << "\" zurückgeladen aus "
-                        << QDir::toNativeSeparators(datei) << '\n';
-    return 0;
+    const bool ok = DatenicherungZurueckLaden(sitzung.dm, datei, true, fehler, &kopie);
+    return ruecksicherungMelden(ok, fehler, kopie, Sitzung().Bereich, datei);
 }
 
 int MonatsabschlussBefehl(const QStringList& a) {

@@ -3,9 +3,13 @@
 #include "Befehle.h"
 #include "Datenbank.h"
 #include "Einrichtungsfehler.h"
+#include "Pfade.h"
+#include "Programmstart.h"
 #include "Rueckfragen.h"
+#include "Ruecksicherung.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <iostream>
 #include <string>
 
@@ -83,7 +87,8 @@ constexpr tBefehl Befehle[] = {
      "Lädt den ganzen Bereich aus der Datensicherung DATEI zurück, nachdem\n"
      "eine Sicherheitskopie des jetzigen Stands geschrieben ist (ihr Pfad wird\n"
      "ausgegeben). Verweigert, solange ein Programm im Bereich arbeitet.\n"
-     "Rechte wie bei \"sicherung\".",
+     "Rechte wie bei \"sicherung\"; der Hauptadministrator des Bereichs\n"
+     "braucht keinen Betrieb, an dem er sich anmelden kann.",
      4, 4, RuecksicherungBefehl},
     {"monatsabschluss", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
      "Schließt den MONAT (MM.JJJJ, der nächste abzuschließende Monat) des\n"
@@ -162,6 +167,12 @@ int ausfuehren(const QStringList& a) {
             continue;
         if (argumente.size() < b.mindestens || argumente.size() > b.hoechstens)
             return falscherAufruf(&b);
+        // Before a command touches an installation: what killed processes left there.
+        if (QLatin1String(b.argumente).startsWith(QLatin1String("VERZEICHNIS")) &&
+            QFileInfo(StammDateiname(argumente[0])).isFile()) {
+            DatenverzeichnisEinrichten(argumente[0]);
+            UnterbrocheneRuecksicherungenAbschliessen(argumente[0]);
+        }
         return b.ausfuehren(argumente);
     }
     return falscherAufruf(nullptr);
@@ -170,6 +181,7 @@ int ausfuehren(const QStringList& a) {
 } // namespace
 
 int main(int argc, char** argv) {
+    ProzessEinrichten();
     QCoreApplication app(argc, argv);
     // The core's messages go to standard error; nobody is there to answer a question.
     KonsolenRueckfragen fragen(QStringLiteral("kivo-admin: "));

@@ -2,6 +2,7 @@
 #include "EinzelInstanz.h"
 #include "Programmstart.h"
 #include "QtRueckfragen.h"
+#include "Ruecksicherung.h"
 #include "TformAnmeldung.h"
 #include "TformHauptForm.h"
 
@@ -10,15 +11,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#ifdef Q_OS_UNIX
-#include <sys/stat.h>
-#endif
-
 int main(int argc, char** argv) {
-#ifdef Q_OS_UNIX
-    // The data files are the business's books: never readable by other users of the machine.
-    umask(umask(0) | S_IRWXO);
-#endif
+    ProzessEinrichten();
     QApplication app(argc, argv);
     // No display name: Qt would append it to every window title, which already names the program.
     QApplication::setApplicationName(QString::fromLatin1(Anwendungstitel));
@@ -43,7 +37,8 @@ int main(int argc, char** argv) {
     Benutzeraktion([&] {
         ergebnis = ProgrammStarten(
             QApplication::applicationFilePath(), instanz, anmelden,
-            [&anmelden](TDataModule1& dm) { return HauptfensterAusfuehren(dm, anmelden); });
+            [&anmelden](TDataModule1& dm) { return HauptfensterAusfuehren(dm, anmelden); },
+            UnterbrocheneRuecksicherungenAbschliessen);
     });
     return ergebnis;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Haken.h"
+#include "SicherungsEinstellungen.h"
 
 #include <QWidget>
 
@@ -9,9 +9,6 @@ class QLineEdit;
 class QPushButton;
 class QTreeWidget;
 class TDataModule1;
-
-// The options dialog on its backup page, installed by the main window; true when it was saved.
-using SicherungsEinstellungen = Haken<bool(), struct SicherungsEinstellungenMarke>;
 
 // The backup page: folder and name mask of manual backups, the file name the mask gives today,
 // the recorded backups of the Bereich (newest first), "Sicherung erstellen", "Kopieren nach" and
