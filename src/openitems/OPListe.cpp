@@ -83,8 +83,8 @@ tOPFilter ModusFilter(const tZVModusDaten& modus) {
 
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& f) {
     Datenbank& daten = dm.ADOConnection_Daten;
-    const tKontenGrenzen grenzen =
-        f.KontoArt == KontoArt::Kunde ? tKontenGrenzen{10000, 69999} : tKontenGrenzen{80000, 99999};
+    const tKontenGrenzen grenzen = KontoArtGrenzen(
+        f.KontoArt == KontoArt::Kunde ? KontoArt::Kunde : KontoArt::AlleLieferanten);
     const QString nd = QStringLiteral("coalesce(o.Geloescht, 0)=0");
     const QString saldo = QStringLiteral("(sum(CASE WHEN %1 THEN o.RechBetrag ELSE 0 END)-"
                                          "sum(CASE WHEN %1 THEN o.ZahlBetrag ELSE 0 END))")

@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "Konten.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Seitenregister.h"
@@ -27,27 +28,22 @@ bool zahlungsverkehrAktiv(TDataModule1& dm) {
 // The start-page button of a payment run: the open items of its kind and how many are due.
 struct tLaufknopf {
     bool Bankeinzug;
-    qint64 Von, Bis;
+    int KontoArt;
     const char* Hinweis;
     const char* Aktionstext;
     const char* Knopftext;
 };
 
-constexpr tLaufknopf lieferantenKnopf{false,
-                                      80000,
-                                      99999,
+constexpr tLaufknopf lieferantenKnopf{false, KontoArt::AlleLieferanten,
                                       "Startet die Lieferantenüberweisung",
-                                      "Lieferantenüberweisungen",
-                                      "Lieferantenüberweisung"};
-constexpr tLaufknopf kundenKnopf{true,
-                                 10000,
-                                 69999,
-                                 "Startet den Kundenbankeinzug",
-                                 "Kundenlastschriften",
-                                 "Kundenlastschriften"};
+                                      "Lieferantenüberweisungen", "Lieferantenüberweisung"};
+constexpr tLaufknopf kundenKnopf{true, KontoArt::Kunde, "Startet den Kundenbankeinzug",
+                                 "Kundenlastschriften", "Kundenlastschriften"};
 
 tStartseitenKnopf startknopf(TDataModule1& dm, const tLaufknopf& l) {
-    const tFaelligeOPs f = FaelligeOPsZaehlen(dm.ADOConnection_Daten, l.Bankeinzug, l.Von, l.Bis);
+    const tKontenGrenzen g = KontoArtGrenzen(l.KontoArt);
+    const tFaelligeOPs f =
+        FaelligeOPsZaehlen(dm.ADOConnection_Daten, l.Bankeinzug, g.KontoVon, g.KontoBis);
     const QString faellig = QStringLiteral(" (%1 fällig)").arg(f.Faellig);
     tStartseitenKnopf k;
     k.Text = QString::fromUtf8(l.Knopftext) + (f.Faellig > 0 ? faellig : QString());
