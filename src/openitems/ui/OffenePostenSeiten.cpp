@@ -84,6 +84,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeLieferanten"),
                  .Beschriftung = QStringLiteral("OP- Liste (Lieferanten)"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 20,
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeLieferanten, eltern);
@@ -92,22 +93,24 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeKunden"),
                  .Beschriftung = QStringLiteral("OP-Liste (Kunden)"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 30,
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeKunden, eltern);
                  },
                  .StartseiteBeobachten = opAenderungenMelden<TfrmZahlungsverkehrNeu>});
     r.gruppeBedingen(Navigationsgruppe::Zahlungsverkehr, zahlungsverkehrAktiv);
-    for (const auto& [aktion, beschriftung, laufart, knopf] :
-         {std::tuple{"acZahlLieferantenueberweisung", "Lieferantenüberweisung",
+    for (const auto& [aktion, beschriftung, rang, laufart, knopf] :
+         {std::tuple{"acZahlLieferantenueberweisung", "Lieferantenüberweisung", 10,
                      ZVModus::Lieferantenueberweisungen, &lieferantenKnopf},
-          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", ZVModus::Kundenlastschriften,
-                     &kundenKnopf},
-          std::tuple{"acZahlKundenrueckzahlung", "Kundenrückzahlungen",
+          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", 20,
+                     ZVModus::Kundenlastschriften, &kundenKnopf},
+          std::tuple{"acZahlKundenrueckzahlung", "Kundenrückzahlungen", 30,
                      ZVModus::Kundenrueckzahlungen, static_cast<const tLaufknopf*>(nullptr)}}) {
         tSeitenEintrag e{.Aktion = QString::fromUtf8(aktion),
                          .Beschriftung = QString::fromUtf8(beschriftung),
                          .Gruppen = {Navigationsgruppe::Zahlungsverkehr},
+                         .Rang = rang,
                          .Recht = Rechte::Zahlungsverkehr,
                          .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                              return new TfrmZahllauf(dm, laufart, eltern);
@@ -124,6 +127,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acZahlZVUebersicht"),
                  .Beschriftung = QStringLiteral("ZV-Übersicht"),
                  .Gruppen = {Navigationsgruppe::Auswertungen, Navigationsgruppe::Zahlungsverkehr},
+                 .Rang = 60,
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZVAusdrucke(dm, true, eltern);
