@@ -193,7 +193,7 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     });
     Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::druckansicht);
     Verbinden(Raster->verticalScrollBar(), &QScrollBar::valueChanged, this,
-              &TfrmZahlungsverkehrNeu::belegnummernVorlesen);
+              [this] { belegnummernVorlesen(false); });
     Verbinden(Modell, &OPListenModell::HakenGesetzt, this, &TfrmZahlungsverkehrNeu::hakenSetzen);
     Verbinden(Modell, &OPListenModell::Eingegeben, this, &TfrmZahlungsverkehrNeu::eingabePruefen);
     Verbinden(Raster->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -374,7 +374,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         Modell->neu(bearbeitbar(), kunde(), kontosortierung);
     }
     Raster->setColumnHidden(Summe, !kontosortierung);
-    belegnummernVorlesen();
+    belegnummernVorlesen(true);
     einzelpostenEintragen();
     Q_EMIT ListeGeladen();
     SummenBilden();
@@ -387,12 +387,13 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
                                .arg(geaendert));
 }
 
-// The rows on screen and the rows around them the column widths are measured on.
-void TfrmZahlungsverkehrNeu::belegnummernVorlesen() {
+// The rows on screen; after loading also the rows around them the column widths are measured
+// on.
+void TfrmZahlungsverkehrNeu::belegnummernVorlesen(bool mitMessung) {
     const int oben = std::max(0, Raster->rowAt(0));
     const int sichtbar =
         Raster->viewport()->height() / std::max(1, Raster->verticalHeader()->defaultSectionSize());
-    const int rand = Raster->horizontalHeader()->resizeContentsPrecision();
+    const int rand = mitMessung ? Raster->horizontalHeader()->resizeContentsPrecision() : 0;
     Modell->belegnummernLesen(oben - rand, oben + sichtbar + rand);
 }
 

@@ -130,7 +130,7 @@ private:
     void infoZeigen();
     void zelleBearbeiten(int spalte);
     void einzelpostenEintragen();
-    void belegnummernVorlesen();
+    void belegnummernVorlesen(bool mitMessung);
     void anzeigenKlick();
     void druckansicht();
     void opAnlegen(bool mitKonto, bool mitRechnung);
