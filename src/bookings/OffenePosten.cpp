@@ -399,13 +399,14 @@ bool ZahlungsverkehrAktiv(Datenbank& daten, bool zahlungsrecht) {
         return false;
     if (Sitzung().Optionen.OPOS)
         return true;
-    auto offen = [&](qint64 von, qint64 bis, bool bankeinzug) {
+    auto offen = [&](int kontoArt, bool bankeinzug) {
+        const tKontenGrenzen g = KontoArtGrenzen(kontoArt);
         return daten
                    .ganzzahlWert(QStringLiteral("SELECT coalesce(sum(RechBetrag)-sum(ZahlBetrag), "
                                                 "0) FROM OffenePosten WHERE Konto BETWEEN ? AND "
                                                 "? AND Bankeinzug=? AND coalesce(Geloescht, 0)=0"),
-                                 {von, bis, bankeinzug})
+                                 {g.KontoVon, g.KontoBis, bankeinzug})
                    .value_or(0) != 0;
     };
-    return offen(80000, 99999, false) || offen(10000, 69999, true);
+    return offen(KontoArt::AlleLieferanten, false) || offen(KontoArt::Kunde, true);
 }

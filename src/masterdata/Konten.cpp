@@ -103,17 +103,15 @@ QString sichtbareKontozeile(const QString& tabelle) {
 } // namespace
 
 int KontoArtErmitteln(qint64 konto) {
-    if (konto >= 90000 && konto <= 99999)
-        return KontoArt::Lieferant;
-    if (konto >= 10000 && konto <= 69999)
-        return KontoArt::Kunde;
-    if (konto >= 80000 && konto <= 89999)
-        return KontoArt::LieferantKosten;
+    for (const int art : {KontoArt::Lieferant, KontoArt::Kunde, KontoArt::LieferantKosten})
+        if (KontoInArt(konto, art))
+            return art;
     return -1;
 }
 
 QString KontoTabelle(int kontoArt) {
-    if (kontoArt == KontoArt::Lieferant || kontoArt == KontoArt::LieferantKosten)
+    if (kontoArt == KontoArt::Lieferant || kontoArt == KontoArt::LieferantKosten ||
+        kontoArt == KontoArt::AlleLieferanten)
         return QStringLiteral("Lieferanten");
     if (kontoArt == KontoArt::Kunde)
         return QStringLiteral("Kunden");
@@ -128,9 +126,16 @@ tKontenGrenzen KontoArtGrenzen(int kontoArt) {
         return {10000, 69999};
     case KontoArt::LieferantKosten:
         return {80000, 89999};
+    case KontoArt::AlleLieferanten:
+        return {80000, 99999};
     default:
         return {};
     }
+}
+
+bool KontoInArt(qint64 konto, int kontoArt) {
+    const tKontenGrenzen g = KontoArtGrenzen(kontoArt);
+    return g.KontoBis > 0 && konto >= g.KontoVon && konto <= g.KontoBis;
 }
 
 bool IstPersonenkonto(qint64 konto) {
@@ -200,7 +205,7 @@ tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QSt
     tKontoZVDaten z;
     const QString t = konto.trimmed();
     const qint64 nummer = IstGanzzahl(t) ? t.toLongLong() : 0;
-    z.Bankeinzug = nummer >= 80000 && nummer <= 99999;
+    z.Bankeinzug = KontoInArt(nummer, KontoArt::AlleLieferanten);
     Abfrage a(archiv,
               QStringLiteral("SELECT * FROM KontoZVDaten WHERE Konto=? AND MNr=? ORDER BY ID "
                              "LIMIT 1"),

@@ -17,14 +17,19 @@ namespace KontoArt {
 inline constexpr int Lieferant = 0;
 inline constexpr int Kunde = 1;
 inline constexpr int LieferantKosten = 2;
+// Goods and cost suppliers together; no account is of this kind, it names their common range.
+// All customers need no such kind: Kunde is their only one.
+inline constexpr int AlleLieferanten = 3;
 } // namespace KontoArt
 
 // 0 goods supplier (90000-99999), 1 customer (10000-69999), 2 cost supplier (80000-89999),
 // -1 ledger account.
 int KontoArtErmitteln(qint64 konto);
-// "Lieferanten" for kinds 0 and 2, "Kunden" for 1, else empty.
+// "Lieferanten" for kinds 0, 2 and 3, "Kunden" for 1, else empty.
 QString KontoTabelle(int kontoArt);
+// The range of a kind, AlleLieferanten 80000-99999; 0..0 for an unknown kind.
 tKontenGrenzen KontoArtGrenzen(int kontoArt);
+bool KontoInArt(qint64 konto, int kontoArt);
 bool IstPersonenkonto(qint64 konto);
 // Suppliers the advisory firm gives (goods 90000-93999, costs 80000-88999); they cannot be
 // deleted.

@@ -13,9 +13,6 @@ namespace {
 // The customer account whose payment data the conversion creates without the open-item flag.
 constexpr qint64 KontoOhneOPOSFlag = 20110;
 
-const QString PersonenkontenBedingung =
-    QStringLiteral("(Konto BETWEEN 10000 AND 69999 OR Konto BETWEEN 80000 AND 99999)");
-
 struct tOffeneVerbindung {
     qint64 Zeile = 0;
     tSEPABankverbindung Verbindung;
@@ -126,9 +123,12 @@ void zahlungsdatenAnlegen(Datenbank& archiv, const QStringList& betriebe) {
 
 std::vector<tZVZeile> kundenZahlungsdaten(Datenbank& archiv) {
     std::vector<tZVZeile> liste;
-    Abfrage a(archiv, QStringLiteral("SELECT rowid, MNr, Konto, Kundennummer, Mandatsreferenz, "
-                                     "MandatsunterschriftDatum FROM KontoZVDaten WHERE Konto "
-                                     "BETWEEN 10000 AND 69999 ORDER BY Konto, MNr"));
+    const tKontenGrenzen kunden = KontoArtGrenzen(KontoArt::Kunde);
+    Abfrage a(archiv,
+              QStringLiteral("SELECT rowid, MNr, Konto, Kundennummer, Mandatsreferenz, "
+                             "MandatsunterschriftDatum FROM KontoZVDaten WHERE Konto BETWEEN ? "
+                             "AND ? ORDER BY Konto, MNr"),
+              {kunden.KontoVon, kunden.KontoBis});
     while (a.naechste())
         liste.push_back({a.ganzzahl(0), a.text(1), a.ganzzahl(2), a.text(3).trimmed(),
                          a.text(4).trimmed(), a.datum(5)});
@@ -180,9 +180,13 @@ void mandateVorbereiten(Datenbank& archiv, int auswahl, tSEPAProtokoll& p) {
 
 std::vector<tSEPABankverbindung> umgewandelteLaden(Datenbank& archiv) {
     std::vector<tSEPABankverbindung> liste;
-    Abfrage a(archiv, QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE %1 AND "
-                                     "TRIM(COALESCE(IBAN, ''))<>'' ORDER BY Konto, MNr, ID")
-                          .arg(PersonenkontenBedingung));
+    const tKontenGrenzen kunden = KontoArtGrenzen(KontoArt::Kunde);
+    const tKontenGrenzen lieferanten = KontoArtGrenzen(KontoArt::AlleLieferanten);
+    Abfrage a(archiv,
+              QStringLiteral("SELECT * FROM KontoBankverbindungen WHERE (Konto BETWEEN ? AND ? OR "
+                             "Konto BETWEEN ? AND ?) AND TRIM(COALESCE(IBAN, ''))<>'' ORDER BY "
+                             "Konto, MNr, ID"),
+              {kunden.KontoVon, kunden.KontoBis, lieferanten.KontoVon, lieferanten.KontoBis});
     while (a.naechste())
         liste.push_back(verbindungAusZeile(a));
     for (tSEPABankverbindung& v : liste)

@@ -83,8 +83,8 @@ tOPFilter ModusFilter(const tZVModusDaten& modus) {
 
 std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter& f) {
     Datenbank& daten = dm.ADOConnection_Daten;
-    const tKontenGrenzen grenzen =
-        f.KontoArt == KontoArt::Kunde ? tKontenGrenzen{10000, 69999} : tKontenGrenzen{80000, 99999};
+    const tKontenGrenzen grenzen = KontoArtGrenzen(
+        f.KontoArt == KontoArt::Kunde ? KontoArt::Kunde : KontoArt::AlleLieferanten);
     const QString nd = QStringLiteral("coalesce(o.Geloescht, 0)=0");
     const QString saldo = QStringLiteral("(sum(CASE WHEN %1 THEN o.RechBetrag ELSE 0 END)-"
                                          "sum(CASE WHEN %1 THEN o.ZahlBetrag ELSE 0 END))")
@@ -218,12 +218,32 @@ std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe
     return passend ? std::optional(konto) : std::nullopt;
 }
 
-QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer) {
-    Abfrage q(daten,
-              QStringLiteral("SELECT max(e.Belegnummer) FROM OffenePosten o JOIN Erfassungen e ON "
-                             "e.ID=o.BuchungsID WHERE o.Konto=? AND o.Rechnungsnummer=?"),
-              {konto, rechnungsnummer});
-    return q.naechste() ? q.text(0) : QString();
+std::vector<QString> OPBelegnummern(Datenbank& daten, const std::vector<tOPSchluessel>& posten) {
+    // One statement text for every block, so the prepared statement is kept; the places a short
+    // block leaves free stay Null and give no row.
+    constexpr int Block = 100;
+    static const QString sql = [] {
+        QStringList werte;
+        for (int i = 0; i < Block; ++i)
+            werte << QStringLiteral("(%1, ?, ?)").arg(i);
+        return QStringLiteral("WITH p(Nr, Konto, Rechnungsnummer) AS (VALUES %1) SELECT p.Nr, "
+                              "(SELECT max(e.Belegnummer) FROM OffenePosten o JOIN Erfassungen e "
+                              "ON e.ID=o.BuchungsID WHERE o.Konto=p.Konto AND "
+                              "o.Rechnungsnummer=p.Rechnungsnummer) FROM p WHERE p.Konto IS NOT "
+                              "NULL")
+            .arg(werte.join(QStringLiteral(", ")));
+    }();
+    std::vector<QString> nummern(posten.size());
+    for (size_t anfang = 0; anfang < posten.size(); anfang += Block) {
+        Abfrage q(daten, sql);
+        const size_t ende = std::min(posten.size(), anfang + Block);
+        for (size_t i = anfang; i < ende; ++i)
+            q.binden(int(2 * (i - anfang) + 1), posten[i].Konto)
+                .binden(int(2 * (i - anfang) + 2), posten[i].Rechnungsnummer);
+        while (q.naechste())
+            nummern[anfang + size_t(q.ganzzahl(0))] = q.text(1);
+    }
+    return nummern;
 }
 
 std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,

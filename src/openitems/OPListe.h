@@ -81,9 +81,15 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
 // of a text key whose account is of the kind shown (customers, or suppliers of both kinds).
 std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe, bool kunden);
 
-// The highest receipt number of the bookings behind an item; read apart from the list, for the
-// rows the user gets to see.
-QString OPBelegnummer(Datenbank& daten, qint64 konto, const QString& rechnungsnummer);
+// An item of the open-item list by its account and invoice number.
+struct tOPSchluessel {
+    qint64 Konto = 0;
+    QString Rechnungsnummer;
+};
+
+// The highest receipt number of the bookings behind each item, in the order of the items; read
+// apart from the list, for the rows the user gets to see, a hundred items a query.
+std::vector<QString> OPBelegnummern(Datenbank& daten, const std::vector<tOPSchluessel>& posten);
 
 // One row of an item's detail list.
 struct tOPEinzelposten {

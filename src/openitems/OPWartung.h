@@ -1,5 +1,7 @@
 #pragma once
 
+#include "OPListe.h"
+
 #include <QDate>
 #include <QString>
 #include <vector>
@@ -9,12 +11,6 @@ class Datenbank;
 // The maintenance password of a day, which support staff work out from the date alone: day
 // times month times year (5.3.2024 gives 30360).
 QString WartungsPasswort(const QDate& tag);
-
-// An item of the open-item list by its account and invoice number.
-struct tOPSchluessel {
-    qint64 Konto = 0;
-    QString Rechnungsnummer;
-};
 
 // Marks every row of the items deleted, all or none (the caller has asked and checked the
 // password).

@@ -24,6 +24,23 @@ TEST(Kontenplan, ArtTabelleUndGrenzen) {
     EXPECT_EQ(KontoTabelle(-1), QString());
 }
 
+// The open-item lists, payment runs and the SEPA conversion take all suppliers as one range.
+TEST(Kontenplan, AlleLieferantenUndKunden) {
+    const struct {
+        qint64 konto;
+        bool lieferant, kunde;
+    } faelle[] = {{9999, false, false},   {10000, false, true},  {69999, false, true},
+                  {70000, false, false},  {79999, false, false}, {80000, true, false},
+                  {89999, true, false},   {90000, true, false},  {99999, true, false},
+                  {100000, false, false}, {0, false, false}};
+    for (const auto& f : faelle) {
+        EXPECT_EQ(KontoInArt(f.konto, KontoArt::AlleLieferanten), f.lieferant) << f.konto;
+        EXPECT_EQ(KontoInArt(f.konto, KontoArt::Kunde), f.kunde) << f.konto;
+        EXPECT_EQ(KontoInArt(f.konto, -1), false) << f.konto;
+    }
+    EXPECT_EQ(KontoTabelle(KontoArt::AlleLieferanten), QStringLiteral("Lieferanten"));
+}
+
 TEST(Kontenplan, KundenblockNachName) {
     const struct {
         const char16_t* name;

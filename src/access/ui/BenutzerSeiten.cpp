@@ -9,6 +9,7 @@ void BenutzerSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acBenutzer"),
                  .Beschriftung = QStringLiteral("Benutzer"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 30,
                  .Recht = Rechte::Benutzerverwaltung,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmBenutzer(dm.ADOConnection_Bereich, Sitzung().Datenverzeichnis,

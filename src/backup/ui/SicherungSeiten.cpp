@@ -10,6 +10,7 @@ void SicherungSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acSichSicherungErtellen"),
                  .Beschriftung = QStringLiteral("Sicherung ertellen"),
                  .Gruppen = {Navigationsgruppe::Datensicherung},
+                 .Rang = 10,
                  .Navigationstext = QStringLiteral("Sicherung erstellen"),
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmDatensicherung(dm, eltern);
@@ -17,6 +18,7 @@ void SicherungSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acSichDatenRuecksichern"),
                  .Beschriftung = QStringLiteral("Daten rücksichern"),
                  .Gruppen = {Navigationsgruppe::Datensicherung},
+                 .Rang = 20,
                  .Recht = Rechte::DatensicherungRueckladen,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      auto* seite = new TfrmDatenruecksicherung(dm, eltern);

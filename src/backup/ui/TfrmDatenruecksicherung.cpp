@@ -57,8 +57,9 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(TDataModule1& dm, QWidget* pare
 
     for (QRadioButton* rb : {rbRuecksicherungBetrieb, rbRuecksicherungKomplett})
         connect(rb, &QRadioButton::toggled, this, &TfrmDatenruecksicherung::AnsichtAnpassen);
-    connect(edDatei, &QLineEdit::textChanged, this,
-            &TfrmDatenruecksicherung::DateiInfoAktualisieren);
+    // Reads the chosen file, so inside the boundary.
+    Verbinden(edDatei, &QLineEdit::textChanged, this,
+              &TfrmDatenruecksicherung::DateiInfoAktualisieren);
     Verbinden(btnDateiauswahl, &QPushButton::clicked, this,
               &TfrmDatenruecksicherung::btnDateiauswahlClick);
     // Activated: a double click, and Enter for those who work by keyboard.

@@ -149,6 +149,7 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acAuswSuche"),
                  .Beschriftung = QStringLiteral("Suche"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 70,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmErfassungssuche(dm, eltern);
                  }});

@@ -6,6 +6,7 @@ void AbschlussSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acDatenMonatsabschluss"),
                  .Beschriftung = QStringLiteral("Monatsabschluss"),
                  .Gruppen = {Navigationsgruppe::Monatsabschluss},
+                 .Rang = 10,
                  .Recht = Rechte::Monatstransfer,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmDatenaustausch(dm, eltern);

@@ -21,12 +21,14 @@ void textschluesselSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acTextschluessel"),
                  .Beschriftung = QStringLiteral("Textschlüssel"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 80,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmTextschluessel(dm, eltern);
                  }});
     r.eintragen({.Aktion = QStringLiteral("acZentralregulierung"),
                  .Beschriftung = QStringLiteral("Zentralregulierung"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 100,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmKooperationen(dm, eltern);
                  }});
@@ -47,6 +49,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acFirmendaten"),
                  .Beschriftung = QStringLiteral("Firmendaten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 10,
                  .Recht = Rechte::Firmendaten,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmFirmendaten(dm, eltern);
@@ -59,6 +62,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
         {.Aktion = QStringLiteral("acKelmbranddaten"),
          .Beschriftung = QStringLiteral("Kelmbranddaten"),
          .Gruppen = {Navigationsgruppe::Stammdaten},
+         .Rang = 20,
          .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
              return new TfrmKMBDaten(dm, eltern);
          },
@@ -72,30 +76,35 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acErfassungsbereiche"),
                  .Beschriftung = QStringLiteral("Erfassungsbereiche"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 40,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmGeldkonten(dm, eltern);
                  }});
     r.eintragen({.Aktion = QStringLiteral("acLieferanten"),
                  .Beschriftung = QStringLiteral("Lieferanten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 50,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmLieferanten(dm, true, false, eltern);
                  }});
     r.eintragen({.Aktion = QStringLiteral("acLieferantenKosten"),
                  .Beschriftung = QStringLiteral("Lieferanten (Kosten)"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 60,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmLieferanten(dm, false, true, eltern);
                  }});
     r.eintragen({.Aktion = QStringLiteral("acKunden"),
                  .Beschriftung = QStringLiteral("Kunden"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 70,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmKunden(dm, eltern);
                  }});
     r.eintragen({.Aktion = QStringLiteral("acSachkonten"),
                  .Beschriftung = QStringLiteral("Sachkonten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
+                 .Rang = 90,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmSachkonten(dm, eltern);
                  }});

@@ -1,5 +1,6 @@
 #include "OPListenModell.h"
 
+#include "Benutzeraktion.h"
 #include "Datum.h"
 #include "TfrmZahlungsverkehrNeu.h"
 #include "Uhr.h"
@@ -7,6 +8,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +28,7 @@ void OPListenModell::neu(bool bearbeitbarNeu, bool kundeNeu, bool kontosortierun
     kunde = kundeNeu;
     kontosortierung = kontosortierungNeu;
     belegnummern.assign(eintraege.size(), std::nullopt);
+    nachzulesenVon = nachzulesenBis = -1;
     endResetModel();
 }
 
@@ -41,6 +44,50 @@ void OPListenModell::allesGeaendert() {
 void OPListenModell::summenGeaendert() {
     if (!eintraege.empty())
         Q_EMIT dataChanged(index(0, Spalte::Summe), index(rowCount() - 1, Spalte::Summe));
+}
+
+void OPListenModell::belegnummernLesen(int von, int bis) {
+    von = std::max(von, 0);
+    bis = std::min(bis, int(std::min(eintraege.size(), belegnummern.size())) - 1);
+    std::vector<int> zeilen;
+    std::vector<tOPSchluessel> posten;
+    for (int z = von; z <= bis; ++z)
+        if (!belegnummern[size_t(z)]) {
+            zeilen.push_back(z);
+            posten.push_back({eintraege[size_t(z)].Konto, eintraege[size_t(z)].Rechnungsnummer});
+        }
+    if (posten.empty())
+        return;
+    std::vector<QString> nummern;
+    try {
+        nummern = OPBelegnummern(daten, posten);
+    } catch (...) {
+        // Asked again at every repaint, a broken database would repeat its message.
+        for (int z : zeilen)
+            belegnummern[size_t(z)] = QString();
+        throw;
+    }
+    for (size_t i = 0; i < zeilen.size(); ++i)
+        belegnummern[size_t(zeilen[i])] = nummern[i];
+}
+
+void OPListenModell::nachlesenVormerken(int zeile) const {
+    const bool geplant = nachzulesenVon >= 0;
+    nachzulesenVon = geplant ? std::min(nachzulesenVon, zeile) : zeile;
+    nachzulesenBis = std::max(nachzulesenBis, zeile);
+    if (!geplant)
+        QMetaObject::invokeMethod(const_cast<OPListenModell*>(this), &OPListenModell::nachlesen,
+                                  Qt::QueuedConnection);
+}
+
+void OPListenModell::nachlesen() {
+    const int von = nachzulesenVon;
+    const int bis = std::min(nachzulesenBis, rowCount() - 1);
+    nachzulesenVon = nachzulesenBis = -1;
+    if (von < 0 || von > bis)
+        return;
+    Benutzeraktion([&] { belegnummernLesen(von, bis); });
+    Q_EMIT dataChanged(index(von, Spalte::Belegnummer), index(bis, Spalte::Belegnummer));
 }
 
 int OPListenModell::rowCount(const QModelIndex& parent) const {
@@ -61,10 +108,11 @@ QString OPListenModell::text(const tZVListeEintrag& e, int zeile, int spalte) co
     case Spalte::Rechnungsnummer:
         return e.Rechnungsnummer;
     case Spalte::Belegnummer: {
-        std::optional<QString>& nummer = belegnummern[size_t(zeile)];
-        if (!nummer)
-            nummer = OPBelegnummer(daten, e.Konto, e.Rechnungsnummer);
-        return *nummer;
+        const std::optional<QString>& nummer = belegnummern[size_t(zeile)];
+        if (nummer)
+            return *nummer;
+        nachlesenVormerken(zeile);
+        return {};
     }
     case Spalte::Belegdatum:
         return DatumText(e.Belegdatum);

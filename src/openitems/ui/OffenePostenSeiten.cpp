@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "Konten.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Seitenregister.h"
@@ -27,27 +28,22 @@ bool zahlungsverkehrAktiv(TDataModule1& dm) {
 // The start-page button of a payment run: the open items of its kind and how many are due.
 struct tLaufknopf {
     bool Bankeinzug;
-    qint64 Von, Bis;
+    int KontoArt;
     const char* Hinweis;
     const char* Aktionstext;
     const char* Knopftext;
 };
 
-constexpr tLaufknopf lieferantenKnopf{false,
-                                      80000,
-                                      99999,
+constexpr tLaufknopf lieferantenKnopf{false, KontoArt::AlleLieferanten,
                                       "Startet die Lieferantenüberweisung",
-                                      "Lieferantenüberweisungen",
-                                      "Lieferantenüberweisung"};
-constexpr tLaufknopf kundenKnopf{true,
-                                 10000,
-                                 69999,
-                                 "Startet den Kundenbankeinzug",
-                                 "Kundenlastschriften",
-                                 "Kundenlastschriften"};
+                                      "Lieferantenüberweisungen", "Lieferantenüberweisung"};
+constexpr tLaufknopf kundenKnopf{true, KontoArt::Kunde, "Startet den Kundenbankeinzug",
+                                 "Kundenlastschriften", "Kundenlastschriften"};
 
 tStartseitenKnopf startknopf(TDataModule1& dm, const tLaufknopf& l) {
-    const tFaelligeOPs f = FaelligeOPsZaehlen(dm.ADOConnection_Daten, l.Bankeinzug, l.Von, l.Bis);
+    const tKontenGrenzen g = KontoArtGrenzen(l.KontoArt);
+    const tFaelligeOPs f =
+        FaelligeOPsZaehlen(dm.ADOConnection_Daten, l.Bankeinzug, g.KontoVon, g.KontoBis);
     const QString faellig = QStringLiteral(" (%1 fällig)").arg(f.Faellig);
     tStartseitenKnopf k;
     k.Text = QString::fromUtf8(l.Knopftext) + (f.Faellig > 0 ? faellig : QString());
@@ -88,6 +84,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeLieferanten"),
                  .Beschriftung = QStringLiteral("OP- Liste (Lieferanten)"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 20,
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeLieferanten, eltern);
@@ -96,22 +93,24 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeKunden"),
                  .Beschriftung = QStringLiteral("OP-Liste (Kunden)"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 30,
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZahlungsverkehrNeu(dm, ZVModus::OPListeKunden, eltern);
                  },
                  .StartseiteBeobachten = opAenderungenMelden<TfrmZahlungsverkehrNeu>});
     r.gruppeBedingen(Navigationsgruppe::Zahlungsverkehr, zahlungsverkehrAktiv);
-    for (const auto& [aktion, beschriftung, laufart, knopf] :
-         {std::tuple{"acZahlLieferantenueberweisung", "Lieferantenüberweisung",
+    for (const auto& [aktion, beschriftung, rang, laufart, knopf] :
+         {std::tuple{"acZahlLieferantenueberweisung", "Lieferantenüberweisung", 10,
                      ZVModus::Lieferantenueberweisungen, &lieferantenKnopf},
-          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", ZVModus::Kundenlastschriften,
-                     &kundenKnopf},
-          std::tuple{"acZahlKundenrueckzahlung", "Kundenrückzahlungen",
+          std::tuple{"acZahlKundenlastschrift", "Kundenlastschrift", 20,
+                     ZVModus::Kundenlastschriften, &kundenKnopf},
+          std::tuple{"acZahlKundenrueckzahlung", "Kundenrückzahlungen", 30,
                      ZVModus::Kundenrueckzahlungen, static_cast<const tLaufknopf*>(nullptr)}}) {
         tSeitenEintrag e{.Aktion = QString::fromUtf8(aktion),
                          .Beschriftung = QString::fromUtf8(beschriftung),
                          .Gruppen = {Navigationsgruppe::Zahlungsverkehr},
+                         .Rang = rang,
                          .Recht = Rechte::Zahlungsverkehr,
                          .Seite = [laufart](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                              return new TfrmZahllauf(dm, laufart, eltern);
@@ -128,6 +127,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acZahlZVUebersicht"),
                  .Beschriftung = QStringLiteral("ZV-Übersicht"),
                  .Gruppen = {Navigationsgruppe::Auswertungen, Navigationsgruppe::Zahlungsverkehr},
+                 .Rang = 60,
                  .Recht = Rechte::Zahlungsverkehr,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmZVAusdrucke(dm, true, eltern);

@@ -30,6 +30,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSplitter>
 #include <QTableView>
@@ -191,6 +192,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
             OffenePostenVorschlagen();
     });
     Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmZahlungsverkehrNeu::druckansicht);
+    Verbinden(Raster->verticalScrollBar(), &QScrollBar::valueChanged, this,
+              [this] { belegnummernVorlesen(false); });
     Verbinden(Modell, &OPListenModell::HakenGesetzt, this, &TfrmZahlungsverkehrNeu::hakenSetzen);
     Verbinden(Modell, &OPListenModell::Eingegeben, this, &TfrmZahlungsverkehrNeu::eingabePruefen);
     Verbinden(Raster->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
@@ -371,6 +374,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         Modell->neu(bearbeitbar(), kunde(), kontosortierung);
     }
     Raster->setColumnHidden(Summe, !kontosortierung);
+    belegnummernVorlesen(true);
     einzelpostenEintragen();
     Q_EMIT ListeGeladen();
     SummenBilden();
@@ -381,6 +385,16 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
                                           "geändert!\r\rBitte überprüfen Sie die Skonto- und "
                                           "Zahlbeträge.")
                                .arg(geaendert));
+}
+
+// The rows on screen; after loading also the rows around them the column widths are measured
+// on.
+void TfrmZahlungsverkehrNeu::belegnummernVorlesen(bool mitMessung) {
+    const int oben = std::max(0, Raster->rowAt(0));
+    const int sichtbar =
+        Raster->viewport()->height() / std::max(1, Raster->verticalHeader()->defaultSectionSize());
+    const int rand = mitMessung ? Raster->horizontalHeader()->resizeContentsPrecision() : 0;
+    Modell->belegnummernLesen(oben - rand, oben + sichtbar + rand);
 }
 
 void TfrmZahlungsverkehrNeu::ZahlbankFilterSetzen(int id, bool nur) {

@@ -130,6 +130,7 @@ private:
     void infoZeigen();
     void zelleBearbeiten(int spalte);
     void einzelpostenEintragen();
+    void belegnummernVorlesen(bool mitMessung);
     void anzeigenKlick();
     void druckansicht();
     void opAnlegen(bool mitKonto, bool mitRechnung);

@@ -1,31 +1,6 @@
 #include "Seitenregister.h"
 
 #include <algorithm>
-#include <map>
-
-namespace {
-
-// The navigation's order of the items of every group.
-const std::map<Navigationsgruppe, QStringList> reihenfolge = {
-    {Navigationsgruppe::Stammdaten,
-     {QStringLiteral("acFirmendaten"), QStringLiteral("acKelmbranddaten"),
-      QStringLiteral("acBenutzer"), QStringLiteral("acErfassungsbereiche"),
-      QStringLiteral("acLieferanten"), QStringLiteral("acLieferantenKosten"),
-      QStringLiteral("acKunden"), QStringLiteral("acTextschluessel"),
-      QStringLiteral("acSachkonten"), QStringLiteral("acZentralregulierung")}},
-    {Navigationsgruppe::Auswertungen,
-     {QStringLiteral("acAuswErfassungsbereiche"), QStringLiteral("acAuswOPListeLieferanten"),
-      QStringLiteral("acAuswOPListeKunden"), QStringLiteral("acAuswKontoblatt"),
-      QStringLiteral("acAuswKontenstatistik"), QStringLiteral("acZahlZVUebersicht"),
-      QStringLiteral("acAuswSuche")}},
-    {Navigationsgruppe::Datensicherung,
-     {QStringLiteral("acSichSicherungErtellen"), QStringLiteral("acSichDatenRuecksichern")}},
-    {Navigationsgruppe::Monatsabschluss, {QStringLiteral("acDatenMonatsabschluss")}},
-    {Navigationsgruppe::Zahlungsverkehr,
-     {QStringLiteral("acZahlLieferantenueberweisung"), QStringLiteral("acZahlKundenlastschrift"),
-      QStringLiteral("acZahlKundenrueckzahlung"), QStringLiteral("acZahlZVUebersicht")}}};
-
-} // namespace
 
 void Seitenregister::eintragen(tSeitenEintrag eintrag) {
     liste.push_back(std::move(eintrag));
@@ -52,15 +27,8 @@ std::vector<const tSeitenEintrag*> Seitenregister::gruppe(Navigationsgruppe g) c
     for (const tSeitenEintrag& e : liste)
         if (std::find(e.Gruppen.begin(), e.Gruppen.end(), g) != e.Gruppen.end())
             items.push_back(&e);
-    const auto it = reihenfolge.find(g);
-    const QStringList bekannt = it == reihenfolge.end() ? QStringList() : it->second;
-    // Later additions without a known place go to the end.
-    const auto rang = [&bekannt](const tSeitenEintrag* e) {
-        const qsizetype i = bekannt.indexOf(e->Aktion);
-        return i < 0 ? bekannt.size() : i;
-    };
     std::stable_sort(items.begin(), items.end(),
-                     [&rang](const auto* a, const auto* b) { return rang(a) < rang(b); });
+                     [](const auto* a, const auto* b) { return a->Rang < b->Rang; });
     return items;
 }
 

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ class TDataModule1;
 //         r.eintragen({.Aktion = "acFirmendaten",
 //                      .Beschriftung = "Firmendaten",
 //                      .Gruppen = {Navigationsgruppe::Stammdaten},
+//                      .Rang = 10,
 //                      .Recht = Rechte::Firmendaten,
 //                      .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
 //                          return new TfrmFirmendaten(dm, eltern);
@@ -41,7 +43,7 @@ class TDataModule1;
 // ends or the user changes (then the next use creates it anew for the new login). Showing it
 // is the page's moment to refresh itself from the database (its showEvent).
 
-// The navigation groups in their order; an item takes its place in its group by its action.
+// The navigation groups in their order; an item takes its place in its group by its rank.
 enum class Navigationsgruppe {
     Erfassen,
     Stammdaten,
@@ -70,6 +72,11 @@ struct tSeitenEintrag {
     // The navigation items (an action may stand in two groups); their caption when it differs
     // from the action's.
     std::vector<Navigationsgruppe> Gruppen{};
+    // The item's place in its groups, lower first; the registering subsystem sets it, so the
+    // order needs no list of every subsystem's items. Ranks count in tens to leave room between
+    // two items; an item in two groups has one rank for both. Items of equal rank keep the order
+    // of registration, items without one go to the end.
+    int Rang = std::numeric_limits<int>::max();
     QString Navigationstext{};
     Registerkarte Karte = Registerkarte::Keine;
     QKeySequence Taste{};
@@ -158,8 +165,7 @@ public:
         return bedingungen;
     }
 
-    // The items of a group in the navigation's order: the known items as the window lists
-    // them, later additions at the end.
+    // The items of a group in the navigation's order, by rank.
     std::vector<const tSeitenEintrag*> gruppe(Navigationsgruppe g) const;
 
 private:
