@@ -19,6 +19,14 @@ protected:
         daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
     }
 
+    // The file of run N under the tests' fixed date.
+    static QString laufdatei(int sammler, const char* art = "sepa") {
+        return QStringLiteral("%1_1000_L_%2_20240320%3")
+            .arg(QString::fromLatin1(art))
+            .arg(sammler, 4, 10, QLatin1Char('0'))
+            .arg(QString::fromLatin1(qstrcmp(art, "sepa") == 0 ? ".xml" : ""));
+    }
+
     qint64 zahllauf() {
         fragen.antworten = {Antwort::Ja};
         const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
@@ -72,7 +80,7 @@ TEST_F(Zahllaufstorno, StelltPostenUndSaldenGenauWiederHer) {
     const QString vorher = stand();
     const qint64 sammler = zahllauf();
     ASSERT_NE(stand(), vorher);
-    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
+    EXPECT_EQ(dateien(), QStringList{laufdatei(1)});
 
     // The run wrote into a folder of its own choice: the reversal asks for it.
     fragen.meldungen.clear();
@@ -85,8 +93,8 @@ TEST_F(Zahllaufstorno, StelltPostenUndSaldenGenauWiederHer) {
                        "wirklich stornieren?")))
         << fragen.texte().first().toStdString();
     EXPECT_EQ(e.Posten, 2);
-    EXPECT_EQ(e.Datei, datei(QStringLiteral("sepa.xml.storniert")));
-    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml.storniert")});
+    EXPECT_EQ(e.Datei, datei(laufdatei(1) + QStringLiteral(".storniert")));
+    EXPECT_EQ(dateien(), QStringList{laufdatei(1) + QStringLiteral(".storniert")});
     EXPECT_EQ(stand(), vorher);
     EXPECT_EQ(sammlerStand(sammler), QStringLiteral("-1|2024-03-20|0"));
     // The run's bookings stand, each with its counter booking: nothing is deleted.
@@ -119,11 +127,10 @@ TEST_F(Zahllaufstorno, VerbuchterSammlerWirdNichtStorniert) {
                              "nicht mehr storniert werden.\rDie Bank hat die Zahlungen "
                              "ausgeführt."));
     EXPECT_EQ(tabelleninhalt() + zvInhalt(), vorher);
-    EXPECT_EQ(dateien(), QStringList{QStringLiteral("sepa.xml")});
+    EXPECT_EQ(dateien(), QStringList{laufdatei(1)});
 }
 
-// A later run's file of the same name is not the collective's: the reversal renames the older
-// file the later run set aside.
+// A later run's file is not the collective's: the reversal renames the first run's file only.
 TEST_F(Zahllaufstorno, BenenntNurDieDateiDesSammlersUm) {
     const qint64 erster = zahllauf();
     op(90001, QStringLiteral("R10"), 7000, 0, "2024-01-01");
@@ -131,14 +138,14 @@ TEST_F(Zahllaufstorno, BenenntNurDieDateiDesSammlersUm) {
     zahllauf();
     const QStringList vorher = dateien();
     ASSERT_EQ(vorher.size(), 2);
-    const QByteArray neu = inhalt(QStringLiteral("sepa.xml"));
+    const QByteArray neu = inhalt(laufdatei(2));
 
     fragen.antworten = {Antwort::Ja};
     const tZahllaufStorno e =
         ZahllaufStornieren(dm, erster, ordner.datei(QStringLiteral("zv")), true);
     ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
-    EXPECT_EQ(e.Datei, datei(vorher[1] + QStringLiteral(".storniert")));
-    EXPECT_EQ(inhalt(QStringLiteral("sepa.xml")), neu);
+    EXPECT_EQ(e.Datei, datei(laufdatei(1) + QStringLiteral(".storniert")));
+    EXPECT_EQ(inhalt(laufdatei(2)), neu);
     EXPECT_EQ(saldo(90001, QStringLiteral("R10")), 0);
     EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 5000);
 }
@@ -152,7 +159,7 @@ TEST_F(Zahllaufstorno, DTAUSDateiNachIhremAbschlusssatz) {
     archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Bankleitzahl='12030000', "
                                        "Kontonummer='202051' WHERE Konto=90001"));
     const auto lauf = [&] {
-        fragen.antworten = {Antwort::Nein, Antwort::Ja};
+        fragen.antworten = {Antwort::Nein, Antwort::Ja, Antwort::Ja};
         const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), true);
         EXPECT_TRUE(r.Ok) << fragen.texte().join(u'\n').toStdString();
         return r.Sammler;
@@ -167,14 +174,14 @@ TEST_F(Zahllaufstorno, DTAUSDateiNachIhremAbschlusssatz) {
     const tZahllaufStorno e =
         ZahllaufStornieren(dm, erster, ordner.datei(QStringLiteral("zv")), true);
     ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
-    EXPECT_EQ(e.Datei, datei(vorher[1] + QStringLiteral(".storniert")));
-    EXPECT_TRUE(QFile::exists(datei(QStringLiteral("dtaus1"))));
+    EXPECT_EQ(e.Datei, datei(laufdatei(1, "dtaus") + QStringLiteral(".storniert")));
+    EXPECT_TRUE(QFile::exists(datei(laufdatei(2, "dtaus"))));
     EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 5000);
 }
 
 TEST_F(Zahllaufstorno, OhneDateiNurNachRueckfrage) {
     const qint64 sammler = zahllauf();
-    QFile::remove(datei(QStringLiteral("sepa.xml")));
+    QFile::remove(datei(laufdatei(1)));
     const QString vorher = tabelleninhalt() + zvInhalt();
     for (const Antwort a : {Antwort::Abbrechen, Antwort::Ja}) {
         fragen.antworten = {Antwort::Ja, a};
@@ -183,7 +190,8 @@ TEST_F(Zahllaufstorno, OhneDateiNurNachRueckfrage) {
         EXPECT_EQ(tabelleninhalt() + zvInhalt(), vorher);
     }
     EXPECT_TRUE(fragen.texte().last().startsWith(
-        QStringLiteral("Die Zahlungsdatei \"sepa.xml\" des Sammlers 1 wurde nicht gefunden.")));
+        QStringLiteral("Die Zahlungsdatei \"%1\" des Sammlers 1 wurde nicht gefunden.")
+            .arg(laufdatei(1))));
     fragen.antworten = {Antwort::Ja, Antwort::Nein};
     const tZahllaufStorno e =
         ZahllaufStornieren(dm, sammler, ordner.datei(QStringLiteral("zv")), true);
@@ -214,8 +222,8 @@ TEST_F(Zahllaufstorno, AbgeschossenNachJedemSchritt) {
         EXPECT_TRUE(p.waitForFinished(-1));
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
-    const QStringList gesendet{QStringLiteral("sepa.xml")};
-    const QStringList storniert{QStringLiteral("sepa.xml.storniert")};
+    const QStringList gesendet{laufdatei(1)};
+    const QStringList storniert{laufdatei(1) + QStringLiteral(".storniert")};
 
     EXPECT_EQ(storno(QStringLiteral("storno-gebucht")), -1);
     EXPECT_EQ(stand(), nachLauf);
@@ -240,7 +248,7 @@ TEST_F(Zahllaufstorno, AbgeschossenNachJedemSchritt) {
 TEST_F(Zahllaufstorno, BefehlVollendetDenUnterbrochenenStorno) {
     const QString vorLauf = stand();
     zahllauf();
-    QFile::rename(datei(QStringLiteral("sepa.xml")), datei(QStringLiteral("sepa.xml.storniert")));
+    QFile::rename(datei(laufdatei(1)), datei(laufdatei(1) + QStringLiteral(".storniert")));
     QProcess p;
     p.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
             {QStringLiteral("zahllauf-storno"), inst.datenverzeichnis(), inst.bereich(), inst.mnr(),
@@ -252,7 +260,7 @@ TEST_F(Zahllaufstorno, BefehlVollendetDenUnterbrochenenStorno) {
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     EXPECT_EQ(QString::fromUtf8(p.readAllStandardOutput()),
               QStringLiteral("Sammler 1 storniert, 2 Posten wieder offen über 1.030,00 EUR\n") +
-                  datei(QStringLiteral("sepa.xml.storniert")) + u'\n');
+                  datei(laufdatei(1) + QStringLiteral(".storniert")) + u'\n');
     EXPECT_EQ(stand(), vorLauf);
 }
 
