@@ -7,7 +7,6 @@
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Datensicherung.h"
-#include "Ordnersync.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Schnappschuss.h"
@@ -95,7 +94,7 @@ void schritt(int n) {
 bool umbenennen(const QString& von, const QString& nach) {
     if (!QDir().rename(von, nach))
         return false;
-    OrdnerSynchronisieren(elternOrdner(nach));
+    VerzeichnisSynchronisieren(elternOrdner(nach));
     return true;
 }
 
@@ -106,13 +105,13 @@ bool tauschplanSchreiben(const QString& x) {
     if (!DateiSchreiben(tauschplan(x),
                         [&](QIODevice& aus) { return aus.write(plan) == plan.size(); }))
         return false;
-    OrdnerSynchronisieren(elternOrdner(x));
+    VerzeichnisSynchronisieren(elternOrdner(x));
     return true;
 }
 
 void tauschplanEntfernen(const QString& x) {
     QFile::remove(tauschplan(x));
-    OrdnerSynchronisieren(elternOrdner(x));
+    VerzeichnisSynchronisieren(elternOrdner(x));
 }
 
 // The swap after its plan: the present folder moves aside, the restored one takes its name, the

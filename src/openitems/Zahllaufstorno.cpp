@@ -4,6 +4,7 @@
 #include "Buchungsbereiche.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
+#include "Dateien.h"
 #include "Datenbank.h"
 #include "Datum.h"
 #include "GespeicherteErfassung.h"
@@ -20,7 +21,6 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
-#include <fcntl.h>
 #include <unistd.h>
 #endif
 
@@ -144,21 +144,6 @@ QString stornoName(const QString& pfad, qint64 sammler) {
     if (!QFileInfo::exists(pfad + Endung))
         return pfad + Endung;
     return pfad + QStringLiteral("_%1").arg(sammler) + Endung;
-}
-
-bool ordnerSynchronisieren(const QString& datei) {
-#ifdef Q_OS_UNIX
-    const int fd = ::open(QFile::encodeName(QFileInfo(datei).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-#else
-    Q_UNUSED(datei);
-    return true;
-#endif
 }
 
 // Lets a test kill the process right after a step, as a power cut would.
@@ -362,7 +347,8 @@ tZahllaufStorno ZahllaufStornieren(TDataModule1& dm, qint64 sammler, const QStri
                          {jetzt.date(), Sitzung().Kuerzel, sammler});
         if (datei && !datei->SchonUmbenannt) {
             const QString neu = stornoName(datei->Pfad, sammler);
-            if (!QFile::rename(datei->Pfad, neu) || !ordnerSynchronisieren(neu)) {
+            if (!QFile::rename(datei->Pfad, neu) ||
+                !VerzeichnisSynchronisieren(QFileInfo(neu).absolutePath())) {
                 if (QFileInfo::exists(neu))
                     QFile::rename(neu, datei->Pfad);
                 Benutzer().fehler(QStringLiteral("Die Zahlungsdatei \"%1\" konnte nicht "
