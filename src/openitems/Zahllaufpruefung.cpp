@@ -83,6 +83,82 @@ std::optional<tZahllaufBefund> skontoBuchbar(TDataModule1& dm,
         QStringLiteral("Diese Posten werden nicht bezahlt:\r\r") + ohne.join(QStringLiteral("\r"))};
 }
 
+// An account lacking a piece the file needs.
+struct tMangel {
+    QString Name;
+    qint64 Konto = 0;
+};
+
+// Of each lack the last checked item's account that has it.
+struct tKontomaengel {
+    bool MehrereSkontosaetze = false;
+    std::optional<tMangel> Mandat, Unterschrift, Kundennummer, Verbindung, Zahlbetrag;
+};
+
+// Loads the payment data of each checked item's account once and gathers the payments and
+// recipients of the file with their sum.
+tKontomaengel zahlungenLaden(TDataModule1& dm, const std::vector<tZVListeEintrag>& posten,
+                             ZVModus modus, tZahllaufPruefung& p) {
+    const tSitzung& s = Sitzung();
+    const bool kunden = IstKundenlauf(modus);
+    const bool lastschrift = IstLastschriftlauf(modus);
+    std::unordered_map<qint64, tKontodaten> konten;
+    for (const tZVListeEintrag& e : posten)
+        if (e.Haken)
+            konten[e.Konto].Ausgewaehlt += e.Zahlbetrag;
+    tKontomaengel m;
+    std::unordered_map<qint64, size_t> empfaengerIndex;
+    for (const tZVListeEintrag& e : posten) {
+        if (!e.Haken)
+            continue;
+        tKontodaten& k = konten[e.Konto];
+        if (k.Name.isEmpty()) {
+            const QString konto = QString::number(e.Konto);
+            k.ZV = KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, konto);
+            BankverbindungLaden(dm.ADOConnection_Archiv, s.Kontenbereiche, s.MNr, e.Konto,
+                                k.Verbindung);
+            const auto pk = PersonenkontoLaden(dm.ADOConnection_Archiv, s.MNr, e.Konto);
+            k.Name = pk ? pk->Bezeichnung : e.Bezeichnung;
+            if (k.Name.isEmpty())
+                k.Name = konto;
+        }
+        const tMangel mangel{k.Name, e.Konto};
+        if (e.MehrereSkontosaetze)
+            m.MehrereSkontosaetze = true;
+        if (k.ZV.Kundennummer.trimmed().isEmpty())
+            m.Kundennummer = mangel;
+        if (p.SEPA && kunden) {
+            if (k.ZV.Mandatsreferenz.trimmed().isEmpty())
+                m.Mandat = mangel;
+            if (!k.ZV.MandatsunterschriftDatum.isValid() ||
+                k.ZV.MandatsunterschriftDatum.year() < 1950)
+                m.Unterschrift = mangel;
+        }
+        if (!empfaengerVerbindungGueltig(k.Verbindung, p.SEPA))
+            m.Verbindung = mangel;
+        if (lastschrift ? k.Ausgewaehlt.cent() > 0 : k.Ausgewaehlt.cent() < 0)
+            m.Zahlbetrag = mangel;
+        p.Zahlungen.push_back({e, k.Name, k.ZV.Kundennummer.trimmed(), k.Verbindung});
+        p.Summe += e.Zahlbetrag;
+        const auto [pos, neu] = empfaengerIndex.try_emplace(e.Konto, p.Empfaenger.size());
+        if (neu) {
+            tZVEmpfaenger r;
+            r.Konto = e.Konto;
+            r.Zahlbetrag = k.Ausgewaehlt;
+            r.Name = k.Verbindung.AbweichenderKontoinhaber.isEmpty()
+                         ? k.Name
+                         : k.Verbindung.AbweichenderKontoinhaber;
+            r.Verbindung = k.Verbindung;
+            r.Mandatsreferenz = k.ZV.Mandatsreferenz.trimmed();
+            r.MandatsunterschriftDatum = k.ZV.MandatsunterschriftDatum;
+            p.Empfaenger.push_back(std::move(r));
+        }
+        VerwendungszweckErgaenzen(p.Empfaenger[pos->second], k.ZV.Kundennummer.trimmed(),
+                                  e.Rechnungsnummer, neu);
+    }
+    return m;
+}
+
 } // namespace
 
 void VerwendungszweckErgaenzen(tZVEmpfaenger& r, const QString& kundennummer,
@@ -161,68 +237,8 @@ tZahllaufPruefung ZahlungsLaufBefunde(TDataModule1& dm, const tZahllaufAuswahl& 
             return p;
     }
 
-    std::unordered_map<qint64, tKontodaten> konten;
-    for (const tZVListeEintrag& e : posten)
-        if (e.Haken)
-            konten[e.Konto].Ausgewaehlt += e.Zahlbetrag;
-    bool mehrereSaetze = false;
-    const tKontodaten* ohneMandat = nullptr;
-    const tKontodaten* ohneUnterschrift = nullptr;
-    const tKontodaten* ohneKundennummer = nullptr;
-    const tKontodaten* ohneVerbindung = nullptr;
-    const tKontodaten* falscherBetrag = nullptr;
-    qint64 kontoMandat = 0, kontoUnterschrift = 0, kontoKundennummer = 0, kontoVerbindung = 0,
-           kontoBetrag = 0;
-    std::unordered_map<qint64, size_t> empfaengerIndex;
-    for (const tZVListeEintrag& e : posten) {
-        if (!e.Haken)
-            continue;
-        tKontodaten& k = konten[e.Konto];
-        if (k.Name.isEmpty()) {
-            const QString konto = QString::number(e.Konto);
-            k.ZV = KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, konto);
-            BankverbindungLaden(dm.ADOConnection_Archiv, s.Kontenbereiche, s.MNr, e.Konto,
-                                k.Verbindung);
-            const auto pk = PersonenkontoLaden(dm.ADOConnection_Archiv, s.MNr, e.Konto);
-            k.Name = pk ? pk->Bezeichnung : e.Bezeichnung;
-            if (k.Name.isEmpty())
-                k.Name = konto;
-        }
-        if (e.MehrereSkontosaetze)
-            mehrereSaetze = true;
-        if (k.ZV.Kundennummer.trimmed().isEmpty())
-            ohneKundennummer = &k, kontoKundennummer = e.Konto;
-        if (p.SEPA && kunden) {
-            if (k.ZV.Mandatsreferenz.trimmed().isEmpty())
-                ohneMandat = &k, kontoMandat = e.Konto;
-            if (!k.ZV.MandatsunterschriftDatum.isValid() ||
-                k.ZV.MandatsunterschriftDatum.year() < 1950)
-                ohneUnterschrift = &k, kontoUnterschrift = e.Konto;
-        }
-        if (!empfaengerVerbindungGueltig(k.Verbindung, p.SEPA))
-            ohneVerbindung = &k, kontoVerbindung = e.Konto;
-        if (lastschrift ? k.Ausgewaehlt.cent() > 0 : k.Ausgewaehlt.cent() < 0)
-            falscherBetrag = &k, kontoBetrag = e.Konto;
-        p.Zahlungen.push_back({e, k.Name, k.ZV.Kundennummer.trimmed(), k.Verbindung});
-        p.Summe += e.Zahlbetrag;
-        const auto [pos, neu] = empfaengerIndex.try_emplace(e.Konto, p.Empfaenger.size());
-        if (neu) {
-            tZVEmpfaenger r;
-            r.Konto = e.Konto;
-            r.Zahlbetrag = k.Ausgewaehlt;
-            r.Name = k.Verbindung.AbweichenderKontoinhaber.isEmpty()
-                         ? k.Name
-                         : k.Verbindung.AbweichenderKontoinhaber;
-            r.Verbindung = k.Verbindung;
-            r.Mandatsreferenz = k.ZV.Mandatsreferenz.trimmed();
-            r.MandatsunterschriftDatum = k.ZV.MandatsunterschriftDatum;
-            p.Empfaenger.push_back(std::move(r));
-        }
-        VerwendungszweckErgaenzen(p.Empfaenger[pos->second], k.ZV.Kundennummer.trimmed(),
-                                  e.Rechnungsnummer, neu);
-    }
-
-    if (mehrereSaetze)
+    const tKontomaengel m = zahlungenLaden(dm, posten, a.Modus, p);
+    if (m.MehrereSkontosaetze)
         return abweisen(
             ZahllaufPruefcode::MehrereSkontosaetze, ZahllaufFeld::Posten,
             QStringLiteral("Sie haben Zahlungen mit ungültigen Skontosätzen ausgewählt!"));
@@ -232,34 +248,29 @@ tZahllaufPruefung ZahlungsLaufBefunde(TDataModule1& dm, const tZahllaufAuswahl& 
     if (!lastschrift && p.Summe.cent() <= 0)
         return abweisen(ZahllaufPruefcode::Gesamtbetrag, ZahllaufFeld::Posten,
                         QStringLiteral("Der Gesamtzahlbetrag ist ungültig!"));
-    const auto fehlt = [](const tKontodaten* k, const QString& was, const QString& ende) {
-        return was + QStringLiteral(" beim Konto \"") + k->Name + ende;
+    const auto mangel = [&abweisen](ZahllaufPruefcode code, ZahllaufFeld feld, const tMangel& k,
+                                    const QString& was, const QString& ende) {
+        return abweisen(code, feld, was + QStringLiteral(" beim Konto \"") + k.Name + ende,
+                        k.Konto);
     };
-    const QString fehltEnde = QStringLiteral("\" fehlt!");
-    if (ohneMandat)
-        return abweisen(ZahllaufPruefcode::Mandatsreferenz, ZahllaufFeld::Konto,
-                        fehlt(ohneMandat, QStringLiteral("Die Mandatsreferenz"), fehltEnde),
-                        kontoMandat);
-    if (ohneUnterschrift)
-        return abweisen(
-            ZahllaufPruefcode::Mandatsunterschrift, ZahllaufFeld::Konto,
-            fehlt(ohneUnterschrift, QStringLiteral("Die Mandatsunterschrift"), fehltEnde),
-            kontoUnterschrift);
-    if (ohneKundennummer)
-        return abweisen(ZahllaufPruefcode::Kundennummer, ZahllaufFeld::Konto,
-                        fehlt(ohneKundennummer, QStringLiteral("Die Kundennummer"), fehltEnde),
-                        kontoKundennummer);
-    if (ohneVerbindung)
-        return abweisen(ZahllaufPruefcode::Bankverbindung, ZahllaufFeld::Konto,
-                        fehlt(ohneVerbindung, QStringLiteral("Die Bankverbindung"),
-                              QStringLiteral("\" fehlt, ist ungültig oder von Ihnen noch nicht "
-                                             "als geprüft bestätigt!")),
-                        kontoVerbindung);
-    if (falscherBetrag)
-        return abweisen(ZahllaufPruefcode::Zahlbetrag, ZahllaufFeld::Posten,
-                        fehlt(falscherBetrag, QStringLiteral("Der Zahlbetrag"),
-                              QStringLiteral("\" ist ungültig!")),
-                        kontoBetrag);
+    const QString fehlt = QStringLiteral("\" fehlt!");
+    if (m.Mandat)
+        return mangel(ZahllaufPruefcode::Mandatsreferenz, ZahllaufFeld::Konto, *m.Mandat,
+                      QStringLiteral("Die Mandatsreferenz"), fehlt);
+    if (m.Unterschrift)
+        return mangel(ZahllaufPruefcode::Mandatsunterschrift, ZahllaufFeld::Konto, *m.Unterschrift,
+                      QStringLiteral("Die Mandatsunterschrift"), fehlt);
+    if (m.Kundennummer)
+        return mangel(ZahllaufPruefcode::Kundennummer, ZahllaufFeld::Konto, *m.Kundennummer,
+                      QStringLiteral("Die Kundennummer"), fehlt);
+    if (m.Verbindung)
+        return mangel(ZahllaufPruefcode::Bankverbindung, ZahllaufFeld::Konto, *m.Verbindung,
+                      QStringLiteral("Die Bankverbindung"),
+                      QStringLiteral("\" fehlt, ist ungültig oder von Ihnen noch nicht als "
+                                     "geprüft bestätigt!"));
+    if (m.Zahlbetrag)
+        return mangel(ZahllaufPruefcode::Zahlbetrag, ZahllaufFeld::Posten, *m.Zahlbetrag,
+                      QStringLiteral("Der Zahlbetrag"), QStringLiteral("\" ist ungültig!"));
     if (!p.SEPA)
         p.Befunde.push_back(
             {ZahllaufPruefcode::DTAUS, ZahllaufFeld::Keines,
