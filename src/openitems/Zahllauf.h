@@ -47,8 +47,45 @@ struct tZVEmpfaenger {
 // What the window opens when a check's question was answered with Yes.
 enum class ZahllaufFolge { Keine, SEPAUmstellung, ZahlbankBearbeiten, KontoBearbeiten };
 
+// What a check before a run found. A warning lets the run go on when the user agrees; a refusal
+// ends the checks.
+enum class ZahllaufPruefcode {
+    Ok,
+    KeineZahlbank,
+    SEPANichtUmgestellt,
+    ZahlbankVerbindung,
+    GlaeubigerIDFehlt,
+    AusfuehrungVergangen,
+    AusfuehrungVorEinzugstag,
+    AusfuehrungZuFern,
+    MonatAbgeschlossen,
+    PostenAusgelassen,
+    KeinPostenBezahlbar,
+    MehrereSkontosaetze,
+    Gesamtbetrag,
+    Mandatsreferenz,
+    Mandatsunterschrift,
+    Kundennummer,
+    Bankverbindung,
+    Zahlbetrag,
+    DTAUS,
+};
+
+// Where the user mends what a check found.
+enum class ZahllaufFeld { Keines, Zahlbank, Ausfuehrung, Posten, Firmendaten, Konto };
+
+struct tZahllaufBefund {
+    ZahllaufPruefcode Code = ZahllaufPruefcode::Ok;
+    ZahllaufFeld Feld = ZahllaufFeld::Keines;
+    QString Text;
+    // The account the finding names, 0 for none.
+    qint64 Konto = 0;
+};
+
 struct tZahllaufPruefung {
     bool Ok = false;
+    // The warnings in their order, a refusal last.
+    std::vector<tZahllaufBefund> Befunde;
     // SEPA files after the conversion of the bank connections, DTAUS files before it.
     bool SEPA = false;
     ZahllaufFolge Folge = ZahllaufFolge::Keine;
@@ -58,8 +95,17 @@ struct tZahllaufPruefung {
     Betrag Summe;
 };
 
-// The checks before a run, in their order, each refusal told to the user. On success the
-// payments and recipients of the file.
+// The checks before a run in their order, asking nothing: the warnings up to the first refusal
+// and, without one, the payments and recipients of the file.
+tZahllaufPruefung ZahlungsLaufBefunde(TDataModule1& dm, const tZahllaufAuswahl& a,
+                                      const QDate& heute);
+
+// Asks the findings in their order, for the window and the batch command alike: a warning is
+// asked and decides whether the run goes on, a refusal is told, with the offer to mend it where
+// the window can. Ok when the run may go on, else what the window opens.
+void ZahlungsLaufNachfragen(tZahllaufPruefung& p);
+
+// The checks and their questions; on success the payments and recipients of the file.
 tZahllaufPruefung ZahlungsLaufPruefen(TDataModule1& dm, const tZahllaufAuswahl& a,
                                       const QDate& heute);
 

@@ -6,6 +6,7 @@
 #include "Salden.h"
 #include "Schemapruefung.h"
 #include "TestVerzeichnis.h"
+#include "ZVBetraege.h"
 #include "Zahllaufumgebung.h"
 #include "Zahlungsvorschlag.h"
 
@@ -375,6 +376,188 @@ TEST_F(Zahllauf, PruefungenInIhrerReihenfolge) {
             << f.name << ": " << fragen.letzterText().toStdString();
         EXPECT_EQ(p.Folge, f.folge) << f.name;
         EXPECT_TRUE(fragen.antworten.empty()) << f.name;
+    }
+}
+
+// The checks alone ask nothing: each finding comes with its code, the field to mend and the
+// text the questions show, warnings first and a refusal last.
+TEST_F(Zahllauf, BefundeMitCodeFeldUndText) {
+    using C = ZahllaufPruefcode;
+    using F = ZahllaufFeld;
+    struct tErwartet {
+        C code;
+        F feld;
+        const char* text;
+        qint64 konto = 0;
+    };
+    struct tFall {
+        const char* name;
+        std::function<void(tZahllaufAuswahl&)> aendern;
+        std::vector<tErwartet> befunde;
+    };
+    const char* umstellung = "Sie haben noch keine SEPA Umstellung getätigt, daher kann es sein "
+                             "das ihre Zahlungsdateien (DTAUS) von ihrer Bank abgelehnt "
+                             "werden.\r\rWir empfehlen Ihnen daher die SEPA Umstellung zu tätigen.";
+    const auto dtausVerbindungen = [this](tZahllaufAuswahl& a) {
+        Sitzung().Optionen.SEPAInfo.Umgestellt = false;
+        archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET "
+                                           "Bankleitzahl='37040044', Kontonummer='532013000'"));
+        a = auswahl();
+    };
+    const auto kundenlauf = [this](tZahllaufAuswahl& a, const QString& mandat,
+                                   const QDate& unterschrift) {
+        verbindung(3, 10001, QStringLiteral("DE02120300000000202051"),
+                   QStringLiteral("BYLADEM1001"));
+        zvDaten(10001, QStringLiteral("K1"), 3, mandat, unterschrift);
+        op(10001, QStringLiteral("A1"), -5000, 0, "2024-02-01");
+        daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=1"));
+        a = auswahl(ZVModus::Kundenlastschriften);
+    };
+    const auto handposten = [this](tZahllaufAuswahl& a, bool mitRechnung) {
+        op(90001, "EB1", 50000, 0, "2024-03-05", 2, 1000);
+        daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+        a = auswahl();
+        for (tZVListeEintrag& e : a.Posten) {
+            e.Haken = mitRechnung || e.Rechnungsnummer == QStringLiteral("EB1");
+            SkontoVorschlagen(e, WannSkonto::Immer, false, Heute());
+        }
+    };
+    const char* handtext = "Diese Posten werden nicht bezahlt:\r\rDer offene Posten \"EB1\" (Konto "
+                           "90001) wurde von Hand angelegt. Ohne Buchung der Rechnung kann der "
+                           "Skonto keinem Konto zugeordnet werden.";
+    const auto faelle = std::vector<tFall>{
+        {"alles in Ordnung", [](tZahllaufAuswahl&) {}, {}},
+        {"keine Zahlbank",
+         [](tZahllaufAuswahl& a) { a.Zahlbank.reset(); },
+         {{C::KeineZahlbank, F::Zahlbank, "Wählen Sie eine Zahlbank aus!"}}},
+        {"vor der Umstellung ohne Kontonummer der Zahlbank",
+         [](tZahllaufAuswahl&) { Sitzung().Optionen.SEPAInfo.Umgestellt = false; },
+         {{C::SEPANichtUmgestellt, F::Keines, umstellung},
+          {C::ZahlbankVerbindung, F::Zahlbank,
+           "Der ausgewählten Zahlbank ist noch keine geprüfte Bankverbindung hinterlegt!"}}},
+        {"vor der Umstellung mit DTAUS-Verbindungen",
+         [&](tZahllaufAuswahl& a) { dtausVerbindungen(a); },
+         {{C::SEPANichtUmgestellt, F::Keines, umstellung},
+          {C::DTAUS, F::Keines,
+           "Die Zahlungsdatei wird im DTAUS-Format erstellt. Deutsche Banken nehmen "
+           "DTAUS-Dateien seit 2016 nicht mehr an: Ihre Bank wird die Datei ablehnen, die Posten "
+           "werden aber als bezahlt gebucht."}}},
+        {"Zahlbank ungeprüft",
+         [](tZahllaufAuswahl& a) { a.Zahlbank->Verbindung.Geprueft = false; },
+         {{C::ZahlbankVerbindung, F::Zahlbank,
+           "Der ausgewählten Zahlbank ist noch keine geprüfte Bankverbindung hinterlegt!"}}},
+        {"Gläubiger-ID fehlt",
+         [](tZahllaufAuswahl& a) {
+             a.Modus = ZVModus::Kundenlastschriften;
+             Sitzung().Firma.GlaeubigerID = QStringLiteral(" ");
+         },
+         {{C::GlaeubigerIDFehlt, F::Firmendaten,
+           "Gläubiger-ID fehlt!\rTragen Sie unter den Firmendaten ihre Gläubiger-ID ein."}}},
+        {"Ausführung gestern",
+         [](tZahllaufAuswahl& a) { a.Ausfuehrung = Heute().addDays(-1); },
+         {{C::AusfuehrungVergangen, F::Ausfuehrung,
+           "Das Ausführungsdatum darf nicht in der Vergangenheit liegen!"}}},
+        {"Lastschrift heute",
+         [](tZahllaufAuswahl& a) {
+             a.Modus = ZVModus::Kundenlastschriften;
+             a.Ausfuehrung = Heute();
+         },
+         {{C::AusfuehrungVorEinzugstag, F::Ausfuehrung,
+           "Eine SEPA-Lastschrift muss der Bank mindestens einen TARGET2-Geschäftstag vor dem "
+           "Einzug vorliegen, sonst weist die Bank sie ab.\rDas Ausführungsdatum darf daher "
+           "frühestens der 21.03.2024 sein!"}}},
+        {"Lastschrift in 15 Tagen",
+         [](tZahllaufAuswahl& a) {
+             a.Modus = ZVModus::Kundenlastschriften;
+             a.Ausfuehrung = Heute().addDays(15);
+         },
+         {{C::AusfuehrungZuFern, F::Ausfuehrung,
+           "Das Ausführungsdatum darf nicht mehr als 14 Tage in der Zukunft liegen!"}}},
+        {"Monat abgeschlossen",
+         [this](tZahllaufAuswahl&) {
+             daten().ausfuehren(
+                 QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
+         },
+         {{C::MonatAbgeschlossen, F::Keines,
+           "Der Monat 3/2024 ist bereits abgeschlossen!\rSie können daher keine weiteren "
+           "Erfassungen in diesem Monat mehr vornehmen."}}},
+        {"Handposten mit Skonto neben der Rechnung",
+         [&](tZahllaufAuswahl& a) { handposten(a, true); },
+         {{C::PostenAusgelassen, F::Posten, handtext}}},
+        {"nur der Handposten mit Skonto",
+         [&](tZahllaufAuswahl& a) { handposten(a, false); },
+         {{C::KeinPostenBezahlbar, F::Posten, handtext}}},
+        {"mehrere Skontosätze",
+         [](tZahllaufAuswahl& a) { a.Posten[0].MehrereSkontosaetze = true; },
+         {{C::MehrereSkontosaetze, F::Posten,
+           "Sie haben Zahlungen mit ungültigen Skontosätzen ausgewählt!"}}},
+        {"nichts ausgewählt",
+         [](tZahllaufAuswahl& a) { a.Posten[0].Haken = false; },
+         {{C::Gesamtbetrag, F::Posten, "Der Gesamtzahlbetrag ist ungültig!"}}},
+        {"Lastschrift ohne Posten",
+         [&](tZahllaufAuswahl& a) {
+             kundenlauf(a, QStringLiteral("MANDAT-1"), QDate(2023, 5, 1));
+             a.Posten[0].Haken = false;
+         },
+         {{C::Gesamtbetrag, F::Posten, "Der Gesamteinzugsbetrag ist ungültig!"}}},
+        {"ohne Mandatsreferenz",
+         [&](tZahllaufAuswahl& a) { kundenlauf(a, {}, {}); },
+         {{C::Mandatsreferenz, F::Konto, "Die Mandatsreferenz beim Konto \"Kunde\" fehlt!",
+           10001}}},
+        {"ohne Mandatsunterschrift",
+         [&](tZahllaufAuswahl& a) { kundenlauf(a, QStringLiteral("MANDAT-1"), {}); },
+         {{C::Mandatsunterschrift, F::Konto, "Die Mandatsunterschrift beim Konto \"Kunde\" fehlt!",
+           10001}}},
+        {"ohne Kundennummer",
+         [this](tZahllaufAuswahl&) {
+             archiv().ausfuehren(QStringLiteral("UPDATE KontoZVDaten SET Kundennummer=''"));
+         },
+         {{C::Kundennummer, F::Konto, "Die Kundennummer beim Konto \"L\" fehlt!", 90001}}},
+        {"Empfänger ungeprüft",
+         [this](tZahllaufAuswahl&) {
+             archiv().ausfuehren(
+                 QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=0 WHERE Konto=90001"));
+         },
+         {{C::Bankverbindung, F::Konto,
+           "Die Bankverbindung beim Konto \"L\" fehlt, ist ungültig oder von Ihnen noch nicht "
+           "als geprüft bestätigt!",
+           90001}}},
+        {"Zahlbetrag negativ",
+         [this](tZahllaufAuswahl& a) {
+             verbindung(4, 90002, QStringLiteral("DE02120300000000202051"),
+                        QStringLiteral("BYLADEM1001"));
+             zvDaten(90002, QStringLiteral("4712"), 4);
+             a.Posten.push_back(a.Posten[0]);
+             a.Posten[1].Rechnungsnummer = QStringLiteral("G");
+             a.Posten[1].Zahlbetrag = Betrag::ausCent(-50000);
+             a.Posten[0].Konto = 90002;
+         },
+         {{C::Zahlbetrag, F::Posten, "Der Zahlbetrag beim Konto \"L\" ist ungültig!", 90001}}},
+    };
+    skontoRechnungBuchen(false);
+    for (const tFall& f : faelle) {
+        Transaktion probe(daten());
+        Transaktion probeArchiv(archiv());
+        const tSitzung gesichert = Sitzung();
+        tZahllaufAuswahl a = auswahl();
+        f.aendern(a);
+        fragen.meldungen.clear();
+        const tZahllaufPruefung p = ZahlungsLaufBefunde(dm, a, Heute());
+        Sitzung() = gesichert;
+        EXPECT_TRUE(fragen.meldungen.empty()) << f.name;
+        EXPECT_FALSE(p.Ok) << f.name;
+        ASSERT_EQ(p.Befunde.size(), f.befunde.size()) << f.name;
+        for (size_t i = 0; i < f.befunde.size(); ++i) {
+            const tZahllaufBefund& b = p.Befunde[i];
+            const tErwartet& e = f.befunde[i];
+            EXPECT_EQ(b.Code, e.code) << f.name << " " << i;
+            EXPECT_EQ(b.Feld, e.feld) << f.name << " " << i;
+            EXPECT_EQ(b.Text, QString::fromUtf8(e.text)) << f.name << " " << i;
+            EXPECT_EQ(b.Konto, e.konto) << f.name << " " << i;
+        }
+        if (f.befunde.empty()) {
+            EXPECT_EQ(p.Empfaenger.size(), 1u) << f.name;
+        }
     }
 }
 
