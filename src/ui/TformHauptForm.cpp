@@ -149,8 +149,8 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
     for (const tFensterdienst& d : seitenregister.dienste())
         dienste.push_back(d(dm, this));
     dienste.push_back(std::make_shared<SicherungsEinstellungen::Anmeldung>([this] {
-        TformOptionen dialog(this->dm, this);
-        const bool gespeichert = dialog.Execute(TformOptionen::Datensicherung);
+        TformOptionen dialog(this->dm, seitenregister, this);
+        const bool gespeichert = dialog.Execute(QStringLiteral("Datensicherung"));
         OptionenUebernehmen();
         return gespeichert;
     }));
@@ -819,7 +819,7 @@ void TformHauptForm::OptionenUebernehmen() {
 }
 
 void TformHauptForm::acOptionenExecute() {
-    TformOptionen dialog(dm, this);
+    TformOptionen dialog(dm, seitenregister, this);
     if (dialog.Execute()) {
         startseiteZeigen();
         AnsichtAnpassen();

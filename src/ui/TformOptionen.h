@@ -1,36 +1,32 @@
 #pragma once
 
-#include "Optionen.h"
+#include "Optionsseite.h"
 
 #include <QDialog>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
-class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTabWidget;
+class Seitenregister;
 class TDataModule1;
 
-// The options dialog. Works on the session's options and writes them back only on OK.
+// The options dialog. Works on the session's options and writes them back only on OK. Its tabs
+// are its own general ones and those the subsystems registered, in the order of their ranks.
 class TformOptionen : public QDialog {
     Q_OBJECT
 public:
-    explicit TformOptionen(TDataModule1& dm, QWidget* parent = nullptr);
+    TformOptionen(TDataModule1& dm, const Seitenregister& seiten, QWidget* parent = nullptr);
 
-    enum Register {
-        Allgemein,
-        Erfassen,
-        Datensicherung,
-        OffenePosten,
-        Verwaltung,
-        Onlineuebertragung
-    };
-
-    // Tab -1 shows every tab starting with the first, any other number only that tab.
+    // Without a name shows every tab starting with the first, with one only that tab.
     // Returns whether the options were confirmed and saved.
-    bool Execute(int Tab = -1);
+    bool Execute(const QString& Seite = {});
+
+    // The index of the tab with this name, -1 when there is none.
+    int registerIndex(const QString& name) const;
 
     QTabWidget* pcRegister;
     QComboBox* cbProgrammupdate;
@@ -40,21 +36,6 @@ public:
     QCheckBox* cbDatenImport;
     QCheckBox* cbWiederkErfassungen;
     QComboBox* cbErstesEingabefeld;
-    QLineEdit* edDaSiVerzeichnis;
-    QComboBox* cbDaSiMaske;
-    QGroupBox* gbAutoSicherung;
-    QCheckBox* cbVorherNachfragen;
-    QLineEdit* edDaSiVerzeichnisAuto;
-    QCheckBox* cbOPOS;
-    QCheckBox* cbRechNrPflicht;
-    QLineEdit* edFaelligkeit;
-    QLineEdit* edSkonto;
-    QComboBox* cbSkontoZiehen;
-    QCheckBox* cbBankensammler;
-    QLabel* laDatendateiGroesse;
-    QLabel* laArchivdateiGroesse;
-    QPushButton* btnDatendateiKomprimieren;
-    QPushButton* btnArchivdateiKomprimieren;
     QCheckBox* cbPassivModus;
     QComboBox* cbProxyModus;
     QLineEdit* edProxyHost;
@@ -66,21 +47,24 @@ public:
     QPushButton* btnAbbrechen;
 
 private:
+    struct Register {
+        QString Name;
+        bool NurLokal;
+        tOptionsseitenInhalt Inhalt;
+    };
+
     TDataModule1& dm;
     TFTPUebertragung FTPUebertragung;
+    std::vector<Register> reiter;
 
-    QWidget* registerAllgemein();
-    QWidget* registerErfassen();
-    QWidget* registerDatensicherung();
-    QWidget* registerOffenePosten();
-    QWidget* registerVerwaltung();
-    QWidget* registerOnlineuebertragung();
+    std::vector<tOptionsseite> eigeneSeiten();
+    tOptionsseitenInhalt registerAllgemein(QWidget* eltern);
+    tOptionsseitenInhalt registerErfassen(QWidget* eltern);
+    tOptionsseitenInhalt registerOnlineuebertragung(QWidget* eltern);
 
     void anzeigen(const tOptionen& o);
     void uebernehmen(tOptionen& o) const;
     void okGeklickt();
-    void groessenAnzeigen();
-    void komprimieren(bool datendatei);
     void proxyFelderSchalten();
     void ftpOptionenBearbeiten();
 };

@@ -189,6 +189,20 @@ protected:
     QString d = dir.datei(QStringLiteral("demo"));
 };
 
+// Each command file announces its commands; the help lists them in the usual order.
+TEST_F(KivoAdmin, HilfeNenntAlleBefehleInGewohnterReihenfolge) {
+    ASSERT_EQ(starten({QStringLiteral("--help")}), 0);
+    QStringList befehle;
+    for (const QString& zeile : aus.split(QLatin1Char('\n')))
+        if (zeile.startsWith(QStringLiteral("  ")) && !zeile.startsWith(QStringLiteral("   ")) &&
+            !zeile.startsWith(QStringLiteral("  -")))
+            befehle << zeile.mid(2).section(QLatin1Char(' '), 0, 0);
+    EXPECT_EQ(befehle, (QStringList{"datenverzeichnis", "bereich", "betrieb", "benutzer", "demo",
+                                    "testdaten", "stammdatenbank", "salden", "mt940", "sicherung",
+                                    "ruecksicherung", "monatsabschluss", "monatsdatei", "zahllauf",
+                                    "zahllauf-storno"}));
+}
+
 TEST_F(KivoAdmin, DemoUndBefehle) {
     ASSERT_EQ(starten({QStringLiteral("--help")}), 0);
     EXPECT_TRUE(aus.startsWith(QStringLiteral("Aufruf: kivo-admin BEFEHL")));

@@ -4,10 +4,12 @@
 #include "Hauptfensterdaten.h"
 #include "Optionen.h"
 #include "Programmversion.h"
+#include "SicherungsEinstellungen.h"
 #include "Sitzung.h"
 #include "TestInstallation.h"
 #include "TformAnmeldung.h"
 #include "TformHauptForm.h"
+#include "TformOptionen.h"
 #include "TfrmBenutzer.h"
 #include "Uhr.h"
 
@@ -337,6 +339,24 @@ TEST_F(HauptForm, EinstellungenUndGridLayoutUeberstehenDenNeustart) {
 namespace {
 
 // A page the user may not open says so instead of doing nothing.
+// "Einstellungen bearbeiten" of the backup page opens the options on the backup tab alone.
+TEST_F(HauptForm, SicherungsEinstellungenZeigenNurDenSicherungsreiter) {
+    auto f = oeffnen();
+    ASSERT_TRUE(SicherungsEinstellungen::aktuell());
+    bool geoeffnet = false;
+    sobaldOffen<TformOptionen>([&geoeffnet](TformOptionen* d) {
+        geoeffnet = true;
+        const int sicherung = d->registerIndex(QStringLiteral("Datensicherung"));
+        EXPECT_EQ(d->pcRegister->tabText(sicherung), QStringLiteral("Datensicherung"));
+        EXPECT_EQ(d->pcRegister->currentIndex(), sicherung);
+        for (int i = 0; i < d->pcRegister->count(); ++i)
+            EXPECT_EQ(d->pcRegister->isTabVisible(i), i == sicherung) << i;
+        d->reject();
+    });
+    EXPECT_FALSE(SicherungsEinstellungen::aktuell()());
+    EXPECT_TRUE(geoeffnet);
+}
+
 TEST_F(HauptForm, GesperrteSeiteNenntDenGrund) {
     auto f = oeffnen();
     f->aktion(QStringLiteral("acBenutzer"))->setEnabled(false);

@@ -3,9 +3,13 @@
 #include "FakeRueckfragen.h"
 #include "Fensterhilfen.h"
 #include "Pfade.h"
+#include "Seitenregister.h"
 #include "Sitzung.h"
 #include "TestInstallation.h"
 #include "TformOptionen.h"
+#include "TframeOptionenDatensicherung.h"
+#include "TframeOptionenOffenePosten.h"
+#include "TframeOptionenVerwaltung.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,13 +22,24 @@
 
 namespace {
 
+// A subsystem's tab of the dialog, as the class its registration made.
+template <typename T> T* reiter(TformOptionen* d) {
+    T* t = d->findChild<T*>();
+    EXPECT_NE(t, nullptr);
+    return t;
+}
+
 class OptionenDialogTest : public ::testing::Test {
 protected:
     TestInstallation inst;
     TDataModule1 dm{inst.datenverzeichnis()};
     FakeRueckfragen fragen;
+    Seitenregister seiten;
 
-    void SetUp() override { inst.anmelden(dm); }
+    void SetUp() override {
+        inst.anmelden(dm);
+        SeitenRegistrieren(seiten);
+    }
 
     tOptionen gespeichert() {
         tOptionen o;
@@ -32,6 +47,24 @@ protected:
         return o;
     }
 };
+
+// The subsystems add their tabs themselves; with the dialog's own ones they give the usual
+// tabs in the usual order.
+TEST_F(OptionenDialogTest, RegistrierteReiterInGewohnterReihenfolge) {
+    const std::pair<const char*, const char16_t*> reiterfolge[] = {
+        {"Allgemein", u"Allgemein"},           {"Erfassen", u"Erfassen"},
+        {"Datensicherung", u"Datensicherung"}, {"OffenePosten", u"Offene Posten/ZV"},
+        {"Verwaltung", u"Verwaltung"},         {"Onlineuebertragung", u"Onlineübertragung"},
+    };
+    TformOptionen dialog(dm, seiten);
+    ASSERT_EQ(dialog.pcRegister->count(), int(std::size(reiterfolge)));
+    for (int i = 0; i < dialog.pcRegister->count(); ++i) {
+        const auto& [name, beschriftung] = reiterfolge[i];
+        EXPECT_EQ(dialog.registerIndex(QString::fromLatin1(name)), i) << name;
+        EXPECT_EQ(dialog.pcRegister->tabText(i), QString::fromUtf16(beschriftung));
+    }
+    EXPECT_EQ(dialog.registerIndex(QStringLiteral("Unbekannt")), -1);
+}
 
 TEST_F(OptionenDialogTest, RechteWerdenVorDemOeffnenGeprueft) {
     struct Fall {
@@ -47,26 +80,27 @@ TEST_F(OptionenDialogTest, RechteWerdenVorDemOeffnenGeprueft) {
         fragen.meldungen.clear();
         Sitzung().UserStatus = f.status;
         Sitzung().NurLesen = f.nurLesen;
-        TformOptionen dialog(dm);
+        TformOptionen dialog(dm, seiten);
         EXPECT_FALSE(dialog.Execute());
         EXPECT_EQ(fragen.texte(), QStringList{QString::fromUtf16(f.meldung)});
     }
 }
 
 TEST_F(OptionenDialogTest, TageAusserhalbVon0Bis255WerdenAbgewiesen) {
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([this](TformOptionen* d) {
-        d->edSkonto->setText(QStringLiteral("256"));
+        auto* op = reiter<TframeOptionenOffenePosten>(d);
+        op->edSkonto->setText(QStringLiteral("256"));
         d->btnOK->click();
         EXPECT_TRUE(d->isVisible()) << "the dialog stays open";
         EXPECT_EQ(fragen.letzterText(),
                   QStringLiteral("Es sind nur Zahlen zwischen 0 und 255 erlaubt!"));
-        EXPECT_EQ(d->pcRegister->currentIndex(), int(TformOptionen::OffenePosten));
-        EXPECT_EQ(d->focusWidget(), static_cast<QWidget*>(d->edSkonto));
-        d->edSkonto->setText(QStringLiteral("x"));
+        EXPECT_EQ(d->pcRegister->currentIndex(), d->registerIndex(QStringLiteral("OffenePosten")));
+        EXPECT_EQ(d->focusWidget(), static_cast<QWidget*>(op->edSkonto));
+        op->edSkonto->setText(QStringLiteral("x"));
         d->btnOK->click();
         EXPECT_TRUE(d->isVisible());
-        d->edSkonto->setText(QStringLiteral("255"));
+        op->edSkonto->setText(QStringLiteral("255"));
         d->btnOK->click();
     });
     EXPECT_TRUE(dialog.Execute());
@@ -74,17 +108,18 @@ TEST_F(OptionenDialogTest, TageAusserhalbVon0Bis255WerdenAbgewiesen) {
 }
 
 TEST_F(OptionenDialogTest, OposSetztRechnungsnummerPflichtUndSperrtSie) {
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
-        EXPECT_TRUE(d->cbOPOS->isChecked());
-        EXPECT_FALSE(d->cbRechNrPflicht->isEnabled());
-        d->cbOPOS->click();
-        EXPECT_TRUE(d->cbRechNrPflicht->isEnabled());
-        d->cbRechNrPflicht->click();
-        d->cbOPOS->click();
-        EXPECT_TRUE(d->cbRechNrPflicht->isChecked());
-        EXPECT_FALSE(d->cbRechNrPflicht->isEnabled());
-        d->cbOPOS->click();
+        auto* op = reiter<TframeOptionenOffenePosten>(d);
+        EXPECT_TRUE(op->cbOPOS->isChecked());
+        EXPECT_FALSE(op->cbRechNrPflicht->isEnabled());
+        op->cbOPOS->click();
+        EXPECT_TRUE(op->cbRechNrPflicht->isEnabled());
+        op->cbRechNrPflicht->click();
+        op->cbOPOS->click();
+        EXPECT_TRUE(op->cbRechNrPflicht->isChecked());
+        EXPECT_FALSE(op->cbRechNrPflicht->isEnabled());
+        op->cbOPOS->click();
         d->btnOK->click();
     });
     ASSERT_TRUE(dialog.Execute());
@@ -104,7 +139,7 @@ TEST_F(OptionenDialogTest, OposSetztRechnungsnummerPflichtUndSperrtSie) {
 TEST_F(OptionenDialogTest, UnbekanntesIntervallZeigtKeineUpdatepruefungUndOkSpeichertAlles) {
     Sitzung().Optionen.UpdateCheckIntervall = 14;
     OptionenSpeichern(dm, Sitzung().Optionen);
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
         EXPECT_EQ(d->cbProgrammupdate->currentText(), QStringLiteral("keine Updateprüfung"));
         EXPECT_EQ(d->focusWidget(), static_cast<QWidget*>(d->btnAbbrechen));
@@ -127,24 +162,25 @@ TEST_F(OptionenDialogTest, UnbekanntesIntervallZeigtKeineUpdatepruefungUndOkSpei
 }
 
 TEST_F(OptionenDialogTest, EnterImVerzeichnisfeldBestaetigtDenDialog) {
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
         d->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(d));
-        d->edDaSiVerzeichnis->setFocus();
-        QTest::keyClicks(d->edDaSiVerzeichnis, QStringLiteral("/srv/sicherung"));
-        QTest::keyClick(d->edDaSiVerzeichnis, Qt::Key_Return);
+        QLineEdit* feld = reiter<TframeOptionenDatensicherung>(d)->edDaSiVerzeichnis;
+        feld->setFocus();
+        QTest::keyClicks(feld, QStringLiteral("/srv/sicherung"));
+        QTest::keyClick(feld, Qt::Key_Return);
         if (d->isVisible())
             d->reject();
     });
-    ASSERT_TRUE(dialog.Execute(TformOptionen::Datensicherung))
+    ASSERT_TRUE(dialog.Execute(QStringLiteral("Datensicherung")))
         << fragen.letzterText().toStdString();
     EXPECT_EQ(gespeichert().DaSiVerzeichnis, QStringLiteral("/srv/sicherung"));
 }
 
 TEST_F(OptionenDialogTest, AbbrechenAendertNichts) {
     const tOptionen vorher = gespeichert();
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
         d->cbKontoAnzeige->click();
         QTest::keyClick(d, Qt::Key_Escape);
@@ -155,32 +191,36 @@ TEST_F(OptionenDialogTest, AbbrechenAendertNichts) {
 
 TEST_F(OptionenDialogTest, EinzelnesRegisterUndOnlineInstallation) {
     Sitzung().Optionen.Online = true;
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
         for (int i = 0; i < d->pcRegister->count(); ++i)
             EXPECT_EQ(d->pcRegister->isTabVisible(i),
-                      i != TformOptionen::Datensicherung && i != TformOptionen::Onlineuebertragung)
+                      i != d->registerIndex(QStringLiteral("Datensicherung")) &&
+                          i != d->registerIndex(QStringLiteral("Onlineuebertragung")))
                 << i;
         EXPECT_FALSE(d->cbProgrammupdate->isEnabled());
         EXPECT_TRUE(d->laProgrammupdateOnline->isVisibleTo(d));
         d->reject();
     });
-    dialog.Execute(-1);
+    dialog.Execute();
     Sitzung().Optionen.Online = false;
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
         for (int i = 0; i < d->pcRegister->count(); ++i)
-            EXPECT_EQ(d->pcRegister->isTabVisible(i), i == TformOptionen::Verwaltung) << i;
+            EXPECT_EQ(d->pcRegister->isTabVisible(i),
+                      i == d->registerIndex(QStringLiteral("Verwaltung")))
+                << i;
         d->reject();
     });
-    dialog.Execute(TformOptionen::Verwaltung);
+    dialog.Execute(QStringLiteral("Verwaltung"));
 }
 
 TEST_F(OptionenDialogTest, DatendateiKomprimierenNachRueckfrage) {
     fragen.antworten = {Antwort::Ja};
-    TformOptionen dialog(dm);
+    TformOptionen dialog(dm, seiten);
     sobaldOffen<TformOptionen>([](TformOptionen* d) {
-        EXPECT_TRUE(d->laDatendateiGroesse->text().endsWith(QStringLiteral(" kb")));
-        d->btnDatendateiKomprimieren->click();
+        auto* verwaltung = reiter<TframeOptionenVerwaltung>(d);
+        EXPECT_TRUE(verwaltung->laDatendateiGroesse->text().endsWith(QStringLiteral(" kb")));
+        verwaltung->btnDatendateiKomprimieren->click();
         d->reject();
     });
     dialog.Execute();

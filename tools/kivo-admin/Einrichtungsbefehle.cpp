@@ -1,6 +1,7 @@
 // The provisioning commands: data directory, Bereich, business, users, demo and test data.
 
 #include "Befehle.h"
+#include "Befehlsregister.h"
 #include "Datum.h"
 #include "Einrichtung.h"
 #include "Einrichtungsfehler.h"
@@ -88,3 +89,42 @@ int StammdatenbankBefehl(const QStringList& a) {
     StammdatenbankErstellen(a[0], a[1], a[2]);
     return 0;
 }
+
+const Befehlsanmeldung anmeldungDatenverzeichnisBefehl(
+    {"datenverzeichnis", "VERZEICHNIS",
+     "Legt ein Datenverzeichnis an: Referenz- und Protokolldatenbank,\n"
+     "Definitionsdateien, optionen.ini. Das Verzeichnis muss leer sein.",
+     1, 1, DatenverzeichnisBefehl, 10});
+const Befehlsanmeldung anmeldungBereichBefehl({"bereich", "VERZEICHNIS BEREICH",
+                                               "Legt im Datenverzeichnis einen Bereich an.", 2, 2,
+                                               BereichBefehl, 20});
+const Befehlsanmeldung anmeldungBetriebBefehl(
+    {"betrieb", "VERZEICHNIS BEREICH MNR FIRMENNAME [INHABER [ERFASSUNGSBEGINN]]",
+     "Legt einen Betrieb mit der Mandantennummer MNR an (Kontenplan 77,\n"
+     "Wirtschaftsjahr ab Januar). ERFASSUNGSBEGINN als TT.MM.JJJJ, sonst der\n"
+     "1. Januar des laufenden Jahres.",
+     4, 6, BetriebBefehl, 30});
+const Befehlsanmeldung anmeldungBenutzerBefehl(
+    {"benutzer", "VERZEICHNIS BEREICH NAME KUERZEL [admin|benutzer]",
+     "Legt einen Benutzer an (Standard: benutzer). Das Passwort wird ohne\n"
+     "Anzeige abgefragt oder, wenn die Eingabe kein Terminal ist, als erste\n"
+     "Zeile der Standardeingabe gelesen. Der erste Benutzer eines Bereichs\n"
+     "wird Hauptadministrator.",
+     4, 5, BenutzerBefehl, 40});
+const Befehlsanmeldung
+    anmeldungDemoBefehl({"demo", "VERZEICHNIS",
+                         "Legt eine vollständige Demo-Installation an (Bereich, Apotheke,\n"
+                         "Administrator) und gibt Benutzer und Passwort aus.",
+                         1, 1, DemoBefehl, 50});
+const Befehlsanmeldung anmeldungTestdatenBefehl(
+    {"testdaten", "VERZEICHNIS BEREICH MNR ANZAHL",
+     "Füllt einen Betrieb ohne Erfassungsbereiche mit Kasse, Bank und\n"
+     "Wareneingang und ANZAHL erzeugten Erfassungen über 25 Jahre bis zum\n"
+     "laufenden Monat, mit Textschlüsseln, Belegnummern, offenen Posten und\n"
+     "Monatssalden.",
+     4, 4, TestdatenBefehl, 60});
+const Befehlsanmeldung anmeldungStammdatenbankBefehl(
+    {"stammdatenbank", "ZIELDATEI SEEDVERZEICHNIS BANKDATEI",
+     "Erstellt die Referenzdatenbank kmb_stamm.mdb aus den Seed-Dateien und\n"
+     "der Bankdatei von libaqbanking-data.",
+     3, 3, StammdatenbankBefehl, 70});

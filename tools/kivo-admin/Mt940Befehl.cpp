@@ -1,6 +1,6 @@
 // kivo-admin mt940: a bank statement file of a month into the import pool of a bank area.
 
-#include "Befehle.h"
+#include "Befehlsregister.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datenbank.h"
@@ -154,3 +154,16 @@ int Mt940Befehl(const QStringList& argumente) {
                         << '\n';
     return 0;
 }
+
+const Befehlsanmeldung anmeldungMt940Befehl(
+    {"mt940",
+     "VERZEICHNIS BEREICH MNR BENUTZER ERFASSUNGSBEREICH MONAT DATEI [--trotzdem] [--erneut]",
+     "Liest die Umsätze des MONATS (MM.JJJJ) aus der MT940-Datei DATEI für die\n"
+     "Bankverbindung des Bankbereichs ERFASSUNGSBEREICH (Name oder Nummer) in\n"
+     "den Import-Pool, ohne sie zu verbuchen, und gibt Anzahl und Summe aus.\n"
+     "Nicht lesbare Zeilen und ein fehlender oder abweichender Saldo werden\n"
+     "gemeldet, und es wird nichts importiert; mit --trotzdem werden dann die\n"
+     "lesbaren Umsätze importiert. Eine schon für den Monat importierte Datei\n"
+     "wird verweigert, mit --erneut noch einmal importiert. Braucht das Recht\n"
+     "auf den Erfassungsbereich.",
+     7, 9, Mt940Befehl, 90});

@@ -1,6 +1,7 @@
 // kivo-admin salden: the balance list of a business, one tab-separated line per account.
 
 #include "Befehle.h"
+#include "Befehlsregister.h"
 #include "Betrag.h"
 #include "Saldenliste.h"
 #include "Sitzung.h"
@@ -34,3 +35,13 @@ int SaldenBefehl(const QStringList& a) {
             << BetragText(z.Haben) << '\t' << BetragText(z.Saldo()) << '\n';
     return 0;
 }
+
+const Befehlsanmeldung anmeldungSaldenBefehl(
+    {"salden", "VERZEICHNIS BEREICH MNR BENUTZER [STICHTAG]",
+     "Gibt die Saldenliste des Betriebs bis zum STICHTAG (TT.MM.JJJJ, sonst\n"
+     "heute) aus: je Konto mit Erfassungen oder Anfangssaldo eine Zeile mit\n"
+     "Konto, Bezeichnung, Soll, Haben und Saldo, durch Tabulatoren getrennt.\n"
+     "Der Anfangssaldo eines Geldkontos steht auf seiner Seite. Braucht das\n"
+     "Recht \"Geldkontensalden anzeigen\"; es zählen die Erfassungsbereiche des\n"
+     "Benutzers, Privat- und Personalkonten nach seinen Rechten.",
+     4, 5, SaldenBefehl, 80});

@@ -2,7 +2,7 @@
 // month closing of the window, run as a named user.
 
 #include "Anmeldung.h"
-#include "Befehle.h"
+#include "Befehlsregister.h"
 #include "Benutzerrechte.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
@@ -187,3 +187,32 @@ int MonatsdateiBefehl(const QStringList& a) {
                         << QDir::toNativeSeparators(datei) << '\n';
     return 0;
 }
+
+const Befehlsanmeldung anmeldungSicherungBefehl(
+    {"sicherung", "VERZEICHNIS BEREICH BENUTZER ZIELDATEI",
+     "Schreibt eine Datensicherung des ganzen Bereichs nach ZIELDATEI (eine\n"
+     "vorhandene Datei wird ersetzt). Braucht das Recht \"Datensicherung\n"
+     "rückladen\" im ersten Betrieb des Bereichs, an dem sich BENUTZER\n"
+     "anmelden kann.",
+     4, 4, SicherungBefehl, 100});
+const Befehlsanmeldung anmeldungRuecksicherungBefehl(
+    {"ruecksicherung", "VERZEICHNIS BEREICH BENUTZER DATEI",
+     "Lädt den ganzen Bereich aus der Datensicherung DATEI zurück, nachdem\n"
+     "eine Sicherheitskopie des jetzigen Stands geschrieben ist (ihr Pfad wird\n"
+     "ausgegeben). Verweigert, solange ein Programm im Bereich arbeitet.\n"
+     "Rechte wie bei \"sicherung\"; der Hauptadministrator des Bereichs\n"
+     "braucht keinen Betrieb, an dem er sich anmelden kann.",
+     4, 4, RuecksicherungBefehl, 110});
+const Befehlsanmeldung anmeldungMonatsabschlussBefehl(
+    {"monatsabschluss", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
+     "Schließt den MONAT (MM.JJJJ, der nächste abzuschließende Monat) des\n"
+     "Betriebs ab: Sicherung, Kassenprüfung, Saldenvortrag und Monatsdatei.\n"
+     "Eine Rückfrage des Abschlusses beendet ihn mit ihrer Meldung. Braucht\n"
+     "das Recht \"Monatstransfer\".",
+     5, 5, MonatsabschlussBefehl, 120});
+const Befehlsanmeldung anmeldungMonatsdateiBefehl(
+    {"monatsdatei", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
+     "Schreibt die Monatsdatei des abgeschlossenen MONATS (MM.JJJJ) neu, wie\n"
+     "\"Daten kopieren\" im Programm, und gibt ihren Pfad aus. Braucht das\n"
+     "Recht \"Monatstransfer\".",
+     5, 5, MonatsdateiBefehl, 130});

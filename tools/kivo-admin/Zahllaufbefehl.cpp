@@ -1,6 +1,7 @@
 // kivo-admin zahllauf: the payment run of the open-item list, proposal included, from a script.
 
 #include "Befehle.h"
+#include "Befehlsregister.h"
 #include "Benutzerrechte.h"
 #include "Betrag.h"
 #include "Einrichtungsfehler.h"
@@ -105,3 +106,17 @@ int ZahllaufBefehl(const QStringList& argumente) {
                         << BetragText(e.Summe) << " EUR, Sammler " << e.Sammler << '\n';
     return 0;
 }
+
+const Befehlsanmeldung anmeldungZahllaufBefehl(
+    {"zahllauf",
+     "VERZEICHNIS BEREICH MNR BENUTZER ZAHLBANK [AUSFUEHRUNG] [lieferanten|kunden] "
+     "[--faellig-bis TT.MM.JJJJ] [--skonto-bis TT.MM.JJJJ] [--verzeichnis ORDNER]",
+     "Bezahlt die fälligen Lieferantenrechnungen (oder zieht die fälligen\n"
+     "Kundenrechnungen ein) über die Zahlbank ZAHLBANK (Name oder Nummer des\n"
+     "Bankbereichs), auszuführen am AUSFUEHRUNG (TT.MM.JJJJ; ohne: Überweisungen\n"
+     "heute, Lastschriften am nächsten TARGET2-Geschäftstag): Vorschlag wie in der\n"
+     "OP-Liste, Sicherung, Zahlungsdatei, Sammler, Buchungen und offene Posten.\n"
+     "Die Datei geht in das Zahlungsverzeichnis der Zahlbank oder nach ORDNER.\n"
+     "Gibt Pfad, Anzahl und Summe der Zahlungen aus. Braucht das Recht\n"
+     "\"Zahlungsverkehr\".",
+     5, 13, ZahllaufBefehl, 140});

@@ -1,6 +1,6 @@
 // kivo-admin zahllauf-storno: undoes a payment run whose file the bank rejected.
 
-#include "Befehle.h"
+#include "Befehlsregister.h"
 #include "Benutzerrechte.h"
 #include "Betrag.h"
 #include "Einrichtungsfehler.h"
@@ -43,3 +43,12 @@ int ZahllaufStornoBefehl(const QStringList& argumente) {
         aus << QDir::toNativeSeparators(e.Datei) << '\n';
     return 0;
 }
+
+const Befehlsanmeldung anmeldungZahllaufStornoBefehl(
+    {"zahllauf-storno", "VERZEICHNIS BEREICH MNR BENUTZER SAMMLER [--verzeichnis ORDNER]",
+     "Storniert den Zahllauf des noch nicht verbuchten Sammlers SAMMLER, dessen\n"
+     "Datei die Bank abgelehnt hat: Gegenbuchungen, die Posten wieder offen,\n"
+     "die Zahlungsdatei umbenannt in NAME.storniert (gesucht auch in ORDNER).\n"
+     "Ohne gefundene Datei wird nicht storniert. Braucht das Recht\n"
+     "\"Zahlungsverkehr\".",
+     5, 7, ZahllaufStornoBefehl, 150});

@@ -1,6 +1,8 @@
 #include "DataModule.h"
 #include "Datensicherung.h"
 #include "Seitenregister.h"
+#include "TframeOptionenDatensicherung.h"
+#include "TframeOptionenVerwaltung.h"
 #include "TfrmDatenruecksicherung.h"
 #include "TfrmDatensicherung.h"
 
@@ -34,6 +36,8 @@ void SicherungSeitenRegistrieren(Seitenregister& r) {
                  .Ausfuehren = [](TDataModule1& dm, QWidget*) {
                      QuickSicherungErstellen(dm);
                  }});
+    r.optionsseiteEintragen(OptionsseiteDatensicherung());
+    r.optionsseiteEintragen(OptionsseiteVerwaltung());
     r.abmeldungBegleiten(AutoSicherungBeimAbmelden);
     r.abmeldungBegleiten(AltarchivBeimAbmeldenAbloesen);
 }

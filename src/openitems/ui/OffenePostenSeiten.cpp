@@ -10,6 +10,7 @@
 #include "TformOPAusgleich.h"
 #include "TformSEPAUmstellung.h"
 #include "TformZVVerbuchung.h"
+#include "TframeOptionenOffenePosten.h"
 #include "TfrmZVAusdrucke.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
@@ -73,6 +74,7 @@ void opAenderungenMelden(QWidget* seite, const std::function<void()>& aktualisie
 } // namespace
 
 void OffenePostenSeitenRegistrieren(Seitenregister& r) {
+    r.optionsseiteEintragen(OptionsseiteOffenePosten());
     // The booking engine settles cash and bank payments through this dialog.
     r.dienstAnbieten([](TDataModule1& dm, QWidget* fenster) -> std::shared_ptr<void> {
         return TformOPAusgleich::Anmelden(dm, fenster);

@@ -22,6 +22,10 @@ void Seitenregister::gruppeBedingen(Navigationsgruppe g, tGruppenbedingung bedin
     bedingungen[g] = std::move(bedingung);
 }
 
+void Seitenregister::optionsseiteEintragen(tOptionsseite seite) {
+    optionen.push_back(std::move(seite));
+}
+
 std::vector<const tSeitenEintrag*> Seitenregister::gruppe(Navigationsgruppe g) const {
     std::vector<const tSeitenEintrag*> items;
     for (const tSeitenEintrag& e : liste)
@@ -30,6 +34,15 @@ std::vector<const tSeitenEintrag*> Seitenregister::gruppe(Navigationsgruppe g) c
     std::stable_sort(items.begin(), items.end(),
                      [](const auto* a, const auto* b) { return a->Rang < b->Rang; });
     return items;
+}
+
+std::vector<const tOptionsseite*> Seitenregister::optionsseiten() const {
+    std::vector<const tOptionsseite*> seiten;
+    for (const tOptionsseite& s : optionen)
+        seiten.push_back(&s);
+    std::stable_sort(seiten.begin(), seiten.end(),
+                     [](const auto* a, const auto* b) { return a->Rang < b->Rang; });
+    return seiten;
 }
 
 QString Gruppenname(Navigationsgruppe g) {

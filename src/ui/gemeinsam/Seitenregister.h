@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Benutzerrechte.h"
+#include "Optionsseite.h"
 
 #include <QKeySequence>
 #include <QString>
@@ -156,6 +157,7 @@ public:
     void dienstAnbieten(tFensterdienst dienst);
     void abmeldungBegleiten(tAbmeldeschritt schritt);
     void gruppeBedingen(Navigationsgruppe g, tGruppenbedingung bedingung);
+    void optionsseiteEintragen(tOptionsseite seite);
 
     const std::vector<tSeitenEintrag>& eintraege() const { return liste; }
     const std::optional<tErfassenAnbieter>& erfassen() const { return anbieter; }
@@ -167,6 +169,8 @@ public:
 
     // The items of a group in the navigation's order, by rank.
     std::vector<const tSeitenEintrag*> gruppe(Navigationsgruppe g) const;
+    // The tabs of the options dialog in their order, by rank.
+    std::vector<const tOptionsseite*> optionsseiten() const;
 
 private:
     std::vector<tSeitenEintrag> liste;
@@ -174,6 +178,7 @@ private:
     std::vector<tFensterdienst> fensterdienste;
     std::vector<tAbmeldeschritt> abmeldung;
     std::map<Navigationsgruppe, tGruppenbedingung> bedingungen;
+    std::vector<tOptionsseite> optionen;
 };
 
 // The group's caption ("Stammdaten", ... "Monatsabschluss").
