@@ -35,11 +35,13 @@ TEST_F(StammdatenRegistrierung, SeitenInDerReihenfolgeDerNavigation) {
     for (const tSeitenEintrag& e : r.eintraege()) {
         ASSERT_TRUE(e.Seite) << e.Aktion.toStdString();
         std::unique_ptr<QWidget> seite(e.Seite(dm, &eltern));
-        if (const auto k = klassen.find(e.Aktion); k != klassen.end())
+        if (const auto k = klassen.find(e.Aktion); k != klassen.end()) {
             EXPECT_STREQ(seite->metaObject()->className(), k->second) << e.Aktion.toStdString();
+        }
         // Pages without unsaved changes let the window close.
-        if (e.SchliessenErlaubt)
+        if (e.SchliessenErlaubt) {
             EXPECT_TRUE(e.SchliessenErlaubt(seite.get())) << e.Aktion.toStdString();
+        }
     }
     EXPECT_TRUE(fragen.meldungen.empty());
 }

@@ -25,9 +25,10 @@ protected:
             [this, zahlbetrag](tBuchung& b, qint64 konto, const QDate& datum, Betrag betrag) {
                 tZVListeEintrag e = posten();
                 SkontoVorschlagen(e, WannSkonto::Immer, true, Heute());
-                if (zahlbetrag)
+                if (zahlbetrag) {
                     EXPECT_EQ(ZahlbetragEingeben(e, Betrag::ausCent(*zahlbetrag), false),
                               QString());
+                }
                 e.Haken = true;
                 meldung = OPsAusgleichen(dm, tOPAusgleich{konto, datum, betrag, {e}, {}}, b);
                 return meldung.isEmpty();

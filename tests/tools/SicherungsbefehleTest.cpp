@@ -148,8 +148,9 @@ TEST_F(Sicherungsbefehle, ModiUnabhaengigVonDerUmask) {
         struct stat st {};
         ASSERT_EQ(::stat(QFile::encodeName(p).constData(), &st), 0) << p.toStdString();
         EXPECT_EQ(st.st_mode & 07, 0u) << p.toStdString();
-        if (S_ISDIR(st.st_mode))
+        if (S_ISDIR(st.st_mode)) {
             EXPECT_EQ(st.st_mode & 0777, 0770u) << p.toStdString();
+        }
     }
     struct stat st {};
     ASSERT_EQ(::stat(QFile::encodeName(datei).constData(), &st), 0);
