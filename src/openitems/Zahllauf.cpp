@@ -330,11 +330,14 @@ bool postenUnveraendert(Datenbank& daten, const tZahllaufPruefung& p) {
     return true;
 }
 
+// The online installation keeps the file in zb_<bank> below the business's folder; elsewhere the
+// collective records the folder the file went to, so a reversal finds it again.
 qint64 sammlerAnlegen(Datenbank& daten, const tZahllaufAuswahl& a, const QDate& heute,
-                      const QString& anBank) {
+                      const QString& anBank, const QString& dateiordner) {
     const tSitzung& s = Sitzung();
     const tZahlbank& bank = *a.Zahlbank;
-    const QString verzeichnis = QStringLiteral("zb_%1").arg(bank.BereichID);
+    const QString verzeichnis = s.Optionen.Online ? QStringLiteral("zb_%1").arg(bank.BereichID)
+                                                  : QDir(dateiordner).absolutePath();
     daten.ausfuehren(
         QStringLiteral("INSERT INTO ZVBegleitschreiben (AnBank, BereichsBezeichnung, "
                        "DTausDateiname, SEPADateiname, VolumeID, ErstelltAm, AusfuehrungsDatum, "
@@ -416,7 +419,7 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
             ergebnis.ListeVeraltet = true;
             return ergebnis;
         }
-        const qint64 sammler = sammlerAnlegen(daten, a, heute, anBank);
+        const qint64 sammler = sammlerAnlegen(daten, a, heute, anBank, verzeichnis);
         const std::optional<tDateiInhalt> inhalt =
             p.SEPA ? sepaDokument(a, p, archiv, jetzt, sammler) : dtausDatei(a, p, heute);
         if (!inhalt)

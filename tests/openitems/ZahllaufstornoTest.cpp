@@ -82,10 +82,10 @@ TEST_F(Zahllaufstorno, StelltPostenUndSaldenGenauWiederHer) {
     ASSERT_NE(stand(), vorher);
     EXPECT_EQ(dateien(), QStringList{laufdatei(1)});
 
-    // The run wrote into a folder of its own choice: the reversal asks for it.
+    // The run wrote into a folder of its own choice: the collective recorded it, so the
+    // reversal finds the file without asking.
     fragen.meldungen.clear();
-    fragen.antworten = {Antwort::Ja, Antwort::Ja};
-    fragen.dateien = {ordner.datei(QStringLiteral("zv"))};
+    fragen.antworten = {Antwort::Ja};
     const tZahllaufStorno e = ZahllaufStornieren(dm, sammler, QString(), true);
     ASSERT_TRUE(e.Ok) << fragen.texte().join(u'\n').toStdString();
     EXPECT_TRUE(fragen.texte().first().startsWith(
