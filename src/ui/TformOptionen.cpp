@@ -51,6 +51,8 @@ TformOptionen::TformOptionen(TDataModule1& datenmodul, const Seitenregister& sei
                              QWidget* parent)
     : QDialog(parent), pcRegister(new QTabWidget(this)), dm(datenmodul) {
     setWindowTitle(QStringLiteral("Optionen"));
+    // Every tab caption stays readable: the dialog grows to the tab row instead of scrolling it.
+    pcRegister->setUsesScrollButtons(false);
     const std::vector<tOptionsseite> eigene = eigeneSeiten();
     std::vector<const tOptionsseite*> alle;
     for (const tOptionsseite& s : eigene)
