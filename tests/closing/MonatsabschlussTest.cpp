@@ -6,6 +6,7 @@
 #include "FakeRueckfragen.h"
 #include "Monatsdatei.h"
 #include "Pfade.h"
+#include "SchrittAbbruch.h"
 #include "Sitzung.h"
 #include "TestInstallation.h"
 #include "Uhr.h"
@@ -257,11 +258,6 @@ TEST_F(Abschluss, MonatsdateiTraegtDenAbschlussUndSeineSalden) {
               QStringLiteral("2024-01-01|10000|5000|15000"));
 }
 
-struct tAbbruch {
-    const char* phase;
-    bool abgeschlossen;
-};
-
 // A closing whose process is killed at one phase of its file step: the next opening finds the
 // month open without a new file, or closed with its file.
 class AbschlussAbbruch : public Abschluss, public ::testing::WithParamInterface<tAbbruch> {};
@@ -270,27 +266,14 @@ TEST_P(AbschlussAbbruch, MonatUndMonatsdateiStimmenNachDemNaechstenOeffnenUebere
     zeile(1, "2024-01-05", 1600, 4400, 5000, "E");
     const QString datei = MonatsdateiName(d(), inst.bereich(), inst.mnr(), 1, 2024, 1);
     const QString phase = QString::fromLatin1(GetParam().phase);
-    const pid_t kind = fork();
-    ASSERT_GE(kind, 0);
-    if (kind == 0) {
-        SchrittPhase::Anmeldung halt([phase](const QString& p) {
-            if (p == phase)
-                std::raise(SIGKILL);
-        });
-        MonatAbschliessen(dm, januar);
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(kind, &status, 0), kind);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-        << "Die Phase wurde nicht erreicht";
+    ImKindAmSchrittAbbrechen(phase, [&] { MonatAbschliessen(dm, januar); });
 
     const QString datenDatei = daten().datei();
     dm.ADOConnection_DatenVerbinden(datenDatei, false);
-    EXPECT_EQ(MonatAbgeschlossen(daten(), 1, 2024), GetParam().abgeschlossen);
-    EXPECT_EQ(QFile::exists(datei), GetParam().abgeschlossen);
+    EXPECT_EQ(MonatAbgeschlossen(daten(), 1, 2024), GetParam().bestaetigt);
+    EXPECT_EQ(QFile::exists(datei), GetParam().bestaetigt);
     EXPECT_EQ(anzahl(QStringLiteral("SELECT count(*) FROM Dateischritte")), 0);
-    if (GetParam().abgeschlossen) {
+    if (GetParam().bestaetigt) {
         EXPECT_EQ(ArchivInhaltLesen(datei).Namen, QStringList({"kivo-online-daten.mdb"}));
         return;
     }
@@ -300,12 +283,7 @@ TEST_P(AbschlussAbbruch, MonatUndMonatsdateiStimmenNachDemNaechstenOeffnenUebere
               QStringList({"1000_2024.mdaten"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(JedePhase, AbschlussAbbruch,
-                         ::testing::Values(tAbbruch{"Geschrieben", false},
-                                           tAbbruch{"Vermerkt", false},
-                                           tAbbruch{"Bestaetigt", true},
-                                           tAbbruch{"Umbenannt", true}),
-                         [](const auto& info) { return std::string(info.param.phase); });
+INSTANTIATE_TEST_SUITE_P(JedePhase, AbschlussAbbruch, JedeSchrittphase(), SchrittphaseName);
 
 } // namespace
 

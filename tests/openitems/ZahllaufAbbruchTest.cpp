@@ -1,20 +1,12 @@
 #include "Dateischritt.h"
 #include "Schemapruefung.h"
+#include "SchrittAbbruch.h"
 #include "Zahllauf.h"
 #include "Zahllaufumgebung.h"
 
 #include <QDir>
-#include <csignal>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
-
-struct tAbbruch {
-    const char* phase;
-    // Whether the run had committed when the process ended.
-    bool gebucht;
-};
 
 // A payment run whose process is killed at one phase of its file step; the next opening of the
 // business finds file and bookings in agreement.
@@ -31,20 +23,7 @@ protected:
     // Runs the payment in a child process that ends itself at the phase.
     void imKindAbbrechen(const QString& phase) {
         const tZahllaufAuswahl a = auswahl();
-        const pid_t kind = fork();
-        ASSERT_GE(kind, 0);
-        if (kind == 0) {
-            SchrittPhase::Anmeldung halt([phase](const QString& p) {
-                if (p == phase)
-                    std::raise(SIGKILL);
-            });
-            ZahlungStarten(dm, a, false);
-            ::_exit(0);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(kind, &status, 0), kind);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
-            << "Die Phase wurde nicht erreicht";
+        ImKindAmSchrittAbbrechen(phase, [&] { ZahlungStarten(dm, a, false); });
     }
 
     void wiederOeffnen() {
@@ -61,7 +40,7 @@ TEST_P(ZahllaufAbbruch, DateiUndBuchungenStimmenNachDemNaechstenOeffnenUeberein)
     wiederOeffnen();
     const qint64 laeufe = zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben"));
     const QStringList fertig = endgueltige();
-    if (GetParam().gebucht) {
+    if (GetParam().bestaetigt) {
         EXPECT_EQ(laeufe, 1);
         ASSERT_EQ(fertig.size(), 1);
         EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben WHERE "
@@ -82,18 +61,13 @@ TEST_P(ZahllaufAbbruch, DateiUndBuchungenStimmenNachDemNaechstenOeffnenUeberein)
 
     // The next run pays what is open, once, and leaves no temporary file behind.
     const tZahllaufErgebnis r = ZahlungStarten(dm, auswahl(), false);
-    EXPECT_EQ(r.Ok, !GetParam().gebucht) << fragen.letzterText().toStdString();
+    EXPECT_EQ(r.Ok, !GetParam().bestaetigt) << fragen.letzterText().toStdString();
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM ZVBegleitschreiben")), 1);
     EXPECT_EQ(endgueltige().size(), 1);
     EXPECT_EQ(dateien(), endgueltige());
     EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(JedePhase, ZahllaufAbbruch,
-                         ::testing::Values(tAbbruch{"Geschrieben", false},
-                                           tAbbruch{"Vermerkt", false},
-                                           tAbbruch{"Bestaetigt", true},
-                                           tAbbruch{"Umbenannt", true}),
-                         [](const auto& info) { return std::string(info.param.phase); });
+INSTANTIATE_TEST_SUITE_P(JedePhase, ZahllaufAbbruch, JedeSchrittphase(), SchrittphaseName);
 
 } // namespace
