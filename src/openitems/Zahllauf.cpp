@@ -7,6 +7,7 @@
 #include "Dateischritt.h"
 #include "Datenbank.h"
 #include "Datensicherung.h"
+#include "Erfassungstabellen.h"
 #include "Kontenbereiche.h"
 #include "OPAusgleich.h"
 #include "OffenePosten.h"
@@ -156,21 +157,11 @@ std::optional<tDateiInhalt> dtausDatei(const tZahllaufAuswahl& a, const tZahllau
 class Zahlungsbuchungen {
 public:
     Zahlungsbuchungen(Datenbank& daten, qint64 transit, const QDateTime& jetzt)
-        : daten(daten), transit(transit), jetzt(jetzt),
-          zeile(daten, QStringLiteral(
-                           "INSERT INTO Erfassungen (ID, BuchungsID, Hauptbuchung, "
-                           "BuchungsBereich, Belegdatum, Konto, GKonto, Buchungstext, Betrag, "
-                           "Buchungsseite, Steuer, Rechnungsnummer, ErstelltAm, ErstelltVon, "
-                           "Festgeschrieben, Systembuchung, ZVAusdruckID, Erfassungskennzeichen) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, -1, 2)")) {
+        : daten(daten), transit(transit), jetzt(jetzt), datum(jetzt.date()), erstellt(jetzt),
+          von(Sitzung().Kuerzel), schreiber(daten, Erfassungstabelle::Erfassungen) {
         // The run holds the write lock, so the numbers after the highest one ever given are
         // its own: each payment gets its booking ID with its row, never a second write.
-        naechsteId = daten
-                         .ganzzahlWert(QStringLiteral(
-                             "SELECT max(coalesce((SELECT max(ID) FROM Erfassungen), 0), "
-                             "coalesce((SELECT seq FROM sqlite_sequence WHERE "
-                             "name='Erfassungen'), 0)) + 1"))
-                         .value_or(1);
+        naechsteId = schreiber.naechsteId();
     }
 
     // The payment of the item: + pays from the clearing account (side "A"), as the bank's
@@ -211,23 +202,26 @@ private:
         const Betrag positiv = Betrag::ausCent(qAbs(betrag.cent()));
         const QString s = QString::fromUtf16(seite);
         const qint64 id = naechsteId++;
-        int i = 0;
-        zeile.binden(++i, id);
-        zeile.binden(++i, buchungsId.value_or(id));
-        zeile.binden(++i, !buchungsId.has_value());
-        zeile.binden(++i, BereichZahlungslauf);
-        zeile.binden(++i, jetzt.date());
-        zeile.binden(++i, konto);
-        zeile.binden(++i, gkonto);
-        zeile.binden(++i, text.left(255));
-        zeile.binden(++i, positiv);
-        zeile.binden(++i, s);
-        zeile.binden(++i, steuer);
-        zeile.binden(++i, rechnungsnummer);
-        zeile.binden(++i, jetzt);
-        zeile.binden(++i, Sitzung().Kuerzel);
-        zeile.ausfuehren();
-        zeile.zuruecksetzen();
+        using S = Erfassungsspalte;
+        schreiber.einfuegen(tErfassungssatz()
+                                .setzen(S::ID, id)
+                                .setzen(S::BuchungsID, buchungsId.value_or(id))
+                                .setzen(S::Hauptbuchung, !buchungsId.has_value())
+                                .setzen(S::BuchungsBereich, BereichZahlungslauf)
+                                .setzen(S::Belegdatum, datum)
+                                .setzen(S::Konto, konto)
+                                .setzen(S::GKonto, gkonto)
+                                .setzen(S::Buchungstext, text.left(255))
+                                .setzen(S::Betrag, positiv)
+                                .setzen(S::Buchungsseite, s)
+                                .setzen(S::Steuer, steuer)
+                                .setzen(S::Rechnungsnummer, rechnungsnummer)
+                                .setzen(S::ErstelltAm, erstellt)
+                                .setzen(S::ErstelltVon, von)
+                                .setzen(S::Festgeschrieben, true)
+                                .setzen(S::Systembuchung, true)
+                                .setzen(S::ZVAusdruckID, -1)
+                                .setzen(S::Erfassungskennzeichen, 2));
         wirkung[konto] += SaldoWirkung(konto, konto, gkonto, s, positiv).cent();
         wirkung[gkonto] += SaldoWirkung(gkonto, konto, gkonto, s, positiv).cent();
         return id;
@@ -236,7 +230,11 @@ private:
     Datenbank& daten;
     qint64 transit;
     QDateTime jetzt;
-    Abfrage zeile;
+    // The same for every row: formatted once.
+    Wert datum;
+    Wert erstellt;
+    Wert von;
+    tErfassungsschreiber schreiber;
     qint64 naechsteId = 1;
     std::map<qint64, qint64> wirkung;
 };
