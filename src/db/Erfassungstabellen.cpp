@@ -173,42 +173,67 @@ tImportsatz& tImportsatz::setzen(Importspalte spalte, const Wert& wert) {
     return *this;
 }
 
-tErfassungsschreiber::tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle)
-    : db(db), tabelle(tabelle) {}
+tErfassungsschreiber::tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle,
+                                           const tErfassungssatz& werte)
+    : db(db), tabelle(tabelle) {
+    std::ranges::copy(werte.werte, gemeinsam.begin());
+    for (size_t i = 0; i < Anzahl; ++i)
+        gemeinsamGegeben[i] = gemeinsam[i].has_value();
+}
+
+tErfassungsschreiber::tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle,
+                                           const tImportsatz& werte)
+    : db(db), tabelle(tabelle), gemeinsam(werte.werte) {
+    importtabellePruefen();
+    for (size_t i = 0; i < Anzahl; ++i)
+        gemeinsamGegeben[i] = gemeinsam[i].has_value();
+}
+
+void tErfassungsschreiber::importtabellePruefen() const {
+    if (tabelle != Erfassungstabelle::Import)
+        throw std::logic_error("Zeilen des Importpools gehören nach Erfassungen_Import");
+}
 
 qint64 tErfassungsschreiber::einfuegen(const tErfassungssatz& satz) {
     return schreiben(satz.werte);
 }
 
 qint64 tErfassungsschreiber::einfuegen(const tImportsatz& satz) {
-    if (tabelle != Erfassungstabelle::Import)
-        throw std::logic_error("Zeilen des Importpools gehören nach Erfassungen_Import");
+    importtabellePruefen();
     return schreiben(satz.werte);
 }
 
 qint64 tErfassungsschreiber::schreiben(std::span<const std::optional<Wert>> werte) {
-    std::bitset<ErfassungsspaltenAnzahl + ImportspaltenAnzahl> gegeben;
+    std::bitset<Anzahl> gegeben = gemeinsamGegeben;
     for (size_t i = 0; i < werte.size(); ++i)
-        gegeben[i] = werte[i].has_value();
+        if (werte[i]) {
+            if (gemeinsamGegeben[i])
+                throw std::logic_error("Spalte ist schon für alle Zeilen gesetzt");
+            gegeben[i] = true;
+        }
     if (!zeile || gegeben != spalten) {
         QStringList namen;
         QStringList platzhalter;
-        for (size_t i = 0; i < werte.size(); ++i)
+        for (size_t i = 0; i < Anzahl; ++i)
             if (gegeben[i]) {
                 namen << spaltennameAn(i);
                 platzhalter << QStringLiteral("?");
+                position[i] = int(namen.size());
             }
         zeile.emplace(db, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
                               .arg(Tabellenname(tabelle), namen.join(QStringLiteral(", ")),
                                    platzhalter.join(QStringLiteral(", "))));
         spalten = gegeben;
+        for (size_t i = 0; i < Anzahl; ++i)
+            if (gemeinsam[i])
+                zeile->binden(position[i], *gemeinsam[i]);
     }
-    int position = 0;
-    for (const auto& w : werte)
-        if (w)
-            zeile->binden(++position, *w);
+    for (size_t i = 0; i < werte.size(); ++i)
+        if (werte[i])
+            zeile->binden(position[i], *werte[i]);
     zeile->ausfuehren();
-    zeile->zuruecksetzen();
+    // The shared values stay bound; every row binds all of its own.
+    zeile->wiederholen();
     return db.letzteId();
 }
 

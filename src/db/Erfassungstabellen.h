@@ -142,11 +142,16 @@ private:
 // statement, so a run of many rows parses it once.
 class tErfassungsschreiber {
 public:
-    tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle);
+    // gemeinsam: the values every row shares, bound once; the rows give only the others.
+    explicit tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle,
+                                  const tErfassungssatz& gemeinsam = {});
+    // Only into Erfassungstabelle::Import; throws std::logic_error for any other table.
+    tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle, const tImportsatz& gemeinsam);
     tErfassungsschreiber(const tErfassungsschreiber&) = delete;
     tErfassungsschreiber& operator=(const tErfassungsschreiber&) = delete;
 
-    // Appends the row and returns its rowid.
+    // Appends the row and returns its rowid. A row must not give a column the shared values
+    // give (std::logic_error).
     qint64 einfuegen(const tErfassungssatz& satz);
     // Only into Erfassungstabelle::Import; throws std::logic_error for any other table.
     qint64 einfuegen(const tImportsatz& satz);
@@ -157,11 +162,16 @@ public:
     qint64 naechsteId();
 
 private:
+    static constexpr size_t Anzahl = ErfassungsspaltenAnzahl + ImportspaltenAnzahl;
     Datenbank& db;
     Erfassungstabelle tabelle;
-    std::bitset<ErfassungsspaltenAnzahl + ImportspaltenAnzahl> spalten;
+    std::array<std::optional<Wert>, Anzahl> gemeinsam;
+    std::bitset<Anzahl> gemeinsamGegeben;
+    std::bitset<Anzahl> spalten;
+    std::array<int, Anzahl> position{};
     std::optional<Abfrage> zeile;
 
+    void importtabellePruefen() const;
     qint64 schreiben(std::span<const std::optional<Wert>> werte);
 };
 

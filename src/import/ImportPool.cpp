@@ -114,15 +114,10 @@ QString importVerweigert(Datenbank& daten, const tImportZiel& ziel, const tImpor
 
 void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
                      const tImportZiel& ziel, const QDateTime& jetzt) {
-    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Import);
-    // Inside this write transaction no other workstation inserts: the rows take the numbers the
-    // table would give them next, and each is its own booking (BuchungsID = ID) from its insert.
-    qint64 id = schreiber.naechsteId();
     using S = Erfassungsspalte;
     using I = Importspalte;
-    // The same for every row: set and formatted once.
-    tImportsatz satz;
-    satz.setzen(S::BuchungsBereich, ziel.BereichID)
+    tImportsatz gemeinsam;
+    gemeinsam.setzen(S::BuchungsBereich, ziel.BereichID)
         .setzen(S::Hauptbuchung, true)
         .setzen(S::Konto, ziel.Konto)
         .setzen(S::GKonto, 0)
@@ -132,7 +127,12 @@ void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
     for (const I leer : {I::BelegnummerVergeben, I::BelegnummerErhoehen,
                          I::BelegnummerNichtVergeben, I::LernID, I::AnzahlLerneintraege,
                          I::BuchungsInfoArt, I::ZVDatenAusImport, I::Bankeinzug, I::StopMarkierung})
-        satz.setzen(leer, 0);
+        gemeinsam.setzen(leer, 0);
+    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Import, gemeinsam);
+    // Inside this write transaction no other workstation inserts: the rows take the numbers the
+    // table would give them next, and each is its own booking (BuchungsID = ID) from its insert.
+    qint64 id = schreiber.naechsteId();
+    tImportsatz satz;
     for (const tPoolzeile& z : zeilen) {
         satz.setzen(S::ID, id)
             .setzen(S::BuchungsID, id)

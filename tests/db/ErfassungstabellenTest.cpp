@@ -80,6 +80,28 @@ TEST_F(ErfassungstabellenTest, SchreiberFolgtDenSpaltenJederZeile) {
     EXPECT_THROW(buchungen.einfuegen(tImportsatz()), std::logic_error);
 }
 
+// The shared values reach every row, also the rows after a change of columns, which prepares
+// another statement.
+TEST_F(ErfassungstabellenTest, GemeinsameWerteInJederZeile) {
+    using S = Erfassungsspalte;
+    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Erfassungen,
+                                   tErfassungssatz().setzen(S::Konto, 1800));
+    schreiber.einfuegen(tErfassungssatz().setzen(S::Buchungstext, QStringLiteral("eins")));
+    schreiber.einfuegen(tErfassungssatz().setzen(S::GKonto, 4711));
+    schreiber.einfuegen(tErfassungssatz().setzen(S::Buchungstext, QStringLiteral("drei")));
+    Abfrage q(daten, QStringLiteral("SELECT quote(Konto) || '|' || quote(GKonto) || '|' || "
+                                    "quote(Buchungstext) FROM Erfassungen ORDER BY ID"));
+    QStringList zeilen;
+    while (q.naechste())
+        zeilen << q.text(0);
+    EXPECT_EQ(zeilen,
+              QStringList({QStringLiteral("1800|NULL|'eins'"), QStringLiteral("1800|4711|NULL"),
+                           QStringLiteral("1800|NULL|'drei'")}));
+    EXPECT_THROW(schreiber.einfuegen(tErfassungssatz().setzen(S::Konto, 1)), std::logic_error);
+    EXPECT_THROW(tErfassungsschreiber(daten, Erfassungstabelle::Dauer, tImportsatz()),
+                 std::logic_error);
+}
+
 // Numbers once given are not given again, even when their rows are gone.
 TEST_F(ErfassungstabellenTest, NaechsteIdFolgtDerHoechstenJeVergebenen) {
     tErfassungsschreiber schreiber(daten, Erfassungstabelle::Erfassungen);
