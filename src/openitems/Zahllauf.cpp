@@ -157,8 +157,17 @@ std::optional<tDateiInhalt> dtausDatei(const tZahllaufAuswahl& a, const tZahllau
 class Zahlungsbuchungen {
 public:
     Zahlungsbuchungen(Datenbank& daten, qint64 transit, const QDateTime& jetzt)
-        : daten(daten), transit(transit), jetzt(jetzt), datum(jetzt.date()), erstellt(jetzt),
-          von(Sitzung().Kuerzel), schreiber(daten, Erfassungstabelle::Erfassungen) {
+        : daten(daten), transit(transit), jetzt(jetzt),
+          schreiber(daten, Erfassungstabelle::Erfassungen,
+                    tErfassungssatz()
+                        .setzen(Erfassungsspalte::BuchungsBereich, BereichZahlungslauf)
+                        .setzen(Erfassungsspalte::Belegdatum, jetzt.date())
+                        .setzen(Erfassungsspalte::ErstelltAm, jetzt)
+                        .setzen(Erfassungsspalte::ErstelltVon, Sitzung().Kuerzel)
+                        .setzen(Erfassungsspalte::Festgeschrieben, true)
+                        .setzen(Erfassungsspalte::Systembuchung, true)
+                        .setzen(Erfassungsspalte::ZVAusdruckID, -1)
+                        .setzen(Erfassungsspalte::Erfassungskennzeichen, 2)) {
         // The run holds the write lock, so the numbers after the highest one ever given are
         // its own: each payment gets its booking ID with its row, never a second write.
         naechsteId = schreiber.naechsteId();
@@ -207,21 +216,13 @@ private:
                                 .setzen(S::ID, id)
                                 .setzen(S::BuchungsID, buchungsId.value_or(id))
                                 .setzen(S::Hauptbuchung, !buchungsId.has_value())
-                                .setzen(S::BuchungsBereich, BereichZahlungslauf)
-                                .setzen(S::Belegdatum, datum)
                                 .setzen(S::Konto, konto)
                                 .setzen(S::GKonto, gkonto)
                                 .setzen(S::Buchungstext, text.left(255))
                                 .setzen(S::Betrag, positiv)
                                 .setzen(S::Buchungsseite, s)
                                 .setzen(S::Steuer, steuer)
-                                .setzen(S::Rechnungsnummer, rechnungsnummer)
-                                .setzen(S::ErstelltAm, erstellt)
-                                .setzen(S::ErstelltVon, von)
-                                .setzen(S::Festgeschrieben, true)
-                                .setzen(S::Systembuchung, true)
-                                .setzen(S::ZVAusdruckID, -1)
-                                .setzen(S::Erfassungskennzeichen, 2));
+                                .setzen(S::Rechnungsnummer, rechnungsnummer));
         wirkung[konto] += SaldoWirkung(konto, konto, gkonto, s, positiv).cent();
         wirkung[gkonto] += SaldoWirkung(gkonto, konto, gkonto, s, positiv).cent();
         return id;
@@ -230,10 +231,6 @@ private:
     Datenbank& daten;
     qint64 transit;
     QDateTime jetzt;
-    // The same for every row: formatted once.
-    Wert datum;
-    Wert erstellt;
-    Wert von;
     tErfassungsschreiber schreiber;
     qint64 naechsteId = 1;
     std::map<qint64, qint64> wirkung;

@@ -237,11 +237,15 @@ qint64 gegenbuchen(Datenbank& daten, qint64 buchungsId, qint64 sammler, const QD
     Abfrage zeile(
         daten,
         QStringLiteral("SELECT %1 FROM Erfassungen WHERE ID=?").arg(ErfassungsSpaltenliste()));
-    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Erfassungen);
+    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Erfassungen,
+                                   tErfassungssatz()
+                                       .setzen(S::Belegdatum, jetzt.date())
+                                       .setzen(S::ErstelltAm, jetzt)
+                                       .setzen(S::ErstelltVon, Sitzung().Kuerzel)
+                                       .setzen(S::Festgeschrieben, true)
+                                       .setzen(S::Systembuchung, true)
+                                       .setzen(S::ZVAusdruckID, -1));
     const QString vorsatz = QStringLiteral("Storno Sammler %1: ").arg(sammler);
-    const Wert datum(jetzt.date());
-    const Wert erstellt(jetzt);
-    const Wert von(Sitzung().Kuerzel);
     qint64 neu = 0;
     for (const tGespeicherteZeile& z : GespeicherteZeilen(daten, buchungsId)) {
         zeile.binden(1, z.ID);
@@ -254,7 +258,6 @@ qint64 gegenbuchen(Datenbank& daten, qint64 buchungsId, qint64 sammler, const QD
                     .setzen(S::BuchungsID, neu == 0 ? Wert() : Wert(neu))
                     .setzen(S::Hauptbuchung, alt(S::Hauptbuchung))
                     .setzen(S::BuchungsBereich, alt(S::BuchungsBereich))
-                    .setzen(S::Belegdatum, datum)
                     .setzen(S::Konto, alt(S::Konto))
                     .setzen(S::GKonto, alt(S::GKonto))
                     .setzen(S::Buchungstext,
@@ -265,11 +268,6 @@ qint64 gegenbuchen(Datenbank& daten, qint64 buchungsId, qint64 sammler, const QD
                                                   : QStringLiteral("A"))
                     .setzen(S::Steuer, alt(S::Steuer))
                     .setzen(S::Rechnungsnummer, alt(S::Rechnungsnummer))
-                    .setzen(S::ErstelltAm, erstellt)
-                    .setzen(S::ErstelltVon, von)
-                    .setzen(S::Festgeschrieben, true)
-                    .setzen(S::Systembuchung, true)
-                    .setzen(S::ZVAusdruckID, -1)
                     .setzen(S::Erfassungskennzeichen, alt(S::Erfassungskennzeichen)));
             if (neu == 0) {
                 neu = id;
