@@ -275,6 +275,7 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
         const bool hauptzeileBleibt =
             hauptId >= 0 && erfassungen && ziel == Erfassungstabelle::Erfassungen;
         qint64 buchungsId = hauptzeileBleibt ? hauptId : -1;
+        tErfassungsschreiber schreiber(daten, ziel);
         for (size_t i = 0; i < b.BuchungsListe.size(); ++i) {
             const tBuchungsListenEintrag& z = b.BuchungsListe[i];
             if (z.Betrag.istNull() && i != 1)
@@ -315,7 +316,7 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
             if (i == 0 && hauptzeileBleibt) {
                 satz.aendern(daten, Erfassungstabelle::Erfassungen, hauptId);
             } else {
-                const qint64 neu = satz.einfuegen(daten, ziel);
+                const qint64 neu = schreiber.einfuegen(satz);
                 if (i == 0) {
                     buchungsId = neu;
                     daten.ausfuehren(QStringLiteral("UPDATE %1 SET BuchungsID=ID WHERE ID=?")

@@ -406,6 +406,10 @@ void Abfrage::zuruecksetzen() {
     sqlite3_clear_bindings(stmt);
 }
 
+void Abfrage::wiederholen() {
+    sqlite3_reset(stmt);
+}
+
 int Abfrage::spaltenAnzahl() const {
     return sqlite3_column_count(stmt);
 }

@@ -136,6 +136,8 @@ public:
     // Runs to the end; returns the number of changed rows.
     int ausfuehren();
     void zuruecksetzen();
+    // Resets to run again with the values bound so far.
+    void wiederholen();
 
     int spaltenAnzahl() const;
     QString spaltenName(int spalte) const;

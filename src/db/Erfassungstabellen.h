@@ -4,7 +4,9 @@
 
 #include <QString>
 #include <array>
+#include <bitset>
 #include <optional>
+#include <span>
 
 // The booking tables of a business file (daten.mdb). All of them begin with the columns of
 // Erfassungsspalte; the pools and the templates add their own after them, the archive of
@@ -81,20 +83,96 @@ QString Spaltenname(Erfassungsspalte spalte);
 // In a statement that selects this list first, column s is at position int(s).
 QString ErfassungsSpaltenliste(const QString& praefix = {});
 
+// The columns the import pool adds after those of Erfassungsspalte, in their stored order.
+enum class Importspalte {
+    Bankeinzug,
+    SkontoSatz,
+    NettoTage,
+    ValutaTage,
+    SkontoTage,
+    BelegnummerVergeben,
+    BelegnummerErhoehen,
+    BelegnummerNichtVergeben,
+    LernID,
+    AnzahlLerneintraege,
+    BuchungsInfoArt,
+    ZVDatenAusImport,
+    StopMarkierung,
+    mt940_Auszug,
+    mt940_Blatt,
+    mt940_Bankleitzahl,
+    mt940_Kontonummer,
+    mt940_Buchungstext,
+    mt940_BuchungstextUrsprung,
+    mt940_Empfaenger,
+    mt940_Verwendung,
+    mt940_Saldo,
+    mt940_ZVID
+};
+
+inline constexpr int ImportspaltenAnzahl = int(Importspalte::mt940_ZVID) + 1;
+
+QString Spaltenname(Importspalte spalte);
+
 // The values of one booking row to write, by column; only the columns given are written.
 class tErfassungssatz {
 public:
     tErfassungssatz& setzen(Erfassungsspalte spalte, const Wert& wert);
 
-    // Appends the row to the table and returns its rowid.
-    qint64 einfuegen(Datenbank& db, Erfassungstabelle tabelle) const;
     // Writes the values into the row with that ID.
     void aendern(Datenbank& db, Erfassungstabelle tabelle, qint64 id) const;
 
 private:
+    friend class tErfassungsschreiber;
     std::array<std::optional<Wert>, ErfassungsspaltenAnzahl> werte;
-    // Binds the given values in column order from position 1; returns the last position.
-    int bindenAn(Abfrage& q) const;
+};
+
+// A row of the import pool: the columns of every booking table and the pool's own.
+class tImportsatz {
+public:
+    tImportsatz& setzen(Erfassungsspalte spalte, const Wert& wert);
+    tImportsatz& setzen(Importspalte spalte, const Wert& wert);
+
+private:
+    friend class tErfassungsschreiber;
+    std::array<std::optional<Wert>, ErfassungsspaltenAnzahl + ImportspaltenAnzahl> werte;
+};
+
+// The one way booking rows reach a table. Rows that give the same columns share one prepared
+// statement, so a run of many rows parses it once.
+class tErfassungsschreiber {
+public:
+    // gemeinsam: the values every row shares, bound once; the rows give only the others.
+    explicit tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle,
+                                  const tErfassungssatz& gemeinsam = {});
+    // Only into Erfassungstabelle::Import; throws std::logic_error for any other table.
+    tErfassungsschreiber(Datenbank& db, Erfassungstabelle tabelle, const tImportsatz& gemeinsam);
+    tErfassungsschreiber(const tErfassungsschreiber&) = delete;
+    tErfassungsschreiber& operator=(const tErfassungsschreiber&) = delete;
+
+    // Appends the row and returns its rowid. A row must not give a column the shared values
+    // give (std::logic_error).
+    qint64 einfuegen(const tErfassungssatz& satz);
+    // Only into Erfassungstabelle::Import; throws std::logic_error for any other table.
+    qint64 einfuegen(const tImportsatz& satz);
+
+    // The ID after the highest one the table ever gave. Inside a write transaction no other
+    // workstation inserts, so a run may number its rows from here and give each its
+    // BuchungsID with the row itself.
+    qint64 naechsteId();
+
+private:
+    static constexpr size_t Anzahl = ErfassungsspaltenAnzahl + ImportspaltenAnzahl;
+    Datenbank& db;
+    Erfassungstabelle tabelle;
+    std::array<std::optional<Wert>, Anzahl> gemeinsam;
+    std::bitset<Anzahl> gemeinsamGegeben;
+    std::bitset<Anzahl> spalten;
+    std::array<int, Anzahl> position{};
+    std::optional<Abfrage> zeile;
+
+    void importtabellePruefen() const;
+    qint64 schreiben(std::span<const std::optional<Wert>> werte);
 };
 
 // The columns the booking search finds by parts of words.

@@ -5,6 +5,7 @@
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Uhr.h"
@@ -113,50 +114,43 @@ QString importVerweigert(Datenbank& daten, const tImportZiel& ziel, const tImpor
 
 void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
                      const tImportZiel& ziel, const QDateTime& jetzt) {
+    using S = Erfassungsspalte;
+    using I = Importspalte;
+    tImportsatz gemeinsam;
+    gemeinsam.setzen(S::BuchungsBereich, ziel.BereichID)
+        .setzen(S::Hauptbuchung, true)
+        .setzen(S::Konto, ziel.Konto)
+        .setzen(S::GKonto, 0)
+        .setzen(S::Belegnummer, QStringLiteral(""))
+        .setzen(S::Steuer, QStringLiteral("0"))
+        .setzen(S::ErstelltAm, jetzt);
+    for (const I leer : {I::BelegnummerVergeben, I::BelegnummerErhoehen,
+                         I::BelegnummerNichtVergeben, I::LernID, I::AnzahlLerneintraege,
+                         I::BuchungsInfoArt, I::ZVDatenAusImport, I::Bankeinzug, I::StopMarkierung})
+        gemeinsam.setzen(leer, 0);
+    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Import, gemeinsam);
     // Inside this write transaction no other workstation inserts: the rows take the numbers the
     // table would give them next, and each is its own booking (BuchungsID = ID) from its insert.
-    qint64 id = daten
-                    .ganzzahlWert(QStringLiteral("SELECT max(coalesce((SELECT seq FROM "
-                                                 "sqlite_sequence WHERE name=?), 0), "
-                                                 "coalesce((SELECT max(ID) FROM "
-                                                 "Erfassungen_Import), 0))"),
-                                  {QStringLiteral("Erfassungen_Import")})
-                    .value_or(0);
-    Abfrage einfuegen(
-        daten,
-        QStringLiteral(
-            "INSERT INTO Erfassungen_Import (ID, BuchungsID, BuchungsBereich, Hauptbuchung, "
-            "Konto, GKonto, Belegdatum, Betrag, Buchungsseite, Buchungstext, "
-            "mt940_BuchungstextUrsprung, Belegnummer, Steuer, ErstelltAm, mt940_Auszug, "
-            "mt940_Blatt, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
-            "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo, BelegnummerVergeben, "
-            "BelegnummerErhoehen, BelegnummerNichtVergeben, LernID, AnzahlLerneintraege, "
-            "BuchungsInfoArt, ZVDatenAusImport, Bankeinzug, StopMarkierung) VALUES (?16, ?16, "
-            "?1, 1, ?2, 0, ?3, ?4, ?5, ?6, ?6, '', '0', ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, "
-            "?15, 0, 0, 0, 0, 0, 0, 0, 0, 0)"));
-    // The same for every row: formatted once.
-    const Wert bereich(ziel.BereichID);
-    const Wert konto(ziel.Konto);
-    const Wert erstellt(jetzt);
+    qint64 id = schreiber.naechsteId();
+    tImportsatz satz;
     for (const tPoolzeile& z : zeilen) {
-        einfuegen.zuruecksetzen();
-        einfuegen.binden(1, bereich)
-            .binden(2, konto)
-            .binden(3, z.Belegdatum)
-            .binden(4, z.Betrag)
-            .binden(5, z.Buchungsseite)
-            .binden(6, z.Buchungstext)
-            .binden(7, erstellt)
-            .binden(8, z.Auszug)
-            .binden(9, z.Blatt)
-            .binden(10, z.Bankleitzahl)
-            .binden(11, z.Kontonummer)
-            .binden(12, z.BankBuchungstext)
-            .binden(13, z.Empfaenger)
-            .binden(14, z.Verwendung)
-            .binden(15, z.Saldo)
-            .binden(16, ++id);
-        einfuegen.ausfuehren();
+        satz.setzen(S::ID, id)
+            .setzen(S::BuchungsID, id)
+            .setzen(S::Belegdatum, z.Belegdatum)
+            .setzen(S::Betrag, z.Betrag)
+            .setzen(S::Buchungsseite, z.Buchungsseite)
+            .setzen(S::Buchungstext, z.Buchungstext)
+            .setzen(I::mt940_BuchungstextUrsprung, z.Buchungstext)
+            .setzen(I::mt940_Auszug, z.Auszug)
+            .setzen(I::mt940_Blatt, z.Blatt)
+            .setzen(I::mt940_Bankleitzahl, z.Bankleitzahl)
+            .setzen(I::mt940_Kontonummer, z.Kontonummer)
+            .setzen(I::mt940_Buchungstext, z.BankBuchungstext)
+            .setzen(I::mt940_Empfaenger, z.Empfaenger)
+            .setzen(I::mt940_Verwendung, z.Verwendung)
+            .setzen(I::mt940_Saldo, z.Saldo);
+        schreiber.einfuegen(satz);
+        ++id;
     }
 }
 

@@ -7,6 +7,7 @@
 #include "Dateischritt.h"
 #include "Datenbank.h"
 #include "Datensicherung.h"
+#include "Erfassungstabellen.h"
 #include "Kontenbereiche.h"
 #include "OPAusgleich.h"
 #include "OffenePosten.h"
@@ -157,20 +158,19 @@ class Zahlungsbuchungen {
 public:
     Zahlungsbuchungen(Datenbank& daten, qint64 transit, const QDateTime& jetzt)
         : daten(daten), transit(transit), jetzt(jetzt),
-          zeile(daten, QStringLiteral(
-                           "INSERT INTO Erfassungen (ID, BuchungsID, Hauptbuchung, "
-                           "BuchungsBereich, Belegdatum, Konto, GKonto, Buchungstext, Betrag, "
-                           "Buchungsseite, Steuer, Rechnungsnummer, ErstelltAm, ErstelltVon, "
-                           "Festgeschrieben, Systembuchung, ZVAusdruckID, Erfassungskennzeichen) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 1, 1, -1, 2)")) {
+          schreiber(daten, Erfassungstabelle::Erfassungen,
+                    tErfassungssatz()
+                        .setzen(Erfassungsspalte::BuchungsBereich, BereichZahlungslauf)
+                        .setzen(Erfassungsspalte::Belegdatum, jetzt.date())
+                        .setzen(Erfassungsspalte::ErstelltAm, jetzt)
+                        .setzen(Erfassungsspalte::ErstelltVon, Sitzung().Kuerzel)
+                        .setzen(Erfassungsspalte::Festgeschrieben, true)
+                        .setzen(Erfassungsspalte::Systembuchung, true)
+                        .setzen(Erfassungsspalte::ZVAusdruckID, -1)
+                        .setzen(Erfassungsspalte::Erfassungskennzeichen, 2)) {
         // The run holds the write lock, so the numbers after the highest one ever given are
         // its own: each payment gets its booking ID with its row, never a second write.
-        naechsteId = daten
-                         .ganzzahlWert(QStringLiteral(
-                             "SELECT max(coalesce((SELECT max(ID) FROM Erfassungen), 0), "
-                             "coalesce((SELECT seq FROM sqlite_sequence WHERE "
-                             "name='Erfassungen'), 0)) + 1"))
-                         .value_or(1);
+        naechsteId = schreiber.naechsteId();
     }
 
     // The payment of the item: + pays from the clearing account (side "A"), as the bank's
@@ -211,23 +211,18 @@ private:
         const Betrag positiv = Betrag::ausCent(qAbs(betrag.cent()));
         const QString s = QString::fromUtf16(seite);
         const qint64 id = naechsteId++;
-        int i = 0;
-        zeile.binden(++i, id);
-        zeile.binden(++i, buchungsId.value_or(id));
-        zeile.binden(++i, !buchungsId.has_value());
-        zeile.binden(++i, BereichZahlungslauf);
-        zeile.binden(++i, jetzt.date());
-        zeile.binden(++i, konto);
-        zeile.binden(++i, gkonto);
-        zeile.binden(++i, text.left(255));
-        zeile.binden(++i, positiv);
-        zeile.binden(++i, s);
-        zeile.binden(++i, steuer);
-        zeile.binden(++i, rechnungsnummer);
-        zeile.binden(++i, jetzt);
-        zeile.binden(++i, Sitzung().Kuerzel);
-        zeile.ausfuehren();
-        zeile.zuruecksetzen();
+        using S = Erfassungsspalte;
+        schreiber.einfuegen(tErfassungssatz()
+                                .setzen(S::ID, id)
+                                .setzen(S::BuchungsID, buchungsId.value_or(id))
+                                .setzen(S::Hauptbuchung, !buchungsId.has_value())
+                                .setzen(S::Konto, konto)
+                                .setzen(S::GKonto, gkonto)
+                                .setzen(S::Buchungstext, text.left(255))
+                                .setzen(S::Betrag, positiv)
+                                .setzen(S::Buchungsseite, s)
+                                .setzen(S::Steuer, steuer)
+                                .setzen(S::Rechnungsnummer, rechnungsnummer));
         wirkung[konto] += SaldoWirkung(konto, konto, gkonto, s, positiv).cent();
         wirkung[gkonto] += SaldoWirkung(gkonto, konto, gkonto, s, positiv).cent();
         return id;
@@ -236,7 +231,7 @@ private:
     Datenbank& daten;
     qint64 transit;
     QDateTime jetzt;
-    Abfrage zeile;
+    tErfassungsschreiber schreiber;
     qint64 naechsteId = 1;
     std::map<qint64, qint64> wirkung;
 };

@@ -7,6 +7,7 @@
 #include "Dateien.h"
 #include "Datenbank.h"
 #include "Datum.h"
+#include "Erfassungstabellen.h"
 #include "GespeicherteErfassung.h"
 #include "OffenePosten.h"
 #include "Pfade.h"
@@ -207,26 +208,59 @@ std::vector<qint64> zahlungsbuchungen(Datenbank& daten, const tSammlerStand& s, 
     return ids;
 }
 
+// The first 255 characters, counted as the database counts them.
+QString auf255Zeichen(const QString& text) {
+    const QList<uint> zeichen = text.toUcs4();
+    return zeichen.size() > 255
+               ? QString::fromUcs4(reinterpret_cast<const char32_t*>(zeichen.constData()), 255)
+               : text;
+}
+
 // The counter booking of one payment booking, every row with the other side, dated today.
 qint64 gegenbuchen(Datenbank& daten, qint64 buchungsId, qint64 sammler, const QDateTime& jetzt) {
-    const QString sql = QStringLiteral(
-        "INSERT INTO Erfassungen (BuchungsID, Hauptbuchung, BuchungsBereich, Belegdatum, Konto, "
-        "GKonto, Buchungstext, Betrag, Buchungsseite, Steuer, Rechnungsnummer, ErstelltAm, "
-        "ErstelltVon, Festgeschrieben, Systembuchung, ZVAusdruckID, Erfassungskennzeichen) "
-        "SELECT ?, Hauptbuchung, BuchungsBereich, ?, Konto, GKonto, substr(? || "
-        "coalesce(Buchungstext, ''), 1, 255), Betrag, CASE Buchungsseite WHEN 'A' THEN 'E' ELSE "
-        "'A' END, Steuer, Rechnungsnummer, ?, ?, 1, 1, -1, Erfassungskennzeichen FROM "
-        "Erfassungen WHERE ID=?");
+    using S = Erfassungsspalte;
+    Abfrage zeile(
+        daten,
+        QStringLiteral("SELECT %1 FROM Erfassungen WHERE ID=?").arg(ErfassungsSpaltenliste()));
+    tErfassungsschreiber schreiber(daten, Erfassungstabelle::Erfassungen,
+                                   tErfassungssatz()
+                                       .setzen(S::Belegdatum, jetzt.date())
+                                       .setzen(S::ErstelltAm, jetzt)
+                                       .setzen(S::ErstelltVon, Sitzung().Kuerzel)
+                                       .setzen(S::Festgeschrieben, true)
+                                       .setzen(S::Systembuchung, true)
+                                       .setzen(S::ZVAusdruckID, -1));
     const QString vorsatz = QStringLiteral("Storno Sammler %1: ").arg(sammler);
     qint64 neu = 0;
     for (const tGespeicherteZeile& z : GespeicherteZeilen(daten, buchungsId)) {
-        daten.ausfuehren(sql, {neu == 0 ? Wert() : Wert(neu), jetzt.date(), vorsatz, jetzt,
-                               Sitzung().Kuerzel, z.ID});
-        if (neu == 0) {
-            neu = daten.letzteId();
-            daten.ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?"),
-                             {neu});
+        zeile.binden(1, z.ID);
+        if (zeile.naechste()) {
+            const auto alt = [&zeile](S s) {
+                return zeile.wert(int(s));
+            };
+            const qint64 id = schreiber.einfuegen(
+                tErfassungssatz()
+                    .setzen(S::BuchungsID, neu == 0 ? Wert() : Wert(neu))
+                    .setzen(S::Hauptbuchung, alt(S::Hauptbuchung))
+                    .setzen(S::BuchungsBereich, alt(S::BuchungsBereich))
+                    .setzen(S::Konto, alt(S::Konto))
+                    .setzen(S::GKonto, alt(S::GKonto))
+                    .setzen(S::Buchungstext,
+                            auf255Zeichen(vorsatz + zeile.text(int(S::Buchungstext))))
+                    .setzen(S::Betrag, alt(S::Betrag))
+                    .setzen(S::Buchungsseite, zeile.text(int(S::Buchungsseite)) == u"A"
+                                                  ? QStringLiteral("E")
+                                                  : QStringLiteral("A"))
+                    .setzen(S::Steuer, alt(S::Steuer))
+                    .setzen(S::Rechnungsnummer, alt(S::Rechnungsnummer))
+                    .setzen(S::Erfassungskennzeichen, alt(S::Erfassungskennzeichen)));
+            if (neu == 0) {
+                neu = id;
+                daten.ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID WHERE ID=?"),
+                                 {neu});
+            }
         }
+        zeile.zuruecksetzen();
         SaldenvortraegeNachfuehren(
             daten, jetzt.date(), z.Konto, z.GKonto,
             z.Buchungsseite == u"A" ? QStringLiteral("E") : QStringLiteral("A"), z.Betrag, 1);

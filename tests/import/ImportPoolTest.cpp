@@ -42,6 +42,37 @@ TEST_F(ImportPool, SchreibtDieUmsaetzeDesMonatsAlsEigeneBuchungen) {
     EXPECT_FALSE(q.naechste());
 }
 
+// Every column of the pool rows as stored, values and their types, also those the import leaves
+// at their defaults.
+TEST_F(ImportPool, JedeSpalteWieGespeichert) {
+    ASSERT_EQ(importieren(datei(maerz)), 2);
+    QStringList werte;
+    {
+        Abfrage q(daten(),
+                  QStringLiteral("SELECT name FROM pragma_table_info('Erfassungen_Import') "
+                                 "ORDER BY cid"));
+        while (q.naechste())
+            werte << QStringLiteral("quote(%1)").arg(q.text(0));
+    }
+    Abfrage q(daten(), QStringLiteral("SELECT %1 FROM Erfassungen_Import ORDER BY ID")
+                           .arg(werte.join(QStringLiteral(" || '|' || "))));
+    QStringList zeilen;
+    while (q.naechste())
+        zeilen << q.text(0);
+    EXPECT_EQ(zeilen.join(u'\n'),
+              QStringLiteral("1|1|1|2|'2024-03-01'|NULL|1800|0|'MUSTER "
+                             "GMBH'|25000|'E'|'0'|NULL|NULL|''|NULL|NULL|NULL|NULL|'2024-03-20 "
+                             "10:00:00'|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|NULL|"
+                             "NULL|NULL|NULL|0|0|0|0|0|0|0|0|12|1|''|''|'GUTSCHRIFT'|'MUSTER "
+                             "GMBH'|'MUSTER GMBH'|'RE 4711\r\nKD 12'|125000|NULL\n"
+                             "2|2|1|2|'2024-03-02'|NULL|1800|0|'VERMIETER "
+                             "AG'|10050|'A'|'0'|NULL|NULL|''|NULL|NULL|NULL|NULL|'2024-03-20 "
+                             "10:00:00'|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|NULL|0|NULL|"
+                             "NULL|NULL|NULL|0|0|0|0|0|0|0|0|12|1|''|''|'LASTSCHRIFT'|'VERMIETER "
+                             "AG'|'VERMIETER AG'|'MIETE MAERZ'|114950|NULL"))
+        << zeilen.join(u'\n').toStdString();
+}
+
 // The number of a posted or deleted row is not given again.
 TEST_F(ImportPool, NummernEntfernterZeilenBleibenVergeben) {
     ASSERT_EQ(importieren(datei(maerz)), 2);

@@ -1,4 +1,5 @@
 #include "Zahllaufstorno.h"
+#include "Erfassungstabellen.h"
 #include "Salden.h"
 #include "ZVSammler.h"
 #include "Zahllaufumgebung.h"
@@ -114,6 +115,46 @@ TEST_F(Zahllaufstorno, StelltPostenUndSaldenGenauWiederHer) {
     EXPECT_EQ(saldo(90001, QStringLiteral("4711")), 0);
     EXPECT_EQ(saldo(90001, QStringLiteral("R9")), 0);
     EXPECT_EQ(sammlerStand(zweiter), QStringLiteral("0||1"));
+}
+
+// Every row of the run and of its counter booking as stored, values and their types: the
+// payment's rows with the other side, dated and made today, under one booking ID.
+TEST_F(Zahllaufstorno, GegenbuchungWieGespeichert) {
+    const qint64 sammler = zahllauf();
+    fragen.meldungen.clear();
+    fragen.antworten = {Antwort::Ja, Antwort::Ja};
+    fragen.dateien = {ordner.datei(QStringLiteral("zv"))};
+    ASSERT_TRUE(ZahllaufStornieren(dm, sammler, QString(), true).Ok);
+    QStringList werte;
+    for (int i = 0; i < ErfassungsspaltenAnzahl; ++i)
+        werte << QStringLiteral("quote(%1)").arg(Spaltenname(Erfassungsspalte(i)));
+    Abfrage q(daten(),
+              QStringLiteral("SELECT %1 FROM Erfassungen WHERE BuchungsBereich=99 ORDER BY ID")
+                  .arg(werte.join(QStringLiteral(" || '|' || "))));
+    QStringList zeilen;
+    while (q.naechste())
+        zeilen << q.text(0);
+    EXPECT_EQ(zeilen.join(u'\n'),
+              QStringLiteral(
+                  "2|2|1|99|'2024-03-20'|NULL|1460|90001|'L (RN: "
+                  "R9)'|5000|'A'|'0'|NULL|NULL|NULL|'R9'|NULL|NULL|NULL|'2024-03-20 "
+                  "10:00:00'|'AD'|NULL|NULL|NULL|NULL|NULL|1|1|-1|2\n"
+                  "3|3|1|99|'2024-03-20'|NULL|1460|90001|'L (RN: "
+                  "4711)'|98000|'A'|'0'|NULL|NULL|NULL|'4711'|NULL|NULL|NULL|'2024-03-20 "
+                  "10:00:00'|'AD'|NULL|NULL|NULL|NULL|NULL|1|1|-1|2\n"
+                  "4|3|0|99|'2024-03-20'|NULL|5200|90001|'Skonto Konto: 90001 RechNr.: "
+                  "4711'|2000|'E'|'0'|NULL|NULL|NULL|'4711'|NULL|NULL|NULL|'2024-03-20 "
+                  "10:00:00'|'AD'|NULL|NULL|NULL|NULL|NULL|1|1|-1|2\n"
+                  "5|5|1|99|'2024-03-20'|NULL|1460|90001|'Storno Sammler 1: L (RN: "
+                  "R9)'|5000|'E'|'0'|NULL|NULL|NULL|'R9'|NULL|NULL|NULL|'2024-03-20 "
+                  "10:00:00'|'AD'|NULL|NULL|NULL|NULL|NULL|1|1|-1|2\n"
+                  "6|6|1|99|'2024-03-20'|NULL|1460|90001|'Storno Sammler 1: L (RN: "
+                  "4711)'|98000|'E'|'0'|NULL|NULL|NULL|'4711'|NULL|NULL|NULL|'2024-03-20 "
+                  "10:00:00'|'AD'|NULL|NULL|NULL|NULL|NULL|1|1|-1|2\n"
+                  "7|6|0|99|'2024-03-20'|NULL|5200|90001|'Storno Sammler 1: Skonto Konto: 90001 "
+                  "RechNr.: 4711'|2000|'A'|'0'|NULL|NULL|NULL|'4711'|NULL|NULL|NULL|'2024-03-20 "
+                  "10:00:00'|'AD'|NULL|NULL|NULL|NULL|NULL|1|1|-1|2"))
+        << zeilen.join(u'\n').toStdString();
 }
 
 TEST_F(Zahllaufstorno, VerbuchterSammlerWirdNichtStorniert) {
