@@ -108,7 +108,7 @@ void MonatslisteErsterBildschirm(benchmark::State& state) {
     for (auto _ : state) {
         const QDate von = QDate(2003 + int(zufall.bounded(22u)), 1 + int(zufall.bounded(12u)), 1);
         const tErfassungsAbfrage a = ErfassungsListeBereich(
-            QStringLiteral("Erfassungen"), 1, von, von.addMonths(1).addDays(-1), mitAufteilungen,
+            Erfassungstabelle::Erfassungen, 1, von, von.addMonths(1).addDays(-1), mitAufteilungen,
             Erfassungssortierung::ErstelltAmAbsteigend, sicht, BenchBereiche);
         const auto zeilen = ErfassungenLesen(daten, a, 0, 200);
         if (!mitAufteilungen) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Betrag.h"
+#include "Erfassungstabellen.h"
 
 #include <QDate>
 #include <QString>
@@ -93,7 +94,7 @@ struct tMaskenZustand {
     qint64 BearbeitungsID = -1;
     // The source row when the booking comes from the import or recurring pool.
     qint64 PoolZeilenID = -1;
-    QString ErfassungsTabelle = QStringLiteral("Erfassungen");
+    Erfassungstabelle ErfassungsTabelle = Erfassungstabelle::Erfassungen;
     Erfassungsreiter Reiter = Erfassungsreiter::Erfassungen;
     QString Spalten[10];
     // The counter the mask proposed; a kept proposal is redrawn when it was taken meanwhile.

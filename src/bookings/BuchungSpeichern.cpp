@@ -47,10 +47,9 @@ bool FehlendesKontoAnlegen(TDataModule1& dm, const tBuchungsListenEintrag& h) {
 
 } // namespace
 
-bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const QString& name,
+bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, Erfassungstabelle tabelle,
                                     qint64 buchungsId) {
-    const auto tabelle = ArbeitstabelleZumNamen(name);
-    if (buchungsId < 0 || !tabelle)
+    if (buchungsId < 0 || !IstArbeitstabelle(tabelle))
         return false;
     // The same lines the save stores: the remainder row stays even when it is 0.
     std::vector<const tBuchungsListenEintrag*> zeilen;
@@ -62,7 +61,7 @@ bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& b, const Q
               QStringLiteral("SELECT Belegdatum, Konto, GKonto, Betrag, Buchungsseite, "
                              "Buchungstext, Steuer, Rechnungsnummer, Belegnummer, Bemerkung FROM "
                              "%1 WHERE BuchungsID=? ORDER BY Hauptbuchung DESC, ID")
-                  .arg(Tabellenname(*tabelle)),
+                  .arg(Tabellenname(tabelle)),
               {buchungsId});
     size_t i = 0;
     for (; q.naechste(); ++i) {
@@ -139,10 +138,9 @@ bool buchungSchreiben(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m,
     const tBuchungsListenEintrag h = b.BuchungsListe.front();
     const tBuchungsbereich bereich = BuchungsbereichLaden(daten, h.BuchungsbereichID);
     const bool importPool = m.Reiter == Erfassungsreiter::ImportPool;
-    const auto quelltabelle = ArbeitstabelleZumNamen(m.ErfassungsTabelle);
-    if (!quelltabelle)
+    const Erfassungstabelle quelle = m.ErfassungsTabelle;
+    if (!IstArbeitstabelle(quelle))
         return false;
-    const Erfassungstabelle quelle = *quelltabelle;
     Erfassungstabelle ziel = Erfassungstabelle::Erfassungen;
     if (m.Reiter == Erfassungsreiter::Erfassungen || m.Reiter == Erfassungsreiter::WiederkVorgabe)
         ziel = quelle;

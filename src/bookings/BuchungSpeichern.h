@@ -11,7 +11,7 @@ class TDataModule1;
 // Whether the booking differs from its stored rows in a field that matters for the
 // bookkeeping; false for a new booking.
 bool AenderungSteuerRelevantPruefen(Datenbank& daten, const tBuchung& buchung,
-                                    const QString& tabelle, qint64 buchungsId);
+                                    Erfassungstabelle tabelle, qint64 buchungsId);
 
 // The new-account dialog for a customer or supplier a booking names but the master data lacks
 // (imported invoices do): number, kind and the booking text as name. True when the account was

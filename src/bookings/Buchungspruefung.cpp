@@ -512,17 +512,16 @@ int ImportBelegNrVergabe(Abfrage& q, int bereichsVergabe) {
 
 } // namespace
 
-bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& name, qint64 id, tBuchung& b,
+bool BuchungPruefenBuchungsID(TDataModule1& dm, Erfassungstabelle tabelle, qint64 id, tBuchung& b,
                               const tMaskenZustand& maske) {
-    const auto tabelle = ArbeitstabelleZumNamen(name);
-    if (!tabelle)
+    if (!IstArbeitstabelle(tabelle))
         return false;
     const tSitzung& s = Sitzung();
     Datenbank& daten = dm.ADOConnection_Daten;
     b = tBuchung();
     tBuchungsListenEintrag& h = b.BuchungsListe.front();
-    const bool pool = *tabelle != Erfassungstabelle::Erfassungen;
-    Abfrage q(daten, QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(Tabellenname(*tabelle)),
+    const bool pool = tabelle != Erfassungstabelle::Erfassungen;
+    Abfrage q(daten, QStringLiteral("SELECT * FROM %1 WHERE ID=?").arg(Tabellenname(tabelle)),
               {id});
     if (q.naechste()) {
         b.BuchungsID = q.ganzzahl("BuchungsID");
@@ -534,11 +533,11 @@ bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& name, qint64 id, 
             b.Belegnummer = QString::number(q.ganzzahl("BelegZaehler"));
         } else if (!q.text("Belegnummer").isEmpty()) {
             b.Belegnummer = q.text("Belegnummer");
-        } else if (const int methode = *tabelle == Erfassungstabelle::Import
+        } else if (const int methode = tabelle == Erfassungstabelle::Import
                                            ? ImportBelegNrVergabe(q, bereich.BelegNrVergabe)
                                            : bereich.BelegNrVergabe;
                    methode != BelegNrVergabe::Keine) {
-            const bool import = *tabelle == Erfassungstabelle::Import;
+            const bool import = tabelle == Erfassungstabelle::Import;
             b.BelegMaske = import ? QString() : q.text("BelegMaske");
             if (b.BelegMaske.isEmpty())
                 b.BelegMaske = BelegMaskeAufloesen(s.Jahr, s.Monat,

@@ -40,7 +40,7 @@ tBuchung BuchungAusMaske(TDataModule1& dm, const tMaskenZustand& maske);
 bool BuchungPruefenMaske(TDataModule1& dm, const tMaskenZustand& maske, tBuchung& buchung);
 
 // Loads a stored row of the table (the pools post through this) and checks it.
-bool BuchungPruefenBuchungsID(TDataModule1& dm, const QString& tabelle, qint64 id,
+bool BuchungPruefenBuchungsID(TDataModule1& dm, Erfassungstabelle tabelle, qint64 id,
                               tBuchung& buchung, const tMaskenZustand& maske);
 
 // The question of the cash-minus check. The window installs its dialog with the box "Hinweis

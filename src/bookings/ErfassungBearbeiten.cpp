@@ -90,16 +90,15 @@ bool RechnungBezahlt(Datenbank& daten, qint64 buchungsId, bool meldung) {
     return bezahlt;
 }
 
-std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, const QString& name,
+std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                  qint64 buchungsId) {
-    const auto tabelle = ArbeitstabelleZumNamen(name);
-    if (!tabelle)
+    if (!IstArbeitstabelle(tabelle))
         return std::nullopt;
     Abfrage q(daten,
               QStringLiteral("SELECT t.Belegdatum, t.Buchungstext, t.Betrag, b.Bereichsart FROM %1 "
                              "t LEFT JOIN Buchungsbereiche b ON b.BereichID=t.BuchungsBereich "
                              "WHERE t.BuchungsID=? ORDER BY t.Hauptbuchung DESC, t.ID LIMIT 1")
-                  .arg(Tabellenname(*tabelle)),
+                  .arg(Tabellenname(tabelle)),
               {buchungsId});
     if (!q.naechste()) {
         Benutzer().fehler(Nichtgefunden);
@@ -113,15 +112,14 @@ std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, const QString
     return a;
 }
 
-std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& name,
+std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, Erfassungstabelle tabelle,
                                           const std::vector<qint64>& buchungsIds) {
-    const auto tabelle = ArbeitstabelleZumNamen(name);
-    if (!tabelle || !AenderungErlaubt())
+    if (!IstArbeitstabelle(tabelle) || !AenderungErlaubt())
         return {};
     Datenbank& daten = dm.ADOConnection_Daten;
     // Only stored bookings have cash effects, closing months and open items; the pools and
     // templates number their rows on their own.
-    if (*tabelle != Erfassungstabelle::Erfassungen)
+    if (tabelle != Erfassungstabelle::Erfassungen)
         return buchungsIds;
     for (const qint64 id : buchungsIds)
         if (StoppenWegenKassenMinusPruefung(dm, tBuchung(), -1, id))
@@ -149,12 +147,11 @@ std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& name,
     return bleiben;
 }
 
-bool ErfassungenLoeschen(TDataModule1& dm, const QString& name,
+bool ErfassungenLoeschen(TDataModule1& dm, Erfassungstabelle quelle,
                          const std::vector<qint64>& buchungsIds, const QString& begruendung) {
-    const auto quelle = ArbeitstabelleZumNamen(name);
-    if (!quelle || buchungsIds.empty() || !AenderungErlaubt())
+    if (!IstArbeitstabelle(quelle) || buchungsIds.empty() || !AenderungErlaubt())
         return false;
-    const QString tabelle = Tabellenname(*quelle);
+    const QString tabelle = Tabellenname(quelle);
     Datenbank& daten = dm.ADOConnection_Daten;
     if (buchungsIds.size() == 1 && begruendung.trimmed().isEmpty()) {
         Abfrage q(daten,
@@ -167,9 +164,9 @@ bool ErfassungenLoeschen(TDataModule1& dm, const QString& name,
             return false;
         }
     }
-    const bool erfassungen = *quelle == Erfassungstabelle::Erfassungen;
+    const bool erfassungen = quelle == Erfassungstabelle::Erfassungen;
     // Recurring templates are not bookings: they leave nothing in the archive.
-    const bool archivieren = *quelle != Erfassungstabelle::Dauer;
+    const bool archivieren = quelle != Erfassungstabelle::Dauer;
     QStringList werte;
     for (int i = 0; i < ErfassungsspaltenAnzahl; ++i)
         werte << (Erfassungsspalte(i) == Erfassungsspalte::Bemerkung

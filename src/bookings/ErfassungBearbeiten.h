@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Betrag.h"
+#include "Erfassungstabellen.h"
 
 #include <QDate>
 #include <QString>
@@ -26,14 +27,14 @@ struct tLoeschAngaben {
 
 // The booking's main row for the question; nullopt (with "Die Erfassung konnte nicht gefunden
 // werden!" shown) when it is gone.
-std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, const QString& tabelle,
+std::optional<tLoeschAngaben> LoeschAngabenLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                  qint64 buchungsId);
 
 // The checks before the delete question, in their order: read-only user, the cash-minus check
 // for the booking as the one deleted, a closed month of the booking. In areas of kind 3 and
 // above a booking whose invoice is paid is left out. Returns the bookings that may go; empty
 // (with the message shown) when none may.
-std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& tabelle,
+std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, Erfassungstabelle tabelle,
                                           const std::vector<qint64>& buchungsIds);
 
 // Deletes the bookings after the user confirmed: every row with every column goes into
@@ -41,7 +42,7 @@ std::vector<qint64> LoeschbareErfassungen(TDataModule1& dm, const QString& tabel
 // are not archived), the open items of a booking of "Erfassungen" are marked deleted and
 // logged, carried balances follow, and the rows are removed. One transaction for all; false
 // with the message shown when nothing was deleted.
-bool ErfassungenLoeschen(TDataModule1& dm, const QString& tabelle,
+bool ErfassungenLoeschen(TDataModule1& dm, Erfassungstabelle tabelle,
                          const std::vector<qint64>& buchungsIds, const QString& begruendung);
 
 // The open months a booking of the area may move to, as (month, year): from the area's first

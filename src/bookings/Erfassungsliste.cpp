@@ -77,8 +77,8 @@ namespace {
 using tWerte = std::vector<std::pair<QString, Wert>>;
 
 // Only the archive of deleted bookings has a deletion time.
-bool istArchiv(const QString& tabelle) {
-    return ErfassungstabelleZumNamen(tabelle) == Erfassungstabelle::Geloescht;
+bool istArchiv(Erfassungstabelle tabelle) {
+    return tabelle == Erfassungstabelle::Geloescht;
 }
 
 // Rows an index may deliver before reading the table in date order is the better way.
@@ -214,13 +214,14 @@ void reihenfolgeSetzen(tErfassungsAbfrage& a, const QString& schluessel, bool ha
 // The listed table "e" with its area "b" and, when the order needs it, its main row "h".
 // ohneIndex: "e" is read in one pass over the table.
 QString quellen(const tErfassungsAbfrage& a, bool ohneIndex = false) {
-    QString sql = QStringLiteral("%1 e%2 LEFT JOIN Buchungsbereiche b ON b.BereichID = "
-                                 "e.BuchungsBereich")
-                      .arg(a.Tabelle, ohneIndex ? QStringLiteral(" NOT INDEXED") : QString());
+    QString sql =
+        QStringLiteral("%1 e%2 LEFT JOIN Buchungsbereiche b ON b.BereichID = "
+                       "e.BuchungsBereich")
+            .arg(Tabellenname(a.Tabelle), ohneIndex ? QStringLiteral(" NOT INDEXED") : QString());
     if (a.Hauptzeile)
         sql += QStringLiteral(" LEFT JOIN %1 h ON h.BuchungsID = e.BuchungsID AND "
                               "h.Hauptbuchung = 1")
-                   .arg(a.Tabelle);
+                   .arg(Tabellenname(a.Tabelle));
     return sql;
 }
 
@@ -228,11 +229,6 @@ QString listenSql(const tErfassungsAbfrage& a, const QString& bedingung) {
     return QStringLiteral("SELECT %1 FROM %2 WHERE %3")
         .arg(ErfassungsSpalten(QStringLiteral("e"), true, istArchiv(a.Tabelle)), quellen(a),
              bedingung);
-}
-
-void pruefen(const tErfassungsAbfrage& a) {
-    if (!ErfassungstabelleGueltig(a.Tabelle))
-        throw DatenbankFehler(QStringLiteral("Unbekannte Erfassungstabelle %1").arg(a.Tabelle));
 }
 
 void binden(Abfrage& q, const tWerte& werte) {
@@ -273,10 +269,10 @@ const tEingrenzung* engsteEingrenzung(Datenbank& daten, const tErfassungsAbfrage
         if (!nutzbar(daten, e))
             continue;
         // The text index hands out its rows one by one; as an IN list it would be read whole.
-        const QString zeilen =
-            e.Suchindex.isEmpty()
-                ? QStringLiteral("SELECT 1 FROM %1 e WHERE %2").arg(a.Tabelle, e.Bedingung)
-                : e.Bedingung;
+        const QString zeilen = e.Suchindex.isEmpty()
+                                   ? QStringLiteral("SELECT 1 FROM %1 e WHERE %2")
+                                         .arg(Tabellenname(a.Tabelle), e.Bedingung)
+                                   : e.Bedingung;
         Abfrage probe(daten, QStringLiteral("SELECT count(*) FROM (%1 LIMIT :grenze)").arg(zeilen));
         binden(probe, e.Werte);
         probe.binden(QStringLiteral(":grenze"), EingrenzungGrenze);
@@ -306,11 +302,13 @@ qint64 zahl(Datenbank& daten, const QString& sql, const tWerte& werte) {
 // The rows the Eingrenzung k finds, counted in its index; nullptr counts the whole table.
 qint64 zeilenDerEingrenzung(Datenbank& daten, const tErfassungsAbfrage& a, const tEingrenzung* k) {
     if (!k)
-        return zahl(daten, QStringLiteral("SELECT count(*) FROM %1").arg(a.Tabelle), {});
+        return zahl(daten, QStringLiteral("SELECT count(*) FROM %1").arg(Tabellenname(a.Tabelle)),
+                    {});
     if (!k->Suchindex.isEmpty())
         return zahl(daten, QStringLiteral("SELECT count(*) FROM (%1)").arg(k->Bedingung), k->Werte);
     return zahl(daten,
-                QStringLiteral("SELECT count(*) FROM %1 e WHERE %2").arg(a.Tabelle, k->Bedingung),
+                QStringLiteral("SELECT count(*) FROM %1 e WHERE %2")
+                    .arg(Tabellenname(a.Tabelle), k->Bedingung),
                 k->Werte);
 }
 
@@ -331,7 +329,8 @@ QString ausnahmezeilen(const tErfassungsAbfrage& a, const tEingrenzung* k, tWert
     }
     QStringList teile;
     for (const tEingrenzung* x : bedingungen) {
-        teile << QStringLiteral("SELECT e.rowid FROM %1 e WHERE %2").arg(a.Tabelle, x->Bedingung);
+        teile << QStringLiteral("SELECT e.rowid FROM %1 e WHERE %2")
+                     .arg(Tabellenname(a.Tabelle), x->Bedingung);
         werte.insert(werte.end(), x->Werte.begin(), x->Werte.end());
     }
     return teile.join(QStringLiteral(" UNION ALL "));
@@ -374,7 +373,7 @@ std::optional<qint64> zaehlenUeberGegenprobe(Datenbank& daten, const tErfassungs
         return zeilenDerEingrenzung(daten, a, k) -
                zahl(daten,
                     QStringLiteral("SELECT count(*) FROM %1 e WHERE %2")
-                        .arg(a.Tabelle, verworfen.join(QStringLiteral(" AND "))),
+                        .arg(Tabellenname(a.Tabelle), verworfen.join(QStringLiteral(" AND "))),
                     werte);
     }
     return std::nullopt;
@@ -388,22 +387,17 @@ bool seiteFruehInDatumsfolge(Datenbank& daten, const tErfassungsAbfrage& a,
     if (!a.Reihenfolge.startsWith(QStringLiteral("e.Belegdatum")))
         return false;
     const bool absteigend = a.Reihenfolge.startsWith(QStringLiteral("e.Belegdatum DESC"));
-    Abfrage q(daten,
-              QStringLiteral("SELECT count(*) FROM (SELECT rowid AS r FROM %1 ORDER BY "
-                             "Belegdatum%2 LIMIT :stichprobe) p JOIN %1 e ON e.rowid = "
-                             "p.r WHERE %3")
-                  .arg(a.Tabelle, absteigend ? QStringLiteral(" DESC") : QString(), bedingung));
+    Abfrage q(daten, QStringLiteral("SELECT count(*) FROM (SELECT rowid AS r FROM %1 ORDER BY "
+                                    "Belegdatum%2 LIMIT :stichprobe) p JOIN %1 e ON e.rowid = "
+                                    "p.r WHERE %3")
+                         .arg(Tabellenname(a.Tabelle),
+                              absteigend ? QStringLiteral(" DESC") : QString(), bedingung));
     binden(q, werte);
     q.binden(QStringLiteral(":stichprobe"), Stichprobe);
     return q.naechste() && q.ganzzahl(0) >= bis;
 }
 
 } // namespace
-
-bool ErfassungstabelleGueltig(const QString& tabelle) {
-    const auto t = ErfassungstabelleZumNamen(tabelle);
-    return t && (IstArbeitstabelle(*t) || *t == Erfassungstabelle::Geloescht);
-}
 
 std::vector<int> SichtbareBereiche(Datenbank& daten, Datenbank& bereich) {
     std::vector<int> ids;
@@ -417,15 +411,14 @@ std::vector<int> SichtbareBereiche(Datenbank& daten, Datenbank& bereich) {
     return ids;
 }
 
-tErfassungsAbfrage ErfassungsListeBereich(const QString& tabelle, int bereichId, const QDate& von,
-                                          const QDate& bis, bool mitAufteilungen,
+tErfassungsAbfrage ErfassungsListeBereich(Erfassungstabelle tabelle, int bereichId,
+                                          const QDate& von, const QDate& bis, bool mitAufteilungen,
                                           Erfassungssortierung sortierung,
                                           const tSichtbarkeit& sichtbarkeit,
                                           const std::vector<int>& sichtbareBereiche) {
     tErfassungsAbfrage a;
     a.Tabelle = tabelle;
     a.Aufteilungszeilen = mitAufteilungen;
-    pruefen(a);
     QStringList teile;
     if (bereichId == BereichErfassungenKlaeren) {
         teile << QStringLiteral("e.BuchungKlaeren = 1")
@@ -461,13 +454,12 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
     a.Tabelle = suche.Tabelle;
     a.Aufteilungszeilen = true;
     a.GanzeTabelle = true;
-    pruefen(a);
     // "+" keeps every index out of the plan; the readers put back the Eingrenzung that pays.
     // SQLite tests the terms in their order: the texts, which reject most rows at little cost,
     // come first.
     QStringList teile;
     // Texts of three characters and more the text index finds; shorter ones only a comparison.
-    const bool suchindex = HatSuchindex(*ErfassungstabelleZumNamen(a.Tabelle));
+    const bool suchindex = HatSuchindex(a.Tabelle);
     QStringList indextexte;
     QStringList ausdruck;
     int kurzeTexte = 0;
@@ -489,10 +481,11 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
     text(Erfassungsspalte::TSName, suche.TSName, QStringLiteral(":ts"));
     a.Texte.Bedingung = indextexte.join(QStringLiteral(" AND "));
     if (!ausdruck.isEmpty())
-        a.Eingrenzungen.push_back({SuchindexTreffer(a.Tabelle, QStringLiteral(":ixsuche")),
-                                   {{QStringLiteral(":ixsuche"), ausdruck.join(u" AND ")}},
-                                   a.Tabelle,
-                                   {}});
+        a.Eingrenzungen.push_back(
+            {SuchindexTreffer(Tabellenname(a.Tabelle), QStringLiteral(":ixsuche")),
+             {{QStringLiteral(":ixsuche"), ausdruck.join(u" AND ")}},
+             Tabellenname(a.Tabelle),
+             {}});
     if (suche.Von.isValid() || suche.Bis.isValid()) {
         tEingrenzung zeitraum;
         QStringList grenzen;
@@ -614,7 +607,6 @@ bool ErfassungsReihenfolgeSetzen(tErfassungsAbfrage& abfrage, const QString& fel
 
 std::vector<tErfassungsZeile> ErfassungenLesen(Datenbank& daten, const tErfassungsAbfrage& abfrage,
                                                qint64 ab, qint64 anzahl) {
-    pruefen(abfrage);
     tWerte werte;
     const tEingrenzung* eingrenzung = engsteEingrenzung(daten, abfrage);
     QString bedingung = bedingungMit(abfrage, eingrenzung, werte);
@@ -657,9 +649,8 @@ qint64 zaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage, const QStrin
         eingrenzung = suchindexEingrenzung(daten, abfrage);
     tWerte werte;
     const QString bedingung = bedingungMit(abfrage, eingrenzung, werte);
-    Abfrage q(
-        daten,
-        QStringLiteral("SELECT %1 FROM %2 e WHERE %3").arg(ausdruck, abfrage.Tabelle, bedingung));
+    Abfrage q(daten, QStringLiteral("SELECT %1 FROM %2 e WHERE %3")
+                         .arg(ausdruck, Tabellenname(abfrage.Tabelle), bedingung));
     binden(q, werte);
     return q.naechste() ? q.ganzzahl(0) : 0;
 }
@@ -667,7 +658,6 @@ qint64 zaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage, const QStrin
 } // namespace
 
 qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
-    pruefen(abfrage);
     if (const auto anzahl = zaehlenUeberGegenprobe(daten, abfrage))
         return *anzahl;
     return zaehlen(daten, abfrage, QStringLiteral("count(*)"));
@@ -676,15 +666,13 @@ qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
 qint64 BuchungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
     if (!abfrage.Aufteilungszeilen)
         return ErfassungenZaehlen(daten, abfrage);
-    pruefen(abfrage);
     return zaehlen(daten, abfrage, QStringLiteral("count(DISTINCT e.BuchungsID)"));
 }
 
-std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, const QString& tabelle,
+std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                      const std::vector<qint64>& buchungsIds) {
     tErfassungsAbfrage a;
     a.Tabelle = tabelle;
-    pruefen(a);
     std::vector<tErfassungsZeile> zeilen;
     constexpr size_t Block = 500;
     for (size_t anfang = 0; anfang < buchungsIds.size(); anfang += Block) {
@@ -703,11 +691,10 @@ std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, const QSt
     return zeilen;
 }
 
-std::optional<tErfassungsZeile> ErfassungLesen(Datenbank& daten, const QString& tabelle,
+std::optional<tErfassungsZeile> ErfassungLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                qint64 buchungsId) {
     tErfassungsAbfrage a;
     a.Tabelle = tabelle;
-    pruefen(a);
     Abfrage q(daten,
               listenSql(a, QStringLiteral("e.BuchungsID = ?")) +
                   QStringLiteral(" ORDER BY e.Hauptbuchung DESC, e.ID LIMIT 1"),
@@ -718,26 +705,23 @@ std::optional<tErfassungsZeile> ErfassungLesen(Datenbank& daten, const QString& 
 }
 
 bool ErfassungGelistet(Datenbank& daten, const tErfassungsAbfrage& abfrage, qint64 buchungsId) {
-    pruefen(abfrage);
     tWerte werte;
-    Abfrage q(daten, QStringLiteral("SELECT 1 FROM %1 e WHERE e.BuchungsID = :gelistet AND "
-                                    "e.Hauptbuchung = 1 AND %2 LIMIT 1")
-                         .arg(abfrage.Tabelle, bedingungMit(abfrage, nullptr, werte)));
+    Abfrage q(daten,
+              QStringLiteral("SELECT 1 FROM %1 e WHERE e.BuchungsID = :gelistet AND "
+                             "e.Hauptbuchung = 1 AND %2 LIMIT 1")
+                  .arg(Tabellenname(abfrage.Tabelle), bedingungMit(abfrage, nullptr, werte)));
     binden(q, werte);
     q.binden(QStringLiteral(":gelistet"), buchungsId);
     return q.naechste();
 }
 
-qint64 ErfassungsAnzahlImBereich(Datenbank& daten, const QString& tabelle, int bereichId, int jahr,
-                                 int monat) {
-    tErfassungsAbfrage a;
-    a.Tabelle = tabelle;
-    pruefen(a);
+qint64 ErfassungsAnzahlImBereich(Datenbank& daten, Erfassungstabelle tabelle, int bereichId,
+                                 int jahr, int monat) {
     const QDate von(jahr, monat, 1);
     return daten
         .ganzzahlWert(QStringLiteral("SELECT count(*) FROM %1 WHERE BuchungsBereich = ? AND "
                                      "Belegdatum >= ? AND Belegdatum <= ? AND Hauptbuchung = 1")
-                          .arg(tabelle),
+                          .arg(Tabellenname(tabelle)),
                       {bereichId, von, von.addMonths(1).addDays(-1)})
         .value_or(0);
 }

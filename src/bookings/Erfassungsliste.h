@@ -2,6 +2,7 @@
 
 #include "Betrag.h"
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 #include "Sichtbarkeit.h"
 
 #include <QDate>
@@ -81,7 +82,7 @@ struct tEingrenzung {
 // so table names and sort expressions come from fixed lists and every value is bound by name.
 // The listed table is "e", its area "b" and, with Hauptzeile, the booking's main row "h".
 struct tErfassungsAbfrage {
-    QString Tabelle;
+    Erfassungstabelle Tabelle = Erfassungstabelle::Erfassungen;
     QString Bedingung;
     std::vector<std::pair<QString, Wert>> Werte;
     QString Reihenfolge;
@@ -105,17 +106,14 @@ struct tErfassungsAbfrage {
     bool AusnahmenVollstaendig = false;
 };
 
-// The booking tables a list may show.
-bool ErfassungstabelleGueltig(const QString& tabelle);
-
 // The areas whose bookings the logged-in user may see: those he holds the area right for.
 // Area 99 is never among them.
 std::vector<int> SichtbareBereiche(Datenbank& daten, Datenbank& bereich);
 
 // The bookings of an area in a period. Area -1 lists every booking marked "klären" in the
 // visible areas. With mitAufteilungen split rows are rows of their own.
-tErfassungsAbfrage ErfassungsListeBereich(const QString& tabelle, int bereichId, const QDate& von,
-                                          const QDate& bis, bool mitAufteilungen,
+tErfassungsAbfrage ErfassungsListeBereich(Erfassungstabelle tabelle, int bereichId,
+                                          const QDate& von, const QDate& bis, bool mitAufteilungen,
                                           Erfassungssortierung sortierung,
                                           const tSichtbarkeit& sichtbarkeit,
                                           const std::vector<int>& sichtbareBereiche);
@@ -124,7 +122,7 @@ tErfassungsAbfrage ErfassungsListeBereich(const QString& tabelle, int bereichId,
 // both 0 mean any amount; a date range with only "von" runs from that day on, inclusive.
 // Text criteria match anywhere in the field, any case; "%" and "_" are plain characters.
 struct tErfassungssuche {
-    QString Tabelle = QStringLiteral("Erfassungen");
+    Erfassungstabelle Tabelle = Erfassungstabelle::Erfassungen;
     QDate Von;
     QDate Bis;
     QString TSName;
@@ -151,16 +149,16 @@ qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage);
 qint64 BuchungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage);
 
 // The split rows of the given bookings, each booking's rows in their stored order.
-std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, const QString& tabelle,
+std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                      const std::vector<qint64>& buchungsIds);
 
 // One row by its booking ID (its main row), nullopt when gone.
-std::optional<tErfassungsZeile> ErfassungLesen(Datenbank& daten, const QString& tabelle,
+std::optional<tErfassungsZeile> ErfassungLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                qint64 buchungsId);
 
 // Number of main rows of an area in a month (the import pool's tab caption).
-qint64 ErfassungsAnzahlImBereich(Datenbank& daten, const QString& tabelle, int bereichId, int jahr,
-                                 int monat);
+qint64 ErfassungsAnzahlImBereich(Datenbank& daten, Erfassungstabelle tabelle, int bereichId,
+                                 int jahr, int monat);
 
 // Whether the booking (its main row) is among the rows of the list.
 bool ErfassungGelistet(Datenbank& daten, const tErfassungsAbfrage& abfrage, qint64 buchungsId);

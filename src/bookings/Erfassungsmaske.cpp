@@ -108,7 +108,7 @@ void tErfassungsmaske::belegnummerVorschlagen(bool mitZaehler) {
 
 void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datumSetzen) {
     const tSitzung& s = Sitzung();
-    const QString tabelle = Z.ErfassungsTabelle;
+    const Erfassungstabelle tabelle = Z.ErfassungsTabelle;
     const Erfassungsreiter reiter = Z.Reiter;
     Z = tMaskenZustand();
     Z.BereichID = bereich.BereichID;
@@ -150,7 +150,7 @@ void tErfassungsmaske::BuchungsmaskeLeeren(bool tsLaden, bool tsFocus, bool datu
     Z.Spalten[Spalte::Betrag] = QStringLiteral("0,00");
     Z.Spalten[Spalte::Seite] =
         art() == Bereichsart::Rechnungsausgang ? QStringLiteral("E") : QStringLiteral("A");
-    belegnummerVorschlagen(ErfassungstabelleZumNamen(tabelle) != Erfassungstabelle::Dauer);
+    belegnummerVorschlagen(tabelle != Erfassungstabelle::Dauer);
     for (const int c : {Spalte::Datum, Spalte::TS, Spalte::Betrag, Spalte::Seite, Spalte::Steuer,
                         Spalte::Nummer, Spalte::Text})
         Aktiv[c] = true;
@@ -376,7 +376,7 @@ bool tErfassungsmaske::Wechseln(int c) {
         if (!d)
             return abgelehnt(QStringLiteral("Ungültiges Belegdatum!"));
         // Templates carry their start date, which may lie in any month.
-        if (ErfassungstabelleZumNamen(Z.ErfassungsTabelle) != Erfassungstabelle::Dauer &&
+        if (Z.ErfassungsTabelle != Erfassungstabelle::Dauer &&
             (d->month() != s.Monat || d->year() != s.Jahr))
             return abgelehnt(QStringLiteral("Das Belegdatum liegt nicht im Arbeitsmonat %1/%2!")
                                  .arg(s.Monat, 2, 10, QLatin1Char('0'))
@@ -525,7 +525,7 @@ bool tErfassungsmaske::Speichern() {
     // A posted occurrence has left the pool; the mask goes on with ordinary bookings.
     if (Z.Reiter == Erfassungsreiter::WiederkPool) {
         Z.Reiter = Erfassungsreiter::Erfassungen;
-        Z.ErfassungsTabelle = Tabellenname(Erfassungstabelle::Erfassungen);
+        Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
     }
     if (Z.Reiter == Erfassungsreiter::WiederkVorgabe)
         VorgabeBeginnen();
@@ -536,7 +536,7 @@ bool tErfassungsmaske::Speichern() {
 
 void tErfassungsmaske::VorgabeBeginnen() {
     Z.Reiter = Erfassungsreiter::WiederkVorgabe;
-    Z.ErfassungsTabelle = Tabellenname(Erfassungstabelle::Dauer);
+    Z.ErfassungsTabelle = Erfassungstabelle::Dauer;
     BuchungsmaskeLeeren(false, true, false);
     Z.Spalten[Spalte::Datum] = DatumText(Heute());
     Z.IntervallOption = Intervallart::Monatlich;
@@ -546,7 +546,7 @@ void tErfassungsmaske::VorgabeBeginnen() {
 
 bool tErfassungsmaske::VorlageLaden(qint64 buchungsId) {
     Z.Reiter = Erfassungsreiter::WiederkVorgabe;
-    if (!BuchungLaden(Tabellenname(Erfassungstabelle::Dauer), buchungsId))
+    if (!BuchungLaden(Erfassungstabelle::Dauer, buchungsId))
         return false;
     Abfrage q(dm.ADOConnection_Daten,
               QStringLiteral("SELECT IntervallOption, IntervallWert FROM Erfassungen_Dauer WHERE "
@@ -621,19 +621,18 @@ std::optional<std::vector<tFaelligkeitsteil>> FaelligkeitsteileDerPosten(Abfrage
 
 } // namespace
 
-bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
+bool tErfassungsmaske::BuchungLaden(Erfassungstabelle tabelle, qint64 buchungsId) {
     const tSitzung& s = Sitzung();
     if (s.NurLesen) {
         Benutzer().fehler(QStringLiteral("Sie haben hierfür keine Berechtigung!"));
         return false;
     }
-    const auto tabelle = ArbeitstabelleZumNamen(name);
-    if (!tabelle)
+    if (!IstArbeitstabelle(tabelle))
         return false;
     Datenbank& daten = dm.ADOConnection_Daten;
     Abfrage q(daten,
               QStringLiteral("SELECT * FROM %1 WHERE BuchungsID=? ORDER BY Hauptbuchung DESC, ID")
-                  .arg(Tabellenname(*tabelle)),
+                  .arg(Tabellenname(tabelle)),
               {buchungsId});
     if (!q.naechste()) {
         Benutzer().fehler(QStringLiteral("Fehler beim Bearbeiten der Buchung!"));
@@ -644,7 +643,7 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
             QStringLiteral("Diese Buchung kann nicht bearbeitet, sondern nur gelöscht werden!"));
         return false;
     }
-    Z.ErfassungsTabelle = name;
+    Z.ErfassungsTabelle = tabelle;
     BuchungsmaskeLeeren(false, false, false);
     Z.KlaerBereichID = int(q.ganzzahl("BuchungsBereich"));
     Z.BearbeitungsID = buchungsId;
@@ -676,7 +675,7 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
         altePraefix = zelle[Spalte::Praefix];
     }
     Z.BelegnummerVorschlag.clear();
-    zelle[Spalte::Text] = *tabelle == Erfassungstabelle::Import
+    zelle[Spalte::Text] = tabelle == Erfassungstabelle::Import
                               ? BuchungstextMitPlatzhaltern(q.text("Buchungstext"), belegdatum())
                               : q.text("Buchungstext");
     const bool tsLeer = zelle[Spalte::TS].isEmpty();
@@ -691,9 +690,9 @@ bool tErfassungsmaske::BuchungLaden(const QString& name, qint64 buchungsId) {
     Z.NichtAufteilungskonto = int(q.ganzzahl("NichtAufteilungskonto"));
     Z.AufteilungsSeite = int(q.ganzzahl("AufteilungsSeite"));
     // A pool row marked for a collective posts it.
-    if (*tabelle == Erfassungstabelle::Import && q.ganzzahl("mt940_ZVID") > 0)
+    if (tabelle == Erfassungstabelle::Import && q.ganzzahl("mt940_ZVID") > 0)
         Z.ZVAusdruckID = q.ganzzahl("mt940_ZVID");
-    if (*tabelle == Erfassungstabelle::Erfassungen) {
+    if (tabelle == Erfassungstabelle::Erfassungen) {
         // A booking that posted a collective keeps the link when it is saved again.
         Z.ZVAusdruckID = q.ganzzahl("ZVAusdruckID", -1);
         Abfrage op(daten,
@@ -753,7 +752,7 @@ bool tErfassungsmaske::WiederkehrendeLaden(qint64 buchungsId) {
     bereich = BuchungsbereichLaden(dm.ADOConnection_Daten, bereichId);
     Z.BereichID = bereich.BereichID;
     Z.Reiter = Erfassungsreiter::WiederkPool;
-    if (!BuchungLaden(Tabellenname(Erfassungstabelle::DauerPool), buchungsId))
+    if (!BuchungLaden(Erfassungstabelle::DauerPool, buchungsId))
         return false;
     Z.KlaerBereichID = -1;
     Z.BearbeitungsID = -1;
@@ -779,7 +778,7 @@ bool tErfassungsmaske::ImportZeileLaden(qint64 id) {
                              "mt940_Blatt, BelegnummerNichtVergeben, BelegnummerErhoehen, "
                              "BelegnummerVergeben FROM Erfassungen_Import WHERE ID=?"),
               {id});
-    if (!q.naechste() || !BuchungLaden(Tabellenname(Erfassungstabelle::Import), q.ganzzahl(0)))
+    if (!q.naechste() || !BuchungLaden(Erfassungstabelle::Import, q.ganzzahl(0)))
         return false;
     Z.KlaerBereichID = -1;
     Z.BearbeitungsID = -1;

@@ -93,7 +93,7 @@ public:
     void KlaerenUmschalten() { Z.Klaeren = !Z.Klaeren; }
 
     // Loads a stored booking for editing; false with the message shown when it cannot.
-    bool BuchungLaden(const QString& tabelle, qint64 buchungsId);
+    bool BuchungLaden(Erfassungstabelle tabelle, qint64 buchungsId);
     // Loads a due recurring occurrence to be posted as a new booking of its area, with a fresh
     // receipt number; saving it removes it from the pool. An account deleted since shows its
     // error at once.

@@ -22,8 +22,6 @@
 
 namespace {
 
-const QString poolTabelle = QStringLiteral("Erfassungen_Import");
-
 // The run's saves share write transactions of up to StapelGroesse bookings: one flush to disk
 // for many bookings instead of one each. Every booking is still stored with the removal of its
 // pool row or not at all: its save is a savepoint inside. The batch is committed before
@@ -143,11 +141,11 @@ tVerbuchungsErgebnis verbuchen(TDataModule1& dm, Stapel& stapel, int bereichId,
         tMaskenZustand maske;
         maske.BereichID = bereichId;
         maske.Reiter = Erfassungsreiter::ImportPool;
-        maske.ErfassungsTabelle = poolTabelle;
+        maske.ErfassungsTabelle = Erfassungstabelle::Import;
         maske.PoolZeilenID = id;
         tBuchung b;
         const bool gueltig =
-            !zustand.Halt && BuchungPruefenBuchungsID(dm, poolTabelle, id, b, maske);
+            !zustand.Halt && BuchungPruefenBuchungsID(dm, Erfassungstabelle::Import, id, b, maske);
         if (!gueltig || !sofortSpeichern) {
             e.HaltZeile = id;
             e.Fehlertext = zustand.Halt ? QStringLiteral("Halte-Markierung") : b.FehlerString;

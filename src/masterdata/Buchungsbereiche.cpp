@@ -3,6 +3,7 @@
 #include "Aufteilungskonten.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Erfassungstabellen.h"
 #include "Kontenbereiche.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -261,9 +262,9 @@ bool BuchungsbereichLoeschen(TDataModule1& dm, int bereichId) {
             "Das Löschen des Erfassungsbereichs ist daher nicht möglich!"));
         return false;
     }
-    for (const char* pool : {"Erfassungen_Import", "Erfassungen_DauerPool"}) {
+    for (const Erfassungstabelle pool : {Erfassungstabelle::Import, Erfassungstabelle::DauerPool}) {
         if (daten.ganzzahlWert(QStringLiteral("SELECT 1 FROM %1 WHERE BuchungsBereich=? LIMIT 1")
-                                   .arg(QLatin1String(pool)),
+                                   .arg(Tabellenname(pool)),
                                {bereichId})) {
             Benutzer().fehler(QStringLiteral(
                 "Für den ausgewählten Erfassungsbereich liegen noch nicht übernommene "

@@ -305,7 +305,8 @@ TEST_F(Buchung, KasseBuchenBearbeitenMitVerlaufUndBelegnummern) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungsID=?"), {zweite}),
               4);
     // The stored remainder of 0 belongs to the booking: the same split again is no change.
-    EXPECT_FALSE(AenderungSteuerRelevantPruefen(daten(), b, QStringLiteral("Erfassungen"), zweite));
+    EXPECT_FALSE(
+        AenderungSteuerRelevantPruefen(daten(), b, Erfassungstabelle::Erfassungen, zweite));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE BuchungsID=? AND "
                                   "Hauptbuchung=1 AND ID=?"),
                    {zweite, zweite}),

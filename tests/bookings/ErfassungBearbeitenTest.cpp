@@ -107,9 +107,9 @@ TEST_F(ErfassungBearbeiten, LoeschenArchiviertJedeSpalteMarkiertPostenUndFuehrtV
     ASSERT_EQ(spalten.size(), 30);
     const QString grund = QStringLiteral("Storno \"doppelt\" O'Neil; DROP TABLE Salden");
 
-    EXPECT_EQ(LoeschbareErfassungen(dm, QStringLiteral("Erfassungen"), {id}),
+    EXPECT_EQ(LoeschbareErfassungen(dm, Erfassungstabelle::Erfassungen, {id}),
               std::vector<qint64>{id});
-    ASSERT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {id}, grund));
+    ASSERT_TRUE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {id}, grund));
 
     Abfrage q(daten(), QStringLiteral("SELECT * FROM Erfassungen_geloescht ORDER BY ID"));
     size_t zeile = 0;
@@ -145,12 +145,13 @@ TEST_F(ErfassungBearbeiten, LoeschenArchiviertJedeSpalteMarkiertPostenUndFuehrtV
 // with the same number stay, templates are not archived.
 TEST_F(ErfassungBearbeiten, PoolsUndVorlagenLassenOffenePostenInRuhe) {
     const struct {
-        const char* tabelle;
+        Erfassungstabelle art;
         qint64 archiviert;
-    } faelle[] = {
-        {"Erfassungen_DauerPool", 1}, {"Erfassungen_Import", 1}, {"Erfassungen_Dauer", 0}};
+    } faelle[] = {{Erfassungstabelle::DauerPool, 1},
+                  {Erfassungstabelle::Import, 1},
+                  {Erfassungstabelle::Dauer, 0}};
     for (const auto& f : faelle) {
-        const QString tabelle = QString::fromLatin1(f.tabelle);
+        const QString tabelle = Tabellenname(f.art);
         daten().skript(QStringLiteral("DELETE FROM Erfassungen; DELETE FROM OffenePosten; DELETE "
                                       "FROM Erfassungen_geloescht; DELETE FROM %1")
                            .arg(tabelle));
@@ -161,18 +162,19 @@ TEST_F(ErfassungBearbeiten, PoolsUndVorlagenLassenOffenePostenInRuhe) {
                                           "5400, 90001, 1000, 'A')"),
                            {poolId});
         op(poolId, 90001, QStringLiteral("P1"), -1000, 0);
-        EXPECT_EQ(LoeschbareErfassungen(dm, tabelle, {poolId}), std::vector<qint64>{poolId});
-        ASSERT_TRUE(ErfassungenLoeschen(dm, tabelle, {poolId}, QString()));
-        EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM %1").arg(tabelle)), 0) << f.tabelle;
+        EXPECT_EQ(LoeschbareErfassungen(dm, f.art, {poolId}), std::vector<qint64>{poolId});
+        ASSERT_TRUE(ErfassungenLoeschen(dm, f.art, {poolId}, QString()));
+        EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM %1").arg(tabelle)), 0)
+            << tabelle.toStdString();
         EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_geloescht")), f.archiviert)
-            << f.tabelle;
+            << tabelle.toStdString();
         EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE "
                                       "coalesce(Geloescht, 0)=0")),
                   1)
-            << f.tabelle;
+            << tabelle.toStdString();
         EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 1);
     }
-    EXPECT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen_geloescht"), {1}, {}) == false);
+    EXPECT_TRUE(ErfassungenLoeschen(dm, Erfassungstabelle::Geloescht, {1}, {}) == false);
 }
 
 TEST_F(ErfassungBearbeiten, FehlerMittenImLoeschenLaesstAllesWieVorher) {
@@ -188,14 +190,14 @@ TEST_F(ErfassungBearbeiten, FehlerMittenImLoeschenLaesstAllesWieVorher) {
         daten().skript(QStringLiteral("CREATE TRIGGER kaputt %1 BEGIN SELECT RAISE(ABORT, 'Platte "
                                       "voll'); END")
                            .arg(QString::fromLatin1(ausloeser).arg(zweite)));
-        EXPECT_FALSE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {erste, zweite},
+        EXPECT_FALSE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {erste, zweite},
                                          QStringLiteral("weg")));
         EXPECT_TRUE(fragen.details.join(u'\n').contains(QStringLiteral("Platte voll")));
         EXPECT_EQ(tabelleninhalt(), vorher) << ausloeser;
         daten().skript(QStringLiteral("DROP TRIGGER kaputt"));
     }
     daten().skript(QStringLiteral("ALTER TABLE Erfassungen_geloescht RENAME TO weg"));
-    EXPECT_FALSE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {erste}, {}));
+    EXPECT_FALSE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {erste}, {}));
     daten().skript(QStringLiteral("ALTER TABLE weg RENAME TO Erfassungen_geloescht"));
     EXPECT_EQ(tabelleninhalt(), vorher);
     EXPECT_EQ(opLog(), QString());
@@ -204,22 +206,22 @@ TEST_F(ErfassungBearbeiten, FehlerMittenImLoeschenLaesstAllesWieVorher) {
 TEST_F(ErfassungBearbeiten, AusgangsrechnungBrauchtEineBegruendung) {
     const qint64 ausgang = buchung(4, "2024-03-08", 8400, 10001, 23456, "E", "A-1");
     const qint64 kasse = buchung(1, "2024-03-08", 1600, 6300, 100, "E");
-    const auto a = LoeschAngabenLesen(daten(), QStringLiteral("Erfassungen"), ausgang);
+    const auto a = LoeschAngabenLesen(daten(), Erfassungstabelle::Erfassungen, ausgang);
     ASSERT_TRUE(a);
     EXPECT_TRUE(a->BegruendungNoetig);
     EXPECT_EQ(a->Belegdatum, QDate(2024, 3, 8));
     EXPECT_EQ(a->Buchungstext, QStringLiteral("Miete"));
     EXPECT_EQ(a->Betrag.cent(), 23456);
     EXPECT_FALSE(
-        LoeschAngabenLesen(daten(), QStringLiteral("Erfassungen"), kasse)->BegruendungNoetig);
-    EXPECT_FALSE(LoeschAngabenLesen(daten(), QStringLiteral("Erfassungen"), 999));
+        LoeschAngabenLesen(daten(), Erfassungstabelle::Erfassungen, kasse)->BegruendungNoetig);
+    EXPECT_FALSE(LoeschAngabenLesen(daten(), Erfassungstabelle::Erfassungen, 999));
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Die Erfassung konnte nicht gefunden werden!"));
 
-    EXPECT_FALSE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {ausgang}, "  "));
+    EXPECT_FALSE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {ausgang}, "  "));
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Für das Löschen dieser Erfassung müssen Sie "
                                                    "eine Begründung eingeben!"));
-    EXPECT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {kasse}, {}));
-    EXPECT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {ausgang}, "Irrtum"));
+    EXPECT_TRUE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {kasse}, {}));
+    EXPECT_TRUE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {ausgang}, "Irrtum"));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_geloescht WHERE "
                                   "Bemerkung='Irrtum' AND BuchungsID=?"),
                    {ausgang}),
@@ -231,7 +233,7 @@ TEST_F(ErfassungBearbeiten, AusgangsrechnungBrauchtEineBegruendung) {
 }
 
 TEST_F(ErfassungBearbeiten, LoeschbarePruefungenInIhrerReihenfolge) {
-    const QString t = QStringLiteral("Erfassungen");
+    const Erfassungstabelle t = Erfassungstabelle::Erfassungen;
     const qint64 bezahlt = buchung(3, "2024-03-05", 5400, 90001, 10000, "A", "R7");
     const qint64 offen = buchung(3, "2024-03-05", 5400, 90002, 10000, "A", "R8");
     const qint64 zahlung = buchung(2, "2024-03-09", 1800, 90001, 10000, "A", "R7");

@@ -73,7 +73,7 @@ protected:
     }
     tErfassungsAbfrage maerz(int bereichId, bool mitAufteilungen, const tSichtbarkeit& s,
                              const std::vector<int>& bereiche) {
-        return ErfassungsListeBereich(QStringLiteral("Erfassungen"), bereichId, QDate(2024, 3, 1),
+        return ErfassungsListeBereich(Erfassungstabelle::Erfassungen, bereichId, QDate(2024, 3, 1),
                                       QDate(2024, 3, 31), mitAufteilungen,
                                       Erfassungssortierung::ErstelltAmAbsteigend, s, bereiche);
     }
@@ -96,11 +96,11 @@ TEST_F(Erfassungsliste, MonatMitUndOhneAufteilungszeilen) {
     EXPECT_EQ(alleTexte(ohne), QStringList({"B", "A"}));
     EXPECT_EQ(ErfassungenZaehlen(daten(), ohne), 2);
     EXPECT_EQ(texte(ErfassungenLesen(daten(), ohne, 1, 5)), QStringList({"A"}));
-    EXPECT_EQ(texte(AufteilungszeilenLesen(daten(), QStringLiteral("Erfassungen"), {b, a})),
+    EXPECT_EQ(texte(AufteilungszeilenLesen(daten(), Erfassungstabelle::Erfassungen, {b, a})),
               QStringList({"A1", "A2"}));
-    EXPECT_EQ(ErfassungsAnzahlImBereich(daten(), QStringLiteral("Erfassungen"), 1, 2024, 3), 2);
+    EXPECT_EQ(ErfassungsAnzahlImBereich(daten(), Erfassungstabelle::Erfassungen, 1, 2024, 3), 2);
     EXPECT_TRUE(ErfassungGelistet(daten(), ohne, a));
-    EXPECT_EQ(ErfassungLesen(daten(), QStringLiteral("Erfassungen"), a)->Buchungstext, u"A");
+    EXPECT_EQ(ErfassungLesen(daten(), Erfassungstabelle::Erfassungen, a)->Buchungstext, u"A");
 
     tErfassungsAbfrage mit = maerz(1, true, admin(), alle);
     EXPECT_EQ(alleTexte(mit), QStringList({"B", "A", "A1", "A2"}));
@@ -320,7 +320,7 @@ TEST_F(Erfassungsliste, Suchkriterien) {
          {"Bürobedarf", "Miete_März", "MieteXMärz"}},
         {"gelöschte Erfassungen",
          suche([](auto& s) {
-             s.Tabelle = QStringLiteral("Erfassungen_geloescht");
+             s.Tabelle = Erfassungstabelle::Geloescht;
              s.Buchungstext = QStringLiteral("PORTO");
          }),
          alle,
@@ -332,15 +332,12 @@ TEST_F(Erfassungsliste, Suchkriterien) {
         EXPECT_EQ(ErfassungenZaehlen(daten(), a), f.erwartet.size()) << f.name;
     }
     tErfassungssuche geloescht;
-    geloescht.Tabelle = QStringLiteral("Erfassungen_geloescht");
+    geloescht.Tabelle = Erfassungstabelle::Geloescht;
     daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_geloescht SET Loeschdatum=?"),
                        {QDateTime(QDate(2024, 3, 12), QTime(8, 30))});
     const auto archiv = ErfassungenLesen(daten(), ErfassungsSuche(geloescht, admin(), alle), 0, 5);
     ASSERT_EQ(archiv.size(), 1u);
     EXPECT_EQ(archiv[0].Loeschdatum, QDateTime(QDate(2024, 3, 12), QTime(8, 30)));
-    tErfassungssuche falsch;
-    falsch.Tabelle = QStringLiteral("Erfassungen; DROP TABLE Erfassungen");
-    EXPECT_THROW(ErfassungsSuche(falsch, admin(), alle), DatenbankFehler);
 }
 
 TEST_F(Erfassungsliste, RechnungNachBereichsart) {
@@ -458,7 +455,7 @@ TEST_F(Erfassungsliste, SuchindexFolgtSpeichernVerschiebenUndLoeschen) {
     EXPECT_EQ(gefunden("februar"), QStringList({"Fahrtkosten Februar"}));
     ASSERT_TRUE(ErfassungenVerschieben(dm, {b.BuchungsID}, 2, 2024));
     EXPECT_EQ(gefunden("februar"), QStringList({"Fahrtkosten Februar"}));
-    ASSERT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {b.BuchungsID}, {}));
+    ASSERT_TRUE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {b.BuchungsID}, {}));
     EXPECT_TRUE(gefunden("februar").isEmpty());
 }
 

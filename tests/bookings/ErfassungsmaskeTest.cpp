@@ -224,7 +224,7 @@ TEST_F(Erfassungsmaske, UngueltigeKontierungBehaeltDieBearbeiteteBuchung) {
         "700, 'A', '3', 'Alt')"));
     const qint64 id = daten().letzteId();
     daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID"));
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, id));
     m.Cursor = Spalte::GKonto;
     fragen.antworten = {Antwort::Nein};
     EXPECT_FALSE(tippen(QStringLiteral("5400"), Spalte::Betrag));
@@ -238,10 +238,10 @@ TEST_F(Erfassungsmaske, UngueltigeKontierungBehaeltDieBearbeiteteBuchung) {
 }
 
 TEST_F(Erfassungsmaske, VorlagenDuerfenEinStartdatumAusserhalbDesMonatsHaben) {
-    m.Z.ErfassungsTabelle = QStringLiteral("Erfassungen_Dauer");
+    m.Z.ErfassungsTabelle = Erfassungstabelle::Dauer;
     m.Cursor = Spalte::Datum;
     EXPECT_TRUE(tippen(QStringLiteral("15.05.2024"), Spalte::TS));
-    m.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+    m.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
     m.Cursor = Spalte::Datum;
     EXPECT_FALSE(tippen(QStringLiteral("15.05.2024"), Spalte::TS));
 }
@@ -253,13 +253,13 @@ TEST_F(Erfassungsmaske, AlteBelegnummerBleibtBeimBearbeitenErhalten) {
         "1600, 6300, 700, 'A', '0', 'Alt', '2012/0012')"));
     const qint64 id = daten().letzteId();
     daten().ausfuehren(QStringLiteral("UPDATE Erfassungen SET BuchungsID=ID"));
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, id));
     EXPECT_EQ(m.Z.Spalten[Spalte::Nummer], QStringLiteral("12"));
     m.Z.Spalten[Spalte::Text] = QStringLiteral("Neu");
     m.Cursor = Spalte::Text;
     ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
     EXPECT_EQ(anzahl("Belegnummer='2012/0012' AND Buchungstext='Neu'"), 1);
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, id));
     m.Z.Spalten[Spalte::Nummer] = QStringLiteral("13");
     m.Cursor = Spalte::Text;
     ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
@@ -491,7 +491,7 @@ TEST_F(Erfassungsmaske, FaelligkeitsteileHabenDenSaldoDesGanzenPostensUndBleiben
         EXPECT_EQ(saldo("R1"), s == u"A" ? 100000 : -100000);
 
         const QString vorher = tabelleninhalt();
-        ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+        ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, id));
         ASSERT_TRUE(m.Z.Faelligkeitsaufteilung.has_value()) << seite;
         ASSERT_EQ(m.Z.Faelligkeitsaufteilung->size(), 2u);
         EXPECT_EQ(m.Z.Faelligkeitsaufteilung->at(1).Datum, QDate(2024, 4, 15));
@@ -510,7 +510,7 @@ TEST_F(Erfassungsmaske, VerschobeneRechnungHinterlaesstKeinenOffenenPosten) {
     z.Bankeinzug = KontoZVDatenLaden(archiv(), inst.mnr(), QStringLiteral("90001")).Bankeinzug;
     tBuchung b;
     ASSERT_TRUE(BuchungPruefenMaske(dm, z, b) && AktuelleBuchungSpeichern(dm, b, z));
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), b.BuchungsID));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, b.BuchungsID));
     m.Z.Spalten[Spalte::GKonto] = QStringLiteral("6300");
     m.Cursor = Spalte::Text;
     ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
@@ -532,7 +532,7 @@ TEST_F(Erfassungsmaske, GeladeneRechnungZeigtDieZahlungsdatenDesKontos) {
     tBuchung b;
     ASSERT_TRUE(BuchungPruefenMaske(dm, z, b) && AktuelleBuchungSpeichern(dm, b, z));
     m.BereichOeffnen(1);
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), b.BuchungsID));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, b.BuchungsID));
     EXPECT_EQ(m.ZVKundennummer, QStringLiteral("K-77"));
     EXPECT_TRUE(m.ZVGruppeSichtbar);
     EXPECT_EQ(m.Z.Nettotage, 14);
@@ -546,7 +546,7 @@ TEST_F(Erfassungsmaske, BearbeitungEinerGeloeschtenErfassungWirdAbgelehnt) {
     ASSERT_TRUE(tippen(QStringLiteral("10"), Spalte::Text));
     ASSERT_TRUE(m.Speichern()) << m.Fehler.toStdString();
     const qint64 id = zahl(QStringLiteral("SELECT max(ID) FROM Erfassungen"));
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), id));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, id));
     daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen"));
     m.Cursor = Spalte::Text;
     EXPECT_FALSE(m.Speichern());

@@ -47,13 +47,13 @@ TEST_F(Steuer, GespeicherteBuchungPruefenUndRelevanteAenderung) {
     ASSERT_TRUE(AktuelleBuchungSpeichern(dm, b, m));
     const qint64 id = b.BuchungsID;
     tBuchung geladen;
-    EXPECT_TRUE(BuchungPruefenBuchungsID(dm, QStringLiteral("Erfassungen"), id, geladen, m));
+    EXPECT_TRUE(BuchungPruefenBuchungsID(dm, Erfassungstabelle::Erfassungen, id, geladen, m));
     EXPECT_EQ(geladen.BelegMaske + geladen.Belegnummer, QStringLiteral("23_03_4"));
     EXPECT_EQ(geladen.BuchungsListe.front().Betrag.cent(), 1000);
-    EXPECT_FALSE(AenderungSteuerRelevantPruefen(daten(), b, QStringLiteral("Erfassungen"), id));
+    EXPECT_FALSE(AenderungSteuerRelevantPruefen(daten(), b, Erfassungstabelle::Erfassungen, id));
     b.BuchungsListe.front().Bemerkung = QStringLiteral("neu");
-    EXPECT_TRUE(AenderungSteuerRelevantPruefen(daten(), b, QStringLiteral("Erfassungen"), id));
-    EXPECT_FALSE(AenderungSteuerRelevantPruefen(daten(), b, QStringLiteral("Erfassungen"), -1));
+    EXPECT_TRUE(AenderungSteuerRelevantPruefen(daten(), b, Erfassungstabelle::Erfassungen, id));
+    EXPECT_FALSE(AenderungSteuerRelevantPruefen(daten(), b, Erfassungstabelle::Erfassungen, -1));
 }
 
 } // namespace

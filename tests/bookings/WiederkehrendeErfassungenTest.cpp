@@ -201,7 +201,7 @@ TEST_F(WiederkehrendeErfassungen, VorgabeDirektAnlegen) {
     EXPECT_FALSE(q.naechste());
     // The mask stays on the tab for the next template.
     EXPECT_EQ(m.Z.Reiter, Erfassungsreiter::WiederkVorgabe);
-    EXPECT_EQ(m.Z.ErfassungsTabelle, QStringLiteral("Erfassungen_Dauer"));
+    EXPECT_EQ(m.Z.ErfassungsTabelle, Erfassungstabelle::Dauer);
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 0);
 }
 
@@ -314,7 +314,7 @@ TEST_F(WiederkehrendeVerbuchen, VerbuchtWirdEsEineBuchungMitBelegnummerUndVerlae
     EXPECT_TRUE(q.istNull(4));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 3);
     EXPECT_EQ(m.Z.Reiter, Erfassungsreiter::Erfassungen);
-    EXPECT_EQ(m.Z.ErfassungsTabelle, QStringLiteral("Erfassungen"));
+    EXPECT_EQ(m.Z.ErfassungsTabelle, Erfassungstabelle::Erfassungen);
 }
 
 TEST_F(WiederkehrendeVerbuchen, ScheitertDasSchreibenBleibtDasVorkommenImPool) {

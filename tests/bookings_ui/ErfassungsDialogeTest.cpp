@@ -57,7 +57,7 @@ TEST_F(ErfassungsDialoge, AusgangsrechnungLoeschenNurMitBegruendung) {
         QTest::keyClicks(f->edBegruendung, QStringLiteral("Doppelt \"erfasst\""));
         QTest::mouseClick(f->btnJa, Qt::LeftButton);
     });
-    EXPECT_TRUE(TformErfassungLoeschen::ExecuteEinzeln(dm, QStringLiteral("Erfassungen"), id));
+    EXPECT_TRUE(TformErfassungLoeschen::ExecuteEinzeln(dm, Erfassungstabelle::Erfassungen, id));
     EXPECT_EQ(anzahl("Erfassungen"), 0);
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_geloescht WHERE "
                                   "Bemerkung='Doppelt \"erfasst\"'")),
@@ -89,7 +89,7 @@ TEST_F(ErfassungsDialoge, OhnePflichtHatNeinDenFokus) {
         EXPECT_EQ(fokus(f), f->btnNein);
         QTest::keyClick(f->btnNein, Qt::Key_Space);
     });
-    EXPECT_FALSE(TformErfassungLoeschen::ExecuteEinzeln(dm, QStringLiteral("Erfassungen"), erste));
+    EXPECT_FALSE(TformErfassungLoeschen::ExecuteEinzeln(dm, Erfassungstabelle::Erfassungen, erste));
     EXPECT_EQ(anzahl("Erfassungen"), 2);
 
     sobaldOffen<TformErfassungLoeschen>([](TformErfassungLoeschen* f) {
@@ -100,7 +100,7 @@ TEST_F(ErfassungsDialoge, OhnePflichtHatNeinDenFokus) {
         QTest::mouseClick(f->btnJa, Qt::LeftButton);
     });
     EXPECT_TRUE(
-        TformErfassungLoeschen::ExecuteListe(dm, QStringLiteral("Erfassungen"), {erste, zweite}));
+        TformErfassungLoeschen::ExecuteListe(dm, Erfassungstabelle::Erfassungen, {erste, zweite}));
     EXPECT_EQ(anzahl("Erfassungen"), 0);
     EXPECT_EQ(anzahl("Erfassungen_geloescht"), 2);
 }

@@ -53,7 +53,7 @@ protected:
     }
     void maerz(int bereich, bool aufteilungenAlsZeilen) {
         Sitzung().Optionen.AufteilungInBuchungsListeAnzeigen = aufteilungenAlsZeilen;
-        liste->ErfassungenEintragenBereich(QStringLiteral("Erfassungen"), bereich,
+        liste->ErfassungenEintragenBereich(Erfassungstabelle::Erfassungen, bereich,
                                            Erfassungssortierung::Belegdatum, 2024, 3);
     }
     QModelIndex zelle(int zeile, int spalte, const QModelIndex& eltern = {}) const {
@@ -210,7 +210,7 @@ TEST_F(Erfassungslistenfenster, SortierenPerKopfklickBehaeltAuswahl) {
 
 TEST_F(Erfassungslistenfenster, SpaltenverwaltungSperrtBetraegeUndStelltStandardHer) {
     zeile(3, 5, 90001, 5000, "E", QStringLiteral("Gutschrift"));
-    liste->ErfassungenEintragenBereich(QStringLiteral("Erfassungen"), 3,
+    liste->ErfassungenEintragenBereich(Erfassungstabelle::Erfassungen, 3,
                                        Erfassungssortierung::Belegdatum, 2024, 3);
     QHeaderView* kopf = liste->Raster->header();
     EXPECT_FALSE(kopf->isSectionHidden(M::Rechnung));

@@ -204,7 +204,7 @@ TEST_F(Erfassungssuche, GeloeschteErfassungen) {
     EXPECT_TRUE(treffer().empty());
     QTest::keyClick(f->cbTabelle, Qt::Key_Return);
     EXPECT_EQ(treffer(), std::vector<qint64>{50});
-    EXPECT_EQ(f->Liste->Tabelle(), QStringLiteral("Erfassungen_geloescht"));
+    EXPECT_EQ(f->Liste->Tabelle(), Erfassungstabelle::Geloescht);
 }
 
 TEST_F(Erfassungssuche, UngueltigeEingabeSuchtNicht) {
@@ -277,7 +277,7 @@ TEST_F(Erfassungssuche, SucheNachBelegnummerImEigenenFenster) {
     const tErfassungssuche suche = TfrmErfassungssuche::BelegnummerSuche(QStringLiteral("K-002"));
     EXPECT_EQ(suche.Von, QDate(2024, 3, 6));
     EXPECT_EQ(suche.Bis, QDate(2024, 3, 20));
-    EXPECT_EQ(suche.Tabelle, QStringLiteral("Erfassungen"));
+    EXPECT_EQ(suche.Tabelle, Erfassungstabelle::Erfassungen);
 
     QWidget hauptfenster;
     hauptfenster.show();

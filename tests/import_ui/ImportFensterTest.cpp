@@ -247,7 +247,7 @@ TEST_F(ImportFenster, PoolInDerErfassungsmaskeVerbuchen) {
     maskeOeffnen();
     ASSERT_TRUE(f->DockTabSet1->isVisible());
     EXPECT_EQ(f->DockTabSet1->tabText(1), QStringLiteral("Import-Pool (2)"));
-    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen_Import"));
+    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, Erfassungstabelle::Import);
     EXPECT_FALSE(f->BuchungsZeile->isEnabled());
     ASSERT_EQ(pool->Liste->rowCount(), 2);
     EXPECT_EQ(pool->Liste->item(0, 5)->text(), QStringLiteral("4400"));
@@ -311,7 +311,7 @@ TEST_F(ImportFenster, ManuelleVerbuchungUndVerwerfen) {
 
     // Back to the bookings the line takes new bookings again.
     f->DockTabSet1->setCurrentIndex(0);
-    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, QStringLiteral("Erfassungen"));
+    EXPECT_EQ(f->Maske.Z.ErfassungsTabelle, Erfassungstabelle::Erfassungen);
     EXPECT_TRUE(f->BuchungsZeile->isEnabled());
 
     // A closed month keeps its pool shut.

@@ -172,7 +172,7 @@ TEST_F(ZVSammlerTest, GeloeschteBuchungGibtDenSammlerFrei) {
     const qint64 gebucht = sammler(b);
     const qint64 entfernt = sammler(-1);
     const qint64 anderer = sammler(b + 100);
-    ASSERT_TRUE(ErfassungenLoeschen(dm, QStringLiteral("Erfassungen"), {b}, QString()));
+    ASSERT_TRUE(ErfassungenLoeschen(dm, Erfassungstabelle::Erfassungen, {b}, QString()));
     EXPECT_EQ(gebuchtVon(gebucht), 0);
     EXPECT_EQ(gebuchtVon(entfernt), -1);
     EXPECT_EQ(gebuchtVon(anderer), b + 100);

@@ -191,7 +191,7 @@ TEST_F(ZVVerbuchungFenster, ErfassungsmaskeVerbuchtDenSammler) {
         EXPECT_EQ(m.Z.ZVAusdruckID, -1) << "die leere Maske verweist auf keinen Sammler";
     }
     // Saving the posting booking again after an edit keeps its link to the collective.
-    ASSERT_TRUE(m.BuchungLaden(QStringLiteral("Erfassungen"), gebuchtVon(ueberweisungen)));
+    ASSERT_TRUE(m.BuchungLaden(Erfassungstabelle::Erfassungen, gebuchtVon(ueberweisungen)));
     EXPECT_EQ(m.Z.ZVAusdruckID, ueberweisungen);
     m.Z.Spalten[Spalte::Text] = QStringLiteral("geändert");
     m.Cursor = Spalte::Text;

@@ -86,12 +86,12 @@ void TformErfassungLoeschen::JaGeklickt() {
     accept();
 }
 
-bool TformErfassungLoeschen::ExecuteEinzeln(TDataModule1& dm, const QString& ErfassungsTabelle,
+bool TformErfassungLoeschen::ExecuteEinzeln(TDataModule1& dm, Erfassungstabelle ErfassungsTabelle,
                                             qint64 buchungsId, QWidget* parent) {
     return ExecuteListe(dm, ErfassungsTabelle, {buchungsId}, parent);
 }
 
-bool TformErfassungLoeschen::ExecuteListe(TDataModule1& dm, const QString& ErfassungsTabelle,
+bool TformErfassungLoeschen::ExecuteListe(TDataModule1& dm, Erfassungstabelle ErfassungsTabelle,
                                           const std::vector<qint64>& LoeschListe, QWidget* parent) {
     const std::vector<qint64> ids = LoeschbareErfassungen(dm, ErfassungsTabelle, LoeschListe);
     if (ids.empty())

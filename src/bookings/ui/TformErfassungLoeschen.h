@@ -23,9 +23,9 @@ public:
     QString Begruendung() const;
 
     // The checks, the question and the deletion; true when deleted.
-    static bool ExecuteEinzeln(TDataModule1& dm, const QString& ErfassungsTabelle,
+    static bool ExecuteEinzeln(TDataModule1& dm, Erfassungstabelle ErfassungsTabelle,
                                qint64 buchungsId, QWidget* parent = nullptr);
-    static bool ExecuteListe(TDataModule1& dm, const QString& ErfassungsTabelle,
+    static bool ExecuteListe(TDataModule1& dm, Erfassungstabelle ErfassungsTabelle,
                              const std::vector<qint64>& LoeschListe, QWidget* parent = nullptr);
 
     QLabel* laFrage;

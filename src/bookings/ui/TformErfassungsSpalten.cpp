@@ -23,7 +23,7 @@ bool nichtAufgefuehrt(int spalte, const TfrmErfassungsliste& liste) {
     case M::Haupterfassung:
         return true;
     case M::Loeschdatum:
-        return liste.Tabelle() != u"Erfassungen_geloescht";
+        return liste.Tabelle() != Erfassungstabelle::Geloescht;
     default:
         return false;
     }

@@ -222,7 +222,7 @@ QWidget* TframeErfassungsmaske::infoAufbauen() {
     Verbinden(DockTabSet1, &QTabBar::currentChanged, this,
               &TframeErfassungsmaske::importReiterWaehlen);
     Verbinden(Erfassungen, &TfrmErfassungen::Bearbeiten, this, [this](qint64 buchungsId) {
-        Maske.BuchungLaden(QStringLiteral("Erfassungen"), buchungsId);
+        Maske.BuchungLaden(Erfassungstabelle::Erfassungen, buchungsId);
         anzeigen();
     });
     Verbinden(Erfassungen, &TfrmErfassungen::Geaendert, this, [this] {
@@ -572,7 +572,7 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
         Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe ||
         Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
         Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
-        Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+        Maske.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
     }
     importReiterZuruecksetzen();
     DockTabSet1->setVisible(ImportPool && bereichId > 0);
@@ -620,7 +620,7 @@ void TframeErfassungsmaske::vorgabeReiter(bool vorgabe) {
         Maske.VorgabeBeginnen();
     } else {
         Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
-        Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+        Maske.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
         Maske.BuchungsmaskeLeeren(true, true, true);
     }
     anzeigen();
@@ -643,7 +643,7 @@ void TframeErfassungsmaske::naechstesVorkommen() {
 void TframeErfassungsmaske::monatGewechselt() {
     if (DockTabSet1->currentIndex() != 0) {
         Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
-        Maske.Z.ErfassungsTabelle = QStringLiteral("Erfassungen");
+        Maske.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
         importReiterZuruecksetzen();
         Q_EMIT ImportZeileVerworfen();
     }
@@ -667,8 +667,7 @@ void TframeErfassungsmaske::importReiterWaehlen(int index) {
         return;
     }
     Maske.Z.Reiter = pool ? Erfassungsreiter::ImportPool : Erfassungsreiter::Erfassungen;
-    Maske.Z.ErfassungsTabelle =
-        pool ? QStringLiteral("Erfassungen_Import") : QStringLiteral("Erfassungen");
+    Maske.Z.ErfassungsTabelle = pool ? Erfassungstabelle::Import : Erfassungstabelle::Erfassungen;
     Maske.BuchungsmaskeLeeren(true, true, true);
     InfoSeiten->setCurrentWidget(pool ? ImportPool : static_cast<QWidget*>(Erfassungen));
     if (!pool) {

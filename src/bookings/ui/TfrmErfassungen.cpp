@@ -169,7 +169,7 @@ void TfrmErfassungen::BereichAnzeigen(int id) {
 
 void TfrmErfassungen::Aktualisieren() {
     const tSitzung& s = Sitzung();
-    Liste->ErfassungenEintragenBereich(QStringLiteral("Erfassungen"), bereichId,
+    Liste->ErfassungenEintragenBereich(Erfassungstabelle::Erfassungen, bereichId,
                                        Erfassungssortierung::ErstelltAmAbsteigend, s.Jahr, s.Monat);
     kontextmenueAnpassen();
 }

@@ -124,7 +124,7 @@ bool TfrmErfassungsliste::eventFilter(QObject* objekt, QEvent* ereignis) {
     return QWidget::eventFilter(objekt, ereignis);
 }
 
-void TfrmErfassungsliste::ErfassungenEintragenBereich(const QString& neueTabelle, int bereichId,
+void TfrmErfassungsliste::ErfassungenEintragenBereich(Erfassungstabelle neueTabelle, int bereichId,
                                                       Erfassungssortierung sortierung, int jahr,
                                                       int monat) {
     tabelle = neueTabelle;
@@ -246,5 +246,5 @@ void TfrmErfassungsliste::betragsspaltenFuerArt() {
     kopf->setSectionHidden(M::Rechnung, !rechnung);
     kopf->setSectionHidden(M::Einnahme, rechnung);
     kopf->setSectionHidden(M::Ausgabe, rechnung);
-    kopf->setSectionHidden(M::Loeschdatum, tabelle != u"Erfassungen_geloescht");
+    kopf->setSectionHidden(M::Loeschdatum, tabelle != Erfassungstabelle::Geloescht);
 }

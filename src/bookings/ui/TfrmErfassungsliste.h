@@ -21,7 +21,7 @@ public:
 
     // The bookings of an area (or the pseudo area -1) in a month, newest first by default;
     // the selected booking stays selected when it is still listed.
-    void ErfassungenEintragenBereich(const QString& tabelle, int bereichId,
+    void ErfassungenEintragenBereich(Erfassungstabelle tabelle, int bereichId,
                                      Erfassungssortierung sortierung, int jahr, int monat);
     // The hits of the search page, without split rows beneath.
     void ErfassungenEintragenSuche(const tErfassungssuche& suche);
@@ -40,7 +40,7 @@ public:
     std::optional<tErfassungsZeile> AktuelleZeile() const;
     // The area kind the list shows ("Rechnung" in kinds 3 to 5, "Einnahme"/"Ausgabe" else).
     int Bereichsart() const { return bereichsart; }
-    const QString& Tabelle() const { return tabelle; }
+    Erfassungstabelle Tabelle() const { return tabelle; }
     qint64 Anzahl() const;
 
     // "Standard wiederherstellen" of the column chooser: every column as after start, then the
@@ -63,7 +63,7 @@ protected:
 
 private:
     TDataModule1& dm;
-    QString tabelle;
+    Erfassungstabelle tabelle = Erfassungstabelle::Erfassungen;
     int bereichsart = 0;
     bool aufteilungenAnzeigen = false;
     QByteArray standardLayout;

@@ -25,9 +25,6 @@
 
 namespace {
 
-const QString tabelleErfassungen = QStringLiteral("Erfassungen");
-const QString tabelleGeloescht = QStringLiteral("Erfassungen_geloescht");
-
 void fehlerImFeld(QLineEdit* feld, const QString& text) {
     Benutzer().fehler(text);
     feld->setFocus();
@@ -159,7 +156,7 @@ void TfrmErfassungssuche::KriterienSetzen(const tErfassungssuche& s) {
     edErfassungstext->setText(s.Buchungstext);
     edBelegnummer->setText(s.Belegnummer);
     edRechnungsnummer->setText(s.Rechnungsnummer);
-    cbTabelle->setCurrentIndex(s.Tabelle == tabelleGeloescht ? 1 : 0);
+    cbTabelle->setCurrentIndex(s.Tabelle == Erfassungstabelle::Geloescht ? 1 : 0);
 }
 
 bool TfrmErfassungssuche::SucheStarten() {
@@ -177,7 +174,8 @@ std::optional<tErfassungssuche> TfrmErfassungssuche::kriterienLesen() {
             f->setText(f->text().replace(u'"', u' '));
 
     tErfassungssuche s;
-    s.Tabelle = cbTabelle->currentIndex() == 1 ? tabelleGeloescht : tabelleErfassungen;
+    s.Tabelle = cbTabelle->currentIndex() == 1 ? Erfassungstabelle::Geloescht
+                                               : Erfassungstabelle::Erfassungen;
     const QDate heute = Heute();
     for (const auto& [feld, ziel] : {std::pair{edVon, &s.Von}, std::pair{edBis, &s.Bis}}) {
         if (feld->text().trimmed().isEmpty())
