@@ -121,13 +121,14 @@ int Mt940Befehl(const QStringList& argumente) {
     if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr)) {
         if (!z->Erneut) {
             Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert "
-                                             "(%1); es wurde nichts importiert. Mit --erneut "
+                                             "(am %1); es wurde nichts importiert. Mit --erneut "
                                              "wird sie noch einmal importiert.")
-                                  .arg(ImportDateiInfoText(zuletzt)));
+                                  .arg(zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
             return 1;
         }
-        Benutzer().warnung(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (%1).")
-                               .arg(ImportDateiInfoText(zuletzt)));
+        Benutzer().warnung(
+            QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (am %1).")
+                .arg(zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     }
     const QStringList beanstandungen = leser.beanstandungen(liste[size_t(wahl)].Konto);
     for (const QString& b : beanstandungen)
