@@ -10,6 +10,7 @@
 #include "TformErfassungLoeschen.h"
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
+#include "TframeArbeitsmonat.h"
 #include "TframeErfassungsmaske.h"
 #include "TfrmErfassungen.h"
 #include "TfrmErfassungsliste.h"
@@ -520,7 +521,7 @@ TEST_F(Erfassungsfenster, AbgeschlossenerMonatSperrtDieBefehle) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f->acOptionenAufteilungSwitch->isEnabled());
 
-    QMenu* menu = f->btnMonatauswahl->menu();
+    QMenu* menu = f->Arbeitsmonat->btnMonatauswahl->menu();
     Q_EMIT menu->aboutToShow();
     const auto monat = [menu](const QString& name) {
         for (QAction* a : menu->actions())

@@ -18,9 +18,9 @@ class QTabBar;
 class QToolBar;
 class QTabWidget;
 class QTableWidget;
-class QToolButton;
 class QVBoxLayout;
 class TDataModule1;
+class TframeArbeitsmonat;
 class TfrmErfassungen;
 class TframeWiederholungen;
 class TfrmWiederkListe;
@@ -44,8 +44,7 @@ public:
     QLabel* Kopf[Spalte::Anzahl] = {};
     QLabel* BuchungFehlerLabel;
     QLabel* Saldo[3] = {};
-    QToolButton* btnJahrAuswahl;
-    QToolButton* btnMonatauswahl;
+    TframeArbeitsmonat* Arbeitsmonat;
     QTabWidget* pcErfassung;
     // "Info": the bookings of the area in the working month and, under the second tab of
     // DockTabSet1, the import pool when the import offers one.
@@ -146,7 +145,6 @@ private:
     void splitAnzeigen();
     void zvAnzeigen();
     void SaldenAnzeige();
-    void kopfAnzeigen();
     void gehe(int spalte);
     void speichern();
     // The payment page's fields in their order; Enter moves along it.
@@ -157,7 +155,6 @@ private:
     bool zeilenTaste(int spalte, QKeyEvent* k);
     bool splitTaste(QKeyEvent* k);
     void splitZelleGeaendert(int zeile, int spalte);
-    void monatsmenue();
     // After a change of the working month the list follows.
     void monatGewechselt();
     // In a closed month everything that would change bookings is hidden.
@@ -165,7 +162,6 @@ private:
     void bemerkung();
     void indivAnlage();
     void kontoWaehlen(int spalte);
-    void jahresmenue();
     // Shows the pool in the pseudo area "Wiederk. Erfassungen", the booking line elsewhere.
     void wiederkAnpassen();
     // The tab row "Erfassungen" / "Import-Pool"; the pool is refused in a closed month.
