@@ -12,6 +12,7 @@
 #include "TformKontoauswahl.h"
 #include "TframeArbeitsmonat.h"
 #include "TframeErfassungsmaske.h"
+#include "TframeZVDaten.h"
 #include "TfrmErfassungen.h"
 #include "TfrmErfassungsliste.h"
 #include "TfrmPersonenkonten.h"
@@ -150,10 +151,10 @@ TEST_F(Erfassungsfenster, ZVDatenImWareneingang) {
     f->BereichOeffnen(3);
     EXPECT_TRUE(f->pcErfassung->isTabVisible(f->pcErfassung->indexOf(f->tabZVDaten)));
     f->Maske.Z.Spalten[Spalte::Betrag] = QStringLiteral("100,00");
-    f->edSkontoSatz->setText(QStringLiteral("2"));
-    Q_EMIT f->edSkontoSatz->editingFinished();
-    EXPECT_EQ(f->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 98,00"));
-    EXPECT_EQ(f->edSkontoSatz->text(), QStringLiteral("2,00 %"));
+    f->tabZVDaten->edSkontoSatz->setText(QStringLiteral("2"));
+    Q_EMIT f->tabZVDaten->edSkontoSatz->editingFinished();
+    EXPECT_EQ(f->tabZVDaten->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 98,00"));
+    EXPECT_EQ(f->tabZVDaten->edSkontoSatz->text(), QStringLiteral("2,00 %"));
 }
 
 // The supplier's note pops up once when its text key is taken: on the payment page, which comes
@@ -169,11 +170,11 @@ TEST_F(Erfassungsfenster, ZusatztextDesGegenkontos) {
     ts.Konto = 90001;
     ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
     f->BereichOeffnen(3);
-    EXPECT_FALSE(f->memZusatztext->isVisibleTo(f->tabZVDaten));
+    EXPECT_FALSE(f->tabZVDaten->memZusatztext->isVisibleTo(f->tabZVDaten));
     tippen("LIEF");
     taste(Qt::Key_Return);
-    EXPECT_TRUE(f->memZusatztext->isVisibleTo(f->tabZVDaten));
-    EXPECT_EQ(f->memZusatztext->toPlainText(), QStringLiteral("Nur per Lastschrift!"));
+    EXPECT_TRUE(f->tabZVDaten->memZusatztext->isVisibleTo(f->tabZVDaten));
+    EXPECT_EQ(f->tabZVDaten->memZusatztext->toPlainText(), QStringLiteral("Nur per Lastschrift!"));
     EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
     EXPECT_EQ(fokus()->parentWidget(), f->BuchungsZeile);
 }
@@ -192,36 +193,36 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
     taste(Qt::Key_Return);
     tippen("11900");
     taste(Qt::Key_Return);
-    EXPECT_EQ(f->laKundennummer->text(), QStringLiteral("K-77"));
-    EXPECT_EQ(f->laIBAN->text(), QStringLiteral("-"));
-    EXPECT_TRUE(f->cbBankeinzug->isVisibleTo(f->tabZVDaten));
-    EXPECT_EQ(f->edSkontoDatum->text(), QStringLiteral("11.03.2024"));
-    EXPECT_EQ(f->edFaelligkeitsDatum->text(), QStringLiteral("31.03.2024"));
-    EXPECT_EQ(f->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 116,62"));
+    EXPECT_EQ(f->tabZVDaten->laKundennummer->text(), QStringLiteral("K-77"));
+    EXPECT_EQ(f->tabZVDaten->laIBAN->text(), QStringLiteral("-"));
+    EXPECT_TRUE(f->tabZVDaten->cbBankeinzug->isVisibleTo(f->tabZVDaten));
+    EXPECT_EQ(f->tabZVDaten->edSkontoDatum->text(), QStringLiteral("11.03.2024"));
+    EXPECT_EQ(f->tabZVDaten->edFaelligkeitsDatum->text(), QStringLiteral("31.03.2024"));
+    EXPECT_EQ(f->tabZVDaten->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 116,62"));
 
     // F9 without an invoice number brings the payment page forward with the cursor in it.
     taste(Qt::Key_F9);
     EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Rechnungsnummer fehlt!"));
     EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
-    EXPECT_EQ(fokus(), f->edRechNr);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edRechNr);
     tippen("R-4711");
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edValutaTage);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edValutaTage);
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edValutaDatum);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edValutaDatum);
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edSkontoDatum);
-    f->edFaelligkeitsDatum->setFocus();
-    f->edFaelligkeitsDatum->selectAll();
+    EXPECT_EQ(fokus(), f->tabZVDaten->edSkontoDatum);
+    f->tabZVDaten->edFaelligkeitsDatum->setFocus();
+    f->tabZVDaten->edFaelligkeitsDatum->selectAll();
     tippen("15.02.2024");
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edFaelligkeitsDatum);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edFaelligkeitsDatum);
     EXPECT_EQ(f->Maske.Z.Nettotage, 0);
-    f->edFaelligkeitsDatum->selectAll();
+    f->tabZVDaten->edFaelligkeitsDatum->selectAll();
     tippen("15.04.2024");
     taste(Qt::Key_Return);
     EXPECT_EQ(fokus(), f->Zelle[Spalte::Nummer]);
-    EXPECT_EQ(f->edNettoTage->text(), QStringLiteral("45"));
+    EXPECT_EQ(f->tabZVDaten->edNettoTage->text(), QStringLiteral("45"));
     taste(Qt::Key_F9);
     EXPECT_TRUE(f->BuchungFehlerLabel->text().isEmpty())
         << f->BuchungFehlerLabel->text().toStdString();
@@ -232,7 +233,7 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
 
     // Instalments replace the discount and net terms; without an amount there is nothing to
     // split.
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Der Rechnungsbetrag ist ungültig!"));
     auto aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>([](Betrag betrag,
                                                                           const QDate& erste) {
@@ -240,11 +241,11 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
             {{erste, betrag - Betrag::ausCent(5000)}, {erste.addDays(30), Betrag::ausCent(5000)}});
     });
     f->Maske.Z.Spalten[Spalte::Betrag] = QStringLiteral("100,00");
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     ASSERT_TRUE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
     EXPECT_EQ(f->Maske.Z.Faelligkeitsaufteilung->size(), 2u);
-    EXPECT_FALSE(f->edSkontoSatz->isEnabled());
-    EXPECT_FALSE(f->edFaelligkeitsDatum->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->edSkontoSatz->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->edFaelligkeitsDatum->isEnabled());
 
     // Cancelling keeps the instalments; removing them brings the terms back.
     aufteilung.reset();
@@ -252,18 +253,18 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
         [](Betrag, const QDate&) -> std::optional<std::vector<tFaelligkeitsteil>> {
             return std::nullopt;
         });
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     ASSERT_TRUE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
     EXPECT_EQ(f->Maske.Z.Faelligkeitsaufteilung->size(), 2u);
-    EXPECT_FALSE(f->edSkontoSatz->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->edSkontoSatz->isEnabled());
     aufteilung.reset();
     aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>([](Betrag, const QDate&) {
         return std::optional<std::vector<tFaelligkeitsteil>>(std::vector<tFaelligkeitsteil>{});
     });
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     EXPECT_FALSE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
-    EXPECT_TRUE(f->edSkontoSatz->isEnabled());
-    EXPECT_TRUE(f->edFaelligkeitsDatum->isEnabled());
+    EXPECT_TRUE(f->tabZVDaten->edSkontoSatz->isEnabled());
+    EXPECT_TRUE(f->tabZVDaten->edFaelligkeitsDatum->isEnabled());
 }
 
 } // namespace

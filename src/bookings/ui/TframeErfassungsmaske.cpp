@@ -19,6 +19,7 @@
 #include "TformTextschluessel.h"
 #include "TframeArbeitsmonat.h"
 #include "TframeWiederholungen.h"
+#include "TframeZVDaten.h"
 #include "TfrmErfassungen.h"
 #include "TfrmWiederkListe.h"
 #include "Uhr.h"
@@ -26,15 +27,12 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -74,7 +72,15 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     auto* teiler = new QSplitter(this);
     pcErfassung = new QTabWidget(teiler);
     pcErfassung->addTab(infoAufbauen(), QStringLiteral("Info"));
-    pcErfassung->addTab(zvDatenAufbauen(), QStringLiteral("ZV-Daten"));
+    tabZVDaten = new TframeZVDaten(Maske, anzeigeLaeuft);
+    pcErfassung->addTab(tabZVDaten, QStringLiteral("ZV-Daten"));
+    Verbinden(tabZVDaten->edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
+    Verbinden(tabZVDaten, &TframeZVDaten::ZurueckZurZeile, this, [this] {
+        Maske.Cursor = Spalte::Nummer;
+        anzeigen();
+    });
+    Verbinden(tabZVDaten, &TframeZVDaten::ZusatztextErschienen, this,
+              [this] { pcErfassung->setCurrentWidget(tabZVDaten); });
     pcErfassung->addTab(aufteilungAufbauen(), QStringLiteral("Aufteilung"));
     Wiederholungen = new TframeWiederholungen(Maske.Z, pcErfassung);
     pcErfassung->addTab(Wiederholungen, QStringLiteral("Wiederholungen"));
@@ -157,7 +163,7 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
                 splitAnzeigen();
             }
             if (c == Spalte::Betrag)
-                zvAnzeigen();
+                tabZVDaten->anzeigen();
         });
     }
     zeile->setColumnStretch(Spalte::Text, 1);
@@ -198,100 +204,6 @@ QWidget* TframeErfassungsmaske::infoAufbauen() {
         anzeigen();
     });
     return tabInfo;
-}
-
-QWidget* TframeErfassungsmaske::zvDatenAufbauen() {
-    tabZVDaten = new QWidget;
-    auto* zv = new QGridLayout(tabZVDaten);
-    cbBankeinzug = new QCheckBox(QStringLiteral("Bankeinzug"), tabZVDaten);
-    cbBankeinzug->setObjectName(QStringLiteral("cbBankeinzug"));
-    Verbinden(cbBankeinzug, &QCheckBox::clicked, this,
-              [this](bool an) { Maske.Z.Bankeinzug = an; });
-    edRechNr = new QLineEdit(tabZVDaten);
-    gbZahlung = new QWidget(tabZVDaten);
-    edValutaTage = new QLineEdit(gbZahlung);
-    edValutaDatum = new QLineEdit(gbZahlung);
-    edSkontoTage = new QLineEdit(gbZahlung);
-    edSkontoDatum = new QLineEdit(gbZahlung);
-    edSkontoSatz = new QLineEdit(gbZahlung);
-    edSkontoBetrag = new QLineEdit(gbZahlung);
-    edNettoTage = new QLineEdit(gbZahlung);
-    edFaelligkeitsDatum = new QLineEdit(gbZahlung);
-    laZahlbetrag = new QLabel(gbZahlung);
-    const std::pair<QLineEdit*, const char*> namen[] = {
-        {edRechNr, "edRechNr"},
-        {edValutaTage, "edValutaTage"},
-        {edValutaDatum, "edValutaDatum"},
-        {edSkontoTage, "edSkontoTage"},
-        {edSkontoDatum, "edSkontoDatum"},
-        {edSkontoSatz, "edSkontoSatz"},
-        {edSkontoBetrag, "edSkontoBetrag"},
-        {edNettoTage, "edNettoTage"},
-        {edFaelligkeitsDatum, "edFaelligkeitsDatum"}};
-    for (const auto& [feld, name] : namen)
-        feld->setObjectName(QString::fromLatin1(name));
-    for (QLineEdit* e : {edValutaTage, edSkontoTage, edNettoTage}) {
-        e->setMaxLength(3);
-        e->setValidator(new QIntValidator(0, 999, e));
-    }
-    auto* zahlung = new QGridLayout(gbZahlung);
-    zahlung->setContentsMargins(0, 0, 0, 0);
-    zahlung->addWidget(new QLabel(QStringLiteral("Valuta:"), gbZahlung), 0, 0);
-    zahlung->addWidget(edValutaTage, 0, 1);
-    zahlung->addWidget(edValutaDatum, 0, 2);
-    zahlung->addWidget(new QLabel(QStringLiteral("Skonto:"), gbZahlung), 1, 0);
-    zahlung->addWidget(edSkontoTage, 1, 1);
-    zahlung->addWidget(edSkontoDatum, 1, 2);
-    zahlung->addWidget(edSkontoSatz, 1, 3);
-    zahlung->addWidget(edSkontoBetrag, 1, 4);
-    zahlung->addWidget(new QLabel(QStringLiteral("Nettofälligkeit:"), gbZahlung), 2, 0);
-    zahlung->addWidget(edNettoTage, 2, 1);
-    zahlung->addWidget(edFaelligkeitsDatum, 2, 2);
-    zahlung->addWidget(laZahlbetrag, 3, 0, 1, 5);
-    zv->addWidget(cbBankeinzug, 0, 1);
-    zv->addWidget(new QLabel(QStringLiteral("Rechnungsnummer:"), tabZVDaten), 1, 0);
-    zv->addWidget(edRechNr, 1, 1);
-    zv->addWidget(gbZahlung, 2, 0, 1, 2);
-    laBankeinzugHinweis = new QLabel(tabZVDaten);
-    laBankeinzugHinweis->setObjectName(QStringLiteral("laBankeinzugHinweis"));
-    laBankeinzugHinweis->setWordWrap(true);
-    zv->addWidget(laBankeinzugHinweis, 3, 0, 1, 2);
-    laKundennummer = new QLabel(tabZVDaten);
-    laIBAN = new QLabel(tabZVDaten);
-    laMandatsreferenz = new QLabel(tabZVDaten);
-    laMandatsunterschriftDatum = new QLabel(tabZVDaten);
-    const std::pair<QLabel*, const char16_t*> kontoZeilen[] = {
-        {laKundennummer, u"Kundennummer:"},
-        {laIBAN, u"IBAN:"},
-        {laMandatsreferenz, u"Mandatsreferenz:"},
-        {laMandatsunterschriftDatum, u"Mandatsunterschrift am:"}};
-    int zeilenNr = 0;
-    for (const auto& [wert, text] : kontoZeilen) {
-        zv->addWidget(new QLabel(QString::fromUtf16(text), tabZVDaten), zeilenNr, 2);
-        zv->addWidget(wert, zeilenNr++, 3);
-    }
-    btnFaelligkeitAufteilen = new QPushButton(QStringLiteral("Fälligkeit aufteilen"), tabZVDaten);
-    btnKontoBearbeiten = new QPushButton(QStringLiteral("Konto bearbeiten (F10)"), tabZVDaten);
-    zv->addWidget(btnFaelligkeitAufteilen, zeilenNr, 2);
-    zv->addWidget(btnKontoBearbeiten, zeilenNr, 3);
-    memZusatztext = new QPlainTextEdit(tabZVDaten);
-    memZusatztext->setObjectName(QStringLiteral("memZusatztext"));
-    memZusatztext->setReadOnly(true);
-    memZusatztext->setFocusPolicy(Qt::NoFocus);
-    memZusatztext->hide();
-    zv->addWidget(memZusatztext, 0, 4, zeilenNr + 2, 1);
-    zv->setColumnStretch(4, 1);
-    zv->setRowStretch(zeilenNr + 1, 1);
-    for (QLineEdit* e : zvFelder()) {
-        Verbinden(e, &QLineEdit::editingFinished, this, [this, e] { zvFeldVerlassen(e); });
-        e->installEventFilter(this);
-    }
-    Verbinden(edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
-    Verbinden(btnFaelligkeitAufteilen, &QPushButton::clicked, this, [this] {
-        Maske.FaelligkeitAufteilen();
-        zvAnzeigen();
-    });
-    return tabZVDaten;
 }
 
 QWidget* TframeErfassungsmaske::aufteilungAufbauen() {
@@ -462,7 +374,8 @@ void TframeErfassungsmaske::aktionenAnlegen() {
                    Maske.ZVDatenEintragen(QString::number(g));
                anzeigen();
            });
-    Verbinden(btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten, &QAction::trigger);
+    Verbinden(tabZVDaten->btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten,
+              &QAction::trigger);
     acOptionenAufteilungSwitch = new QAction(QStringLiteral("Aufteilung an/aus"), this);
     acOptionenAufteilungSwitch->setObjectName(QStringLiteral("acOptionenAufteilungSwitch"));
     acOptionenAufteilungSwitch->setToolTip(
@@ -743,7 +656,7 @@ void TframeErfassungsmaske::anzeigen() {
     tsListeAnzeigen();
     steuerListeAnzeigen();
     splitAnzeigen();
-    zvAnzeigen();
+    tabZVDaten->anzeigen();
     anzeigeLaeuft = false;
     if (Maske.SplitlisteHatFokus) {
         AufteilungsListe->setFocus();
@@ -839,105 +752,6 @@ void TframeErfassungsmaske::splitZelleGeaendert(int zeile, int spalte) {
     BuchungFehlerLabel->setText(Maske.Fehler);
 }
 
-void TframeErfassungsmaske::zvAnzeigen() {
-    const tMaskenZustand& z = Maske.Z;
-    cbBankeinzug->setVisible(Maske.ZVGruppeSichtbar);
-    gbZahlung->setVisible(Maske.ZVGruppeSichtbar);
-    cbBankeinzug->setChecked(z.Bankeinzug);
-    cbBankeinzug->setEnabled(!Maske.BankeinzugGesperrt);
-    cbBankeinzug->setToolTip(Maske.BankeinzugHinweis);
-    laBankeinzugHinweis->setText(Maske.BankeinzugHinweis);
-    laBankeinzugHinweis->setVisible(Maske.ZVGruppeSichtbar && Maske.BankeinzugGesperrt);
-    edRechNr->setText(z.Rechnungsnummer);
-    edRechNr->setEnabled(!Maske.Bereich().BNrAlsRNr);
-    edValutaTage->setText(QString::number(z.Valutatage));
-    edValutaDatum->setText(DatumText(Maske.ValutaDatum()));
-    edSkontoTage->setText(QString::number(z.Skontotage));
-    edSkontoDatum->setText(DatumText(Maske.SkontoDatum()));
-    edSkontoSatz->setText(QString::number(z.SkontoSatz, 'f', 2).replace(u'.', u',') +
-                          QStringLiteral(" %"));
-    edSkontoBetrag->setText(BetragText(z.SkontoBetrag));
-    edNettoTage->setText(QString::number(z.Nettotage));
-    edFaelligkeitsDatum->setText(DatumText(Maske.FaelligkeitsDatum()));
-    laZahlbetrag->setText(Maske.Zahlbetrag());
-    // Instalments replace the discount and net terms.
-    const bool offen = !z.Faelligkeitsaufteilung;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{edSkontoTage, edSkontoDatum, edSkontoSatz, edSkontoBetrag,
-                                         edNettoTage, edFaelligkeitsDatum, laZahlbetrag})
-        w->setEnabled(offen);
-    laKundennummer->setText(Maske.ZVKundennummer);
-    laIBAN->setText(Maske.ZVIBAN);
-    laMandatsreferenz->setText(Maske.ZVMandatsreferenz);
-    laMandatsunterschriftDatum->setText(Maske.ZVMandatsdatum);
-    memZusatztext->setPlainText(Maske.Zusatztext);
-    memZusatztext->setVisible(!Maske.Zusatztext.isEmpty());
-    // A note that appears brings its tab forward once; the cursor stays in the line.
-    if (!Maske.Zusatztext.isEmpty() && Maske.Zusatztext != gezeigterZusatztext)
-        pcErfassung->setCurrentWidget(tabZVDaten);
-    gezeigterZusatztext = Maske.Zusatztext;
-}
-
-std::vector<QLineEdit*> TframeErfassungsmaske::zvFelder() const {
-    return {edRechNr,     edValutaTage,   edValutaDatum, edSkontoTage,       edSkontoDatum,
-            edSkontoSatz, edSkontoBetrag, edNettoTage,   edFaelligkeitsDatum};
-}
-
-bool TframeErfassungsmaske::zvFeldVerlassen(QLineEdit* e) {
-    if (anzeigeLaeuft)
-        return true;
-    tMaskenZustand& z = Maske.Z;
-    const QString text = e->text();
-    bool gueltig = true;
-    if (e == edRechNr) {
-        z.Rechnungsnummer = text;
-    } else if (e == edValutaTage || e == edSkontoTage) {
-        (e == edValutaTage ? z.Valutatage : z.Skontotage) = text.toInt();
-        Maske.NettotageAnheben();
-    } else if (e == edNettoTage) {
-        z.Nettotage = text.toInt();
-    } else if (e == edSkontoSatz) {
-        QString satz = text;
-        satz.remove(u'%').replace(u',', u'.');
-        Maske.SkontoSatzSetzen(satz.trimmed().toDouble());
-    } else if (e == edSkontoBetrag) {
-        Maske.SkontoBetragSetzen(BetragAusText(text).value_or(Betrag()));
-    } else if (e == edValutaDatum) {
-        gueltig = Maske.ValutaDatumVerlassen(text);
-    } else if (e == edSkontoDatum) {
-        gueltig = Maske.SkontoDatumVerlassen(text);
-    } else if (e == edFaelligkeitsDatum) {
-        gueltig = Maske.FaelligkeitsDatumVerlassen(text);
-    }
-    anzeigeLaeuft = true;
-    zvAnzeigen();
-    anzeigeLaeuft = false;
-    if (!gueltig) {
-        e->setFocus();
-        e->selectAll();
-    }
-    return gueltig;
-}
-
-void TframeErfassungsmaske::zvEnter(QLineEdit* e) {
-    if (!zvFeldVerlassen(e))
-        return;
-    if (e == edFaelligkeitsDatum || (e == edRechNr && !gbZahlung->isVisible())) {
-        Maske.Cursor = Spalte::Nummer;
-        anzeigen();
-        return;
-    }
-    // From the valuta date Enter passes over the discount days to the discount date.
-    int schritte = e == edValutaDatum ? 2 : 1;
-    const std::vector<QLineEdit*> felder = zvFelder();
-    for (auto it = std::find(felder.begin(), felder.end(), e) + 1; it != felder.end(); ++it)
-        if ((*it)->isEnabled() && --schritte == 0) {
-            (*it)->setFocus();
-            (*it)->selectAll();
-            return;
-        }
-}
-
 void TframeErfassungsmaske::gehe(int spalte) {
     Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
     Maske.Fehler.clear();
@@ -950,9 +764,7 @@ void TframeErfassungsmaske::speichern() {
     if (Maske.SplitlisteHatFokus)
         Maske.SplitlisteHatFokus = false;
     Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
-    const std::vector<QLineEdit*> felder = zvFelder();
-    if (const auto it = std::find(felder.begin(), felder.end(), QApplication::focusWidget());
-        it != felder.end() && !zvFeldVerlassen(*it))
+    if (!tabZVDaten->FokusFeldVerlassen())
         return;
     const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
     if (Maske.Speichern()) {
@@ -971,16 +783,11 @@ void TframeErfassungsmaske::speichern() {
     }
     anzeigen();
     // A payment-data error brings its tab forward and puts the cursor into the field.
-    const std::pair<int, QLineEdit*> zvFehler[] = {
-        {Pruefcode::Rechnungsnummer, edRechNr},  {Pruefcode::Valutatage, edValutaTage},
-        {Pruefcode::Skontotage, edSkontoTage},   {Pruefcode::Nettotage, edNettoTage},
-        {Pruefcode::Skontobetrag, edSkontoSatz}, {Pruefcode::Skontosatz, edSkontoSatz}};
-    for (const auto& [code, feld] : zvFehler)
-        if (Maske.FehlerFeld == code) {
-            pcErfassung->setCurrentWidget(tabZVDaten);
-            feld->setFocus();
-            feld->selectAll();
-        }
+    if (QLineEdit* feld = tabZVDaten->FehlerFeld(Maske.FehlerFeld)) {
+        pcErfassung->setCurrentWidget(tabZVDaten);
+        feld->setFocus();
+        feld->selectAll();
+    }
 }
 
 bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
@@ -1104,15 +911,6 @@ bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
         bool verbraucht = false;
         Benutzeraktion([&] { verbraucht = splitTaste(static_cast<QKeyEvent*>(e)); });
         return verbraucht;
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(e)->key();
-        const std::vector<QLineEdit*> felder = zvFelder();
-        const auto it = std::find(felder.begin(), felder.end(), o);
-        if (it != felder.end() && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
-            Benutzeraktion([&] { zvEnter(*it); });
-            return true;
-        }
     }
     return QWidget::eventFilter(o, e);
 }

@@ -4,14 +4,11 @@
 
 #include <QWidget>
 #include <deque>
-#include <vector>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
@@ -23,6 +20,7 @@ class TDataModule1;
 class TframeArbeitsmonat;
 class TfrmErfassungen;
 class TframeWiederholungen;
+class TframeZVDaten;
 class TfrmWiederkListe;
 
 // The page on which bookings are typed: the booking line, its error label, the payment and
@@ -53,7 +51,7 @@ public:
     QStackedWidget* InfoSeiten;
     TfrmErfassungen* Erfassungen;
     QWidget* ImportPool = nullptr;
-    QWidget* tabZVDaten;
+    TframeZVDaten* tabZVDaten;
     QWidget* tabAufteilung;
     QTableWidget* AufteilungsListe;
     QToolBar* paMenueErfassungsmaske;
@@ -63,28 +61,6 @@ public:
     QStackedWidget* paErfassungZusatz;
     QTableWidget* TSListe;
     QTableWidget* SteuerListe;
-    QCheckBox* cbBankeinzug;
-    QLabel* laBankeinzugHinweis;
-    QLineEdit* edRechNr;
-    // Valuta, discount and net terms with their dates; hidden for accounts without open items.
-    QWidget* gbZahlung;
-    QLineEdit* edValutaTage;
-    QLineEdit* edValutaDatum;
-    QLineEdit* edSkontoTage;
-    QLineEdit* edSkontoDatum;
-    QLineEdit* edSkontoSatz;
-    QLineEdit* edSkontoBetrag;
-    QLineEdit* edNettoTage;
-    QLineEdit* edFaelligkeitsDatum;
-    QLabel* laZahlbetrag;
-    QLabel* laKundennummer;
-    QLabel* laIBAN;
-    QLabel* laMandatsreferenz;
-    QLabel* laMandatsunterschriftDatum;
-    // The counter account's note, shown once per booking.
-    QPlainTextEdit* memZusatztext;
-    QPushButton* btnFaelligkeitAufteilen;
-    QPushButton* btnKontoBearbeiten;
     QAction* acErfassungLeeren;
     QAction* acErfassungKlaeren;
     QAction* acErfassungBemerkung;
@@ -125,7 +101,6 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
-    QString gezeigterZusatztext;
     bool wiederkBereich = false;
     // The occurrences still to post in the running posting from the pool.
     std::deque<qint64> poolLauf;
@@ -133,7 +108,6 @@ private:
     QLayout* kopfAufbauen();
     void buchungsZeileAufbauen(QVBoxLayout* layout);
     QWidget* infoAufbauen();
-    QWidget* zvDatenAufbauen();
     QWidget* aufteilungAufbauen();
     QWidget* zusatzListenAufbauen();
     void aktionenAnlegen();
@@ -143,15 +117,9 @@ private:
     void steuerListeAnzeigen();
     void tsListeUmschalten(bool anzeigen);
     void splitAnzeigen();
-    void zvAnzeigen();
     void SaldenAnzeige();
     void gehe(int spalte);
     void speichern();
-    // The payment page's fields in their order; Enter moves along it.
-    std::vector<QLineEdit*> zvFelder() const;
-    // Takes over the field being left; false when its date was refused and the focus stays.
-    bool zvFeldVerlassen(QLineEdit* feld);
-    void zvEnter(QLineEdit* feld);
     bool zeilenTaste(int spalte, QKeyEvent* k);
     bool splitTaste(QKeyEvent* k);
     void splitZelleGeaendert(int zeile, int spalte);
