@@ -11,6 +11,7 @@
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TframeArbeitsmonat.h"
+#include "TframeAufteilung.h"
 #include "TframeErfassungsmaske.h"
 #include "TframeZVDaten.h"
 #include "TfrmErfassungen.h"
@@ -89,10 +90,10 @@ TEST_F(Erfassungsfenster, KassenbuchNurMitDerTastatur) {
     taste(Qt::Key_Return);
     tippen("4000");
     taste(Qt::Key_F5);
-    EXPECT_EQ(fokus(), f->AufteilungsListe);
+    EXPECT_EQ(fokus(), f->tabAufteilung->AufteilungsListe);
     EXPECT_EQ(f->Zelle[Spalte::GKonto]->text(), QStringLiteral("1490"));
-    EXPECT_EQ(f->AufteilungsListe->item(0, 1)->text(), QStringLiteral("40,00"));
-    f->AufteilungsListe->setCurrentCell(1, 0);
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(0, 1)->text(), QStringLiteral("40,00"));
+    f->tabAufteilung->AufteilungsListe->setCurrentCell(1, 0);
     sobaldOffen<TformKontoauswahl>([](TformKontoauswahl* d) {
         auto* liste = d->tabs->currentWidget()->findChild<QTableWidget*>();
         ASSERT_NE(liste, nullptr);
@@ -101,21 +102,21 @@ TEST_F(Erfassungsfenster, KassenbuchNurMitDerTastatur) {
         liste->selectRow(treffer.first()->row());
         d->btnUebernehmen->click();
     });
-    QTest::keyClick(f->AufteilungsListe, Qt::Key_Insert);
+    QTest::keyClick(f->tabAufteilung->AufteilungsListe, Qt::Key_Insert);
     // The test platform does not hand the activation back after the modal picker.
     QApplication::setActiveWindow(f.get());
-    EXPECT_EQ(f->AufteilungsListe->item(1, 0)->text(), QStringLiteral("6310"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(1, 0)->text(), QStringLiteral("6310"));
     EXPECT_EQ(f->Maske.Z.Aufteilung[1].Konto, QStringLiteral("6310"));
     // Typed into the cell and confirmed with Enter, the amount is taken as with Tab.
-    f->AufteilungsListe->setCurrentCell(1, 1);
+    f->tabAufteilung->AufteilungsListe->setCurrentCell(1, 1);
     for (const char* zeichen : {"1", "5", ",", "0", "0"})
         tippen(zeichen);
     taste(Qt::Key_Return);
     EXPECT_EQ(f->Maske.Z.Aufteilung[1].Betrag, QStringLiteral("15,00"));
-    EXPECT_EQ(f->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
-    EXPECT_EQ(f->AufteilungsListe->item(0, 1)->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(0, 1)->text(), QStringLiteral("25,00"));
     taste(Qt::Key_Return);
-    EXPECT_EQ(f->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
     taste(Qt::Key_F5);
     EXPECT_EQ(fokus(), f->Zelle[Spalte::Nummer]);
     taste(Qt::Key_F9);

@@ -18,6 +18,7 @@
 #include "TformKontoauswahl.h"
 #include "TformTextschluessel.h"
 #include "TframeArbeitsmonat.h"
+#include "TframeAufteilung.h"
 #include "TframeWiederholungen.h"
 #include "TframeZVDaten.h"
 #include "TfrmErfassungen.h"
@@ -26,7 +27,6 @@
 #include "WiederkehrendeErfassungen.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
@@ -81,7 +81,12 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     });
     Verbinden(tabZVDaten, &TframeZVDaten::ZusatztextErschienen, this,
               [this] { pcErfassung->setCurrentWidget(tabZVDaten); });
-    pcErfassung->addTab(aufteilungAufbauen(), QStringLiteral("Aufteilung"));
+    tabAufteilung = new TframeAufteilung(dm, Maske, anzeigeLaeuft);
+    pcErfassung->addTab(tabAufteilung, QStringLiteral("Aufteilung"));
+    Verbinden(tabAufteilung, &TframeAufteilung::ZelleGeaendert, this, [this] {
+        tsListeAnzeigen();
+        BuchungFehlerLabel->setText(Maske.Fehler);
+    });
     Wiederholungen = new TframeWiederholungen(Maske.Z, pcErfassung);
     pcErfassung->addTab(Wiederholungen, QStringLiteral("Wiederholungen"));
     WiederkPool = new TfrmWiederkListe(dm, Erfassungstabelle::DauerPool, pcErfassung);
@@ -160,7 +165,7 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
             }
             if (c == Spalte::Betrag && Maske.Z.AufteilungAktiv) {
                 Maske.AufteilungDurchRechnen();
-                splitAnzeigen();
+                tabAufteilung->anzeigen();
             }
             if (c == Spalte::Betrag)
                 tabZVDaten->anzeigen();
@@ -204,29 +209,6 @@ QWidget* TframeErfassungsmaske::infoAufbauen() {
         anzeigen();
     });
     return tabInfo;
-}
-
-QWidget* TframeErfassungsmaske::aufteilungAufbauen() {
-    tabAufteilung = new QWidget;
-    auto* aufteilung = new QVBoxLayout(tabAufteilung);
-    AufteilungsListe = new QTableWidget(0, 4, tabAufteilung);
-    AufteilungsListe->setObjectName(QStringLiteral("AufteilungsListe"));
-    AufteilungsListe->setHorizontalHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Betrag"),
-                                                 QStringLiteral("Steuer"), QStringLiteral("Text")});
-    AufteilungsListe->horizontalHeader()->setStretchLastSection(true);
-    AufteilungsListe->verticalHeader()->hide();
-    AufteilungsListe->installEventFilter(this);
-    aufteilung->addWidget(AufteilungsListe);
-    Verbinden(AufteilungsListe, &QTableWidget::currentCellChanged, this,
-              [this](int zeile, int spalte, int, int) {
-                  if (anzeigeLaeuft || zeile < 0)
-                      return;
-                  Maske.SplitWechseln(zeile, spalte);
-                  splitAnzeigen();
-              });
-    Verbinden(AufteilungsListe, &QTableWidget::cellChanged, this,
-              &TframeErfassungsmaske::splitZelleGeaendert);
-    return tabAufteilung;
 }
 
 // The text-key and tax lists beside the mask; the one the cursor needs is in front.
@@ -650,16 +632,16 @@ void TframeErfassungsmaske::anzeigen() {
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabAufteilung), Maske.Z.AufteilungAktiv);
     pcErfassung->setTabVisible(pcErfassung->indexOf(Wiederholungen), Maske.Z.WiederholungenAktiv);
     Wiederholungen->anzeigen();
-    AufteilungsListe->setEnabled(Maske.Z.AufteilungAktiv);
+    tabAufteilung->AufteilungsListe->setEnabled(Maske.Z.AufteilungAktiv);
     Arbeitsmonat->anzeigen();
     SaldenAnzeige();
     tsListeAnzeigen();
     steuerListeAnzeigen();
-    splitAnzeigen();
+    tabAufteilung->anzeigen();
     tabZVDaten->anzeigen();
     anzeigeLaeuft = false;
     if (Maske.SplitlisteHatFokus) {
-        AufteilungsListe->setFocus();
+        tabAufteilung->AufteilungsListe->setFocus();
     } else if (isVisible() || !window()->isHidden()) {
         Zelle[Maske.Cursor]->setFocus();
         Zelle[Maske.Cursor]->selectAll();
@@ -704,52 +686,6 @@ void TframeErfassungsmaske::steuerListeAnzeigen() {
     const bool steuer =
         Maske.SplitlisteHatFokus ? Maske.SplitSpalte == 2 : Maske.Cursor == Spalte::Steuer;
     paErfassungZusatz->setCurrentWidget(steuer ? SteuerListe : TSListe);
-}
-
-void TframeErfassungsmaske::splitAnzeigen() {
-    const bool war = anzeigeLaeuft;
-    anzeigeLaeuft = true;
-    const auto& liste = Maske.Z.Aufteilung;
-    AufteilungsListe->setRowCount(int(liste.size()));
-    for (int r = 0; r < int(liste.size()); ++r) {
-        const auto& z = liste[size_t(r)];
-        const QString texte[4] = {z.Konto, z.Betrag, z.Steuer, z.Text};
-        for (int c = 0; c < 4; ++c) {
-            QTableWidgetItem* item = AufteilungsListe->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                AufteilungsListe->setItem(r, c, item);
-            }
-            item->setText(texte[c]);
-            item->setTextAlignment(c < 2    ? Qt::AlignRight | Qt::AlignVCenter
-                                   : c == 2 ? Qt::AlignCenter
-                                            : Qt::AlignLeft | Qt::AlignVCenter);
-            if (r == 0) {
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setBackground(QColor(232, 232, 240));
-            }
-            if (c == 1)
-                item->setForeground(texte[c].startsWith(u'-') ? Qt::red : Qt::black);
-        }
-    }
-    if (Maske.Z.AufteilungAktiv && Maske.SplitZeile < AufteilungsListe->rowCount())
-        AufteilungsListe->setCurrentCell(Maske.SplitZeile, Maske.SplitSpalte);
-    anzeigeLaeuft = war;
-}
-
-void TframeErfassungsmaske::splitZelleGeaendert(int zeile, int spalte) {
-    if (anzeigeLaeuft || zeile < 0 || size_t(zeile) >= Maske.Z.Aufteilung.size())
-        return;
-    auto& z = Maske.Z.Aufteilung[size_t(zeile)];
-    QString* felder[4] = {&z.Konto, &z.Betrag, &z.Steuer, &z.Text};
-    *felder[spalte] = AufteilungsListe->item(zeile, spalte)->text();
-    if (spalte == 0)
-        Maske.TSAuswaehlen(z.Konto);
-    if (spalte == 1)
-        Maske.AufteilungDurchRechnen();
-    splitAnzeigen();
-    tsListeAnzeigen();
-    BuchungFehlerLabel->setText(Maske.Fehler);
 }
 
 void TframeErfassungsmaske::gehe(int spalte) {
@@ -852,44 +788,6 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     return z.isPrint() && !Maske.ZeichenErlaubt(c, z);
 }
 
-bool TframeErfassungsmaske::splitTaste(QKeyEvent* k) {
-    const int r = AufteilungsListe->currentRow();
-    const int c = AufteilungsListe->currentColumn();
-    if (r < 1)
-        return false;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        // Enter reaches the list before the cell's editor has handed over its text (Tab commits
-        // at once): take the text now, as Tab would.
-        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            editor && AufteilungsListe->isAncestorOf(editor))
-            AufteilungsListe->item(r, c)->setText(editor->text());
-        Maske.SplitEnter();
-        splitAnzeigen();
-        return true;
-    }
-    if (k->key() == Qt::Key_Insert && c == 0) {
-        // Written like a typed number, so the cell's own update runs.
-        if (const auto n = TformKontoauswahl::KontoWaehlen(dm, Kontoauswahl::Alle, this))
-            AufteilungsListe->item(r, 0)->setText(QString::number(*n));
-        return true;
-    }
-    if (k->key() == Qt::Key_Down && r == AufteilungsListe->rowCount() - 1) {
-        Maske.SplitZeileAnhaengen();
-        splitAnzeigen();
-        return false;
-    }
-    if (c == 1 && (k->text() == u"B" || k->text() == u"b")) {
-        if (Maske.Hochrechnen(r))
-            Maske.SplitEnter();
-        splitAnzeigen();
-        return true;
-    }
-    if (c == 1 && k->text().size() == 1 && k->text().front().isPrint() &&
-        !k->text().front().isDigit() && k->text() != u",")
-        return true;
-    return false;
-}
-
 bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
     for (int c = 0; c < Spalte::Anzahl; ++c) {
         if (o != Zelle[c])
@@ -906,11 +804,6 @@ bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
         if (e->type() == QEvent::FocusIn && !anzeigeLaeuft)
             Maske.SplitlisteHatFokus = false;
         return false;
-    }
-    if (o == AufteilungsListe && e->type() == QEvent::KeyPress) {
-        bool verbraucht = false;
-        Benutzeraktion([&] { verbraucht = splitTaste(static_cast<QKeyEvent*>(e)); });
-        return verbraucht;
     }
     return QWidget::eventFilter(o, e);
 }

@@ -18,6 +18,7 @@ class QTableWidget;
 class QVBoxLayout;
 class TDataModule1;
 class TframeArbeitsmonat;
+class TframeAufteilung;
 class TfrmErfassungen;
 class TframeWiederholungen;
 class TframeZVDaten;
@@ -52,8 +53,7 @@ public:
     TfrmErfassungen* Erfassungen;
     QWidget* ImportPool = nullptr;
     TframeZVDaten* tabZVDaten;
-    QWidget* tabAufteilung;
-    QTableWidget* AufteilungsListe;
+    TframeAufteilung* tabAufteilung;
     QToolBar* paMenueErfassungsmaske;
     // "Textschlüsselliste ausblenden" / "Textschlüsselliste anzeigen".
     QPushButton* btnTSAnzeigenSwitch;
@@ -108,7 +108,6 @@ private:
     QLayout* kopfAufbauen();
     void buchungsZeileAufbauen(QVBoxLayout* layout);
     QWidget* infoAufbauen();
-    QWidget* aufteilungAufbauen();
     QWidget* zusatzListenAufbauen();
     void aktionenAnlegen();
     QToolBar* werkzeugleisteAufbauen();
@@ -116,13 +115,10 @@ private:
     void tsListeAnzeigen();
     void steuerListeAnzeigen();
     void tsListeUmschalten(bool anzeigen);
-    void splitAnzeigen();
     void SaldenAnzeige();
     void gehe(int spalte);
     void speichern();
     bool zeilenTaste(int spalte, QKeyEvent* k);
-    bool splitTaste(QKeyEvent* k);
-    void splitZelleGeaendert(int zeile, int spalte);
     // After a change of the working month the list follows.
     void monatGewechselt();
     // In a closed month everything that would change bookings is hidden.
