@@ -68,13 +68,7 @@ void TframeAufteilung::anzeigen() {
 void TframeAufteilung::zelleGeaendert(int zeile, int spalte) {
     if (anzeigeLaeuft || zeile < 0 || size_t(zeile) >= Maske.Z.Aufteilung.size())
         return;
-    auto& z = Maske.Z.Aufteilung[size_t(zeile)];
-    QString* felder[4] = {&z.Konto, &z.Betrag, &z.Steuer, &z.Text};
-    *felder[spalte] = AufteilungsListe->item(zeile, spalte)->text();
-    if (spalte == 0)
-        Maske.TSAuswaehlen(z.Konto);
-    if (spalte == 1)
-        Maske.AufteilungDurchRechnen();
+    Maske.SplitZelleSetzen(zeile, spalte, AufteilungsListe->item(zeile, spalte)->text());
     anzeigen();
     Q_EMIT ZelleGeaendert();
 }

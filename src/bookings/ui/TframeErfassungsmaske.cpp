@@ -76,7 +76,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     pcErfassung->addTab(tabZVDaten, QStringLiteral("ZV-Daten"));
     Verbinden(tabZVDaten->edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
     Verbinden(tabZVDaten, &TframeZVDaten::ZurueckZurZeile, this, [this] {
-        Maske.Cursor = Spalte::Nummer;
+        Maske.CursorSetzen(Spalte::Nummer);
         anzeigen();
     });
     Verbinden(tabZVDaten, &TframeZVDaten::ZusatztextErschienen, this,
@@ -158,7 +158,7 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
         Zelle[c]->installEventFilter(this);
         zeile->addWidget(Zelle[c], 1, c);
         Verbinden(Zelle[c], &QLineEdit::textEdited, this, [this, c](const QString& text) {
-            Maske.Z.Spalten[c] = text;
+            Maske.ZelleSetzen(c, text);
             if (c == Spalte::TS) {
                 Maske.TSAuswaehlen(text);
                 tsListeAnzeigen();
@@ -223,13 +223,8 @@ QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     TSListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     TSListe->setFocusPolicy(Qt::NoFocus);
     Verbinden(TSListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
-        if (Maske.Z.AufteilungAktiv || zeile >= int(Maske.TSListe.size()))
-            return;
-        Maske.Aktiv[Spalte::TS] = true;
-        Maske.Z.Spalten[Spalte::TS] = Maske.TSListe[size_t(zeile)].TSName;
-        Maske.TSIndex = zeile;
-        Maske.Cursor = Spalte::TS;
-        gehe(Spalte::Betrag);
+        if (Maske.TSUebernehmen(zeile))
+            gehe(Spalte::Betrag);
     });
     paErfassungZusatz->addWidget(TSListe);
     SteuerListe = new QTableWidget(0, 2, paErfassungZusatz);
@@ -243,19 +238,8 @@ QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     SteuerListe->setFocusPolicy(Qt::NoFocus);
     // A double click takes the key into the tax cell the cursor stands in.
     Verbinden(SteuerListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
-        if (zeile >= int(Maske.Steuerliste.size()))
-            return;
-        const QString schluessel = Maske.Steuerliste[size_t(zeile)].first;
-        if (Maske.SplitlisteHatFokus && Maske.SplitSpalte == 2 &&
-            size_t(Maske.SplitZeile) < Maske.Z.Aufteilung.size()) {
-            Maske.Z.Aufteilung[size_t(Maske.SplitZeile)].Steuer = schluessel;
-        } else if (!Maske.SplitlisteHatFokus && Maske.Cursor == Spalte::Steuer &&
-                   Maske.Aktiv[Spalte::Steuer]) {
-            Maske.Z.Spalten[Spalte::Steuer] = schluessel;
-        } else {
-            return;
-        }
-        anzeigen();
+        if (Maske.SteuerUebernehmen(zeile))
+            anzeigen();
     });
     paErfassungZusatz->addWidget(SteuerListe);
     return paErfassungZusatz;
@@ -302,12 +286,10 @@ void TframeErfassungsmaske::aktionenAnlegen() {
     acErfassungBemerkung->setToolTip(QStringLiteral("Fügt der Erfassung eine Bemerkung hinzu"));
     aktion(acErfassungAufteilen, QStringLiteral("acErfassungAufteilen"),
            QStringLiteral("aufteilen und zurück"), Qt::Key_F5, [this] {
-               Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
-               Maske.AufteilenUndZurueck();
+               Maske.ZelleSetzen(Maske.Cursor, Zelle[Maske.Cursor]->text());
+               Maske.AufteilenPerTaste();
                if (Maske.SplitlisteHatFokus)
                    pcErfassung->setCurrentWidget(tabAufteilung);
-               else if (Maske.Z.AufteilungAktiv)
-                   Maske.SplitZeile = int(Maske.Z.Aufteilung.size()) - 2;
                anzeigen();
            });
     aktion(acTSAnlegen, QStringLiteral("acTSAnlegen"), QStringLiteral("Textschlüssel anlegen"),
@@ -324,12 +306,8 @@ void TframeErfassungsmaske::aktionenAnlegen() {
     Verbinden(acIndivAnlage, &QAction::triggered, this, [this] { indivAnlage(); });
     aktion(acErfassungWiederholen, QStringLiteral("acErfassungWiederholen"),
            QStringLiteral("Erfassung wiederholen"), Qt::Key_F8, [this] {
-               if (!Sitzung().Optionen.WiederkErfassungenAktiv || !Maske.BereichOffen() ||
-                   Maske.Z.Reiter != Erfassungsreiter::Erfassungen)
+               if (!Maske.WiederholenUmschalten())
                    return;
-               Maske.Z.WiederholungenAktiv = !Maske.Z.WiederholungenAktiv;
-               if (Maske.Z.WiederholungenAktiv && Maske.Z.Intervall <= 0)
-                   Maske.Z.Intervall = 1;
                if (Maske.Z.WiederholungenAktiv)
                    pcErfassung->setCurrentWidget(Wiederholungen);
                anzeigen();
@@ -544,7 +522,7 @@ void TframeErfassungsmaske::importReiterWaehlen(int index) {
 bool TframeErfassungsmaske::ImportZeileLaden(qint64 id, const QString& fehler) {
     if (!Maske.ImportZeileLaden(id))
         return false;
-    Maske.Fehler = fehler;
+    Maske.FehlerSetzen(fehler);
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), Maske.ZVSeiteSichtbar());
     pcErfassung->setCurrentWidget(tabInfo);
     anzeigen();
@@ -587,13 +565,14 @@ void TframeErfassungsmaske::kontoWaehlen(int spalte) {
                               : auswahl.GegenKontoAuswahlBereichsart(konto, Maske.Bereichsart());
     if (!gewaehlt || konto <= 0)
         return;
-    Maske.Z.Spalten[spalte] = QString::number(konto);
+    Maske.ZelleSetzen(spalte, QString::number(konto));
     anzeigen();
 }
 
 void TframeErfassungsmaske::bemerkung() {
-    TformBemerkung::BemerkungBearbeiten(Maske.Z.BuchungsBemerkung, false, Maske.Z.BuchungsBemerkung,
-                                        this);
+    QString text;
+    TformBemerkung::BemerkungBearbeiten(Maske.Z.BuchungsBemerkung, false, text, this);
+    Maske.BemerkungSetzen(text);
     anzeigen();
 }
 
@@ -689,17 +668,16 @@ void TframeErfassungsmaske::steuerListeAnzeigen() {
 }
 
 void TframeErfassungsmaske::gehe(int spalte) {
-    Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
-    Maske.Fehler.clear();
+    Maske.ZelleSetzen(Maske.Cursor, Zelle[Maske.Cursor]->text());
+    Maske.FehlerLoeschen();
     if (spalte >= 0 && spalte < Spalte::Anzahl)
         Maske.Wechseln(spalte);
     anzeigen();
 }
 
 void TframeErfassungsmaske::speichern() {
-    if (Maske.SplitlisteHatFokus)
-        Maske.SplitlisteHatFokus = false;
-    Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
+    Maske.ZeileFokussiert();
+    Maske.ZelleSetzen(Maske.Cursor, Zelle[Maske.Cursor]->text());
     if (!tabZVDaten->FokusFeldVerlassen())
         return;
     const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
@@ -731,8 +709,8 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Maske.Z.Spalten[c] = Zelle[c]->text();
-        Maske.Fehler.clear();
+        Maske.ZelleSetzen(c, Zelle[c]->text());
+        Maske.FehlerLoeschen();
         if (Maske.Enter()) {
             Erfassungen->Aktualisieren();
             if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
@@ -780,7 +758,7 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     if (text.size() != 1 || k->modifiers() & Qt::ControlModifier)
         return false;
     const QChar z = text.front();
-    Maske.Z.Spalten[c] = Zelle[c]->text();
+    Maske.ZelleSetzen(c, Zelle[c]->text());
     if (Maske.PlusMinus(c, z)) {
         anzeigen();
         return true;
@@ -802,7 +780,7 @@ bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
             static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
             Benutzeraktion([&] { gehe(c); });
         if (e->type() == QEvent::FocusIn && !anzeigeLaeuft)
-            Maske.SplitlisteHatFokus = false;
+            Maske.ZeileFokussiert();
         return false;
     }
     return QWidget::eventFilter(o, e);

@@ -22,7 +22,7 @@ TframeZVDaten::TframeZVDaten(tErfassungsmaske& maske, bool& anzeige, QWidget* el
     cbBankeinzug = new QCheckBox(QStringLiteral("Bankeinzug"), this);
     cbBankeinzug->setObjectName(QStringLiteral("cbBankeinzug"));
     Verbinden(cbBankeinzug, &QCheckBox::clicked, this,
-              [this](bool an) { Maske.Z.Bankeinzug = an; });
+              [this](bool an) { Maske.BankeinzugSetzen(an); });
     edRechNr = new QLineEdit(this);
     gbZahlung = new QWidget(this);
     edValutaTage = new QLineEdit(gbZahlung);
@@ -173,16 +173,18 @@ QLineEdit* TframeZVDaten::FehlerFeld(int pruefcode) const {
 bool TframeZVDaten::feldVerlassen(QLineEdit* e) {
     if (anzeigeLaeuft)
         return true;
-    tMaskenZustand& z = Maske.Z;
     const QString text = e->text();
     bool gueltig = true;
     if (e == edRechNr) {
-        z.Rechnungsnummer = text;
+        Maske.RechnungsnummerSetzen(text);
     } else if (e == edValutaTage || e == edSkontoTage) {
-        (e == edValutaTage ? z.Valutatage : z.Skontotage) = text.toInt();
+        if (e == edValutaTage)
+            Maske.ValutatageSetzen(text.toInt());
+        else
+            Maske.SkontotageSetzen(text.toInt());
         Maske.NettotageAnheben();
     } else if (e == edNettoTage) {
-        z.Nettotage = text.toInt();
+        Maske.NettotageSetzen(text.toInt());
     } else if (e == edSkontoSatz) {
         QString satz = text;
         satz.remove(u'%').replace(u',', u'.');
