@@ -984,3 +984,56 @@ bool tErfassungsmaske::FaelligkeitAufteilen() {
     SkontoSatzSetzen(0);
     return true;
 }
+
+bool tErfassungsmaske::TSUebernehmen(int zeile) {
+    if (Z.AufteilungAktiv || zeile < 0 || zeile >= int(TSListe.size()))
+        return false;
+    Aktiv[Spalte::TS] = true;
+    Z.Spalten[Spalte::TS] = TSListe[size_t(zeile)].TSName;
+    TSIndex = zeile;
+    Cursor = Spalte::TS;
+    return true;
+}
+
+bool tErfassungsmaske::SteuerUebernehmen(int zeile) {
+    if (zeile < 0 || zeile >= int(Steuerliste.size()))
+        return false;
+    const QString schluessel = Steuerliste[size_t(zeile)].first;
+    if (SplitlisteHatFokus && SplitSpalte == 2 && size_t(SplitZeile) < Z.Aufteilung.size()) {
+        Z.Aufteilung[size_t(SplitZeile)].Steuer = schluessel;
+        return true;
+    }
+    if (!SplitlisteHatFokus && Cursor == Spalte::Steuer && Aktiv[Spalte::Steuer]) {
+        Z.Spalten[Spalte::Steuer] = schluessel;
+        return true;
+    }
+    return false;
+}
+
+void tErfassungsmaske::AufteilenPerTaste() {
+    AufteilenUndZurueck();
+    if (!SplitlisteHatFokus && Z.AufteilungAktiv)
+        SplitZeile = int(Z.Aufteilung.size()) - 2;
+}
+
+bool tErfassungsmaske::WiederholenUmschalten() {
+    if (!Sitzung().Optionen.WiederkErfassungenAktiv || !BereichOffen() ||
+        Z.Reiter != Erfassungsreiter::Erfassungen)
+        return false;
+    Z.WiederholungenAktiv = !Z.WiederholungenAktiv;
+    if (Z.WiederholungenAktiv && Z.Intervall <= 0)
+        Z.Intervall = 1;
+    return true;
+}
+
+void tErfassungsmaske::SplitZelleSetzen(int zeile, int spalte, const QString& text) {
+    if (zeile < 0 || size_t(zeile) >= Z.Aufteilung.size() || spalte < 0 || spalte > 3)
+        return;
+    auto& z = Z.Aufteilung[size_t(zeile)];
+    QString* felder[4] = {&z.Konto, &z.Betrag, &z.Steuer, &z.Text};
+    *felder[spalte] = text;
+    if (spalte == 0)
+        TSAuswaehlen(z.Konto);
+    if (spalte == 1)
+        AufteilungDurchRechnen();
+}

@@ -167,6 +167,36 @@ public:
     // The VAT rate for a tax key on a receipt date, from the tax-key table.
     double Mehrwertsteuersatz(const QString& steuer, const QDate& datum) const;
 
+    // What the widgets hand over; they write no field of the mask themselves.
+    // The text of a cell of the line as it stands in the widget.
+    void ZelleSetzen(int spalte, const QString& text) { Z.Spalten[spalte] = text; }
+    // Puts the cursor into a column without the checks of a move.
+    void CursorSetzen(int spalte) { Cursor = spalte; }
+    void FehlerSetzen(const QString& text) { Fehler = text; }
+    void FehlerLoeschen() { Fehler.clear(); }
+    // The cursor is back in the line, not in the split list.
+    void ZeileFokussiert() { SplitlisteHatFokus = false; }
+    // A double click into the text-key list; false while the split is on or for no key.
+    bool TSUebernehmen(int zeile);
+    // A double click into the tax list: the key goes into the tax cell the cursor stands in;
+    // false when it stands in none.
+    bool SteuerUebernehmen(int zeile);
+    // F5: AufteilenUndZurueck; back in the line, the list keeps its cursor on the last row
+    // entered.
+    void AufteilenPerTaste();
+    // F8: the booking is also saved as a recurring one, at least every month; false where that
+    // is not offered.
+    bool WiederholenUmschalten();
+    void BemerkungSetzen(const QString& text) { Z.BuchungsBemerkung = text; }
+    void BankeinzugSetzen(bool an) { Z.Bankeinzug = an; }
+    void RechnungsnummerSetzen(const QString& nummer) { Z.Rechnungsnummer = nummer; }
+    void ValutatageSetzen(int tage) { Z.Valutatage = tage; }
+    void SkontotageSetzen(int tage) { Z.Skontotage = tage; }
+    void NettotageSetzen(int tage) { Z.Nettotage = tage; }
+    // A cell of the split list typed into: the key list follows the account, the remainder the
+    // amount.
+    void SplitZelleSetzen(int zeile, int spalte, const QString& text);
+
 private:
     TDataModule1& dm;
     tBuchungsbereich bereich;

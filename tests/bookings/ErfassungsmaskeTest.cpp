@@ -368,6 +368,36 @@ TEST_F(Aufteilung, F5SchaltetEinUndDieRestzeileFolgt) {
     EXPECT_FALSE(m.Z.AufteilungAktiv);
 }
 
+// A double click into the tax list goes into the tax cell the cursor stands in, in the list or
+// the line, and nowhere else; F5 back to the line leaves the list's cursor on the last row
+// entered.
+TEST_F(Aufteilung, SteuerlisteUndF5FolgenDemCursor) {
+    m.AufteilenPerTaste();
+    ASSERT_TRUE(m.SplitlisteHatFokus);
+    zeile(1, QStringLiteral("6310"), QStringLiteral("30,00"));
+    m.Steuerliste = {{QStringLiteral("0"), QStringLiteral("ohne")},
+                     {QStringLiteral("9"), QStringLiteral("19 %")}};
+    m.SplitZeile = 1;
+    m.SplitSpalte = 0;
+    EXPECT_FALSE(m.SteuerUebernehmen(1));
+    m.SplitSpalte = 2;
+    EXPECT_FALSE(m.SteuerUebernehmen(2));
+    ASSERT_TRUE(m.SteuerUebernehmen(1));
+    EXPECT_EQ(m.Z.Aufteilung[1].Steuer, QStringLiteral("9"));
+    EXPECT_EQ(m.Z.Spalten[Spalte::Steuer], QStringLiteral("0"));
+    ASSERT_TRUE(m.SplitWechseln(1, 3));
+    m.SplitEnter();
+    ASSERT_EQ(m.Z.Aufteilung.size(), 3u);
+
+    m.AufteilenPerTaste();
+    EXPECT_FALSE(m.SplitlisteHatFokus);
+    EXPECT_TRUE(m.Z.AufteilungAktiv);
+    EXPECT_EQ(m.SplitZeile, 1);
+    m.CursorSetzen(Spalte::Text);
+    EXPECT_FALSE(m.SteuerUebernehmen(1));
+    EXPECT_EQ(m.Z.Aufteilung[1].Steuer, QStringLiteral("9"));
+}
+
 TEST_F(Aufteilung, SplitzeilenRegeln) {
     ASSERT_TRUE(m.AufteilenUndZurueck());
     const struct {

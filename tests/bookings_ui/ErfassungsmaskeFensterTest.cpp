@@ -10,7 +10,10 @@
 #include "TformErfassungLoeschen.h"
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
+#include "TframeArbeitsmonat.h"
+#include "TframeAufteilung.h"
 #include "TframeErfassungsmaske.h"
+#include "TframeZVDaten.h"
 #include "TfrmErfassungen.h"
 #include "TfrmErfassungsliste.h"
 #include "TfrmPersonenkonten.h"
@@ -87,10 +90,10 @@ TEST_F(Erfassungsfenster, KassenbuchNurMitDerTastatur) {
     taste(Qt::Key_Return);
     tippen("4000");
     taste(Qt::Key_F5);
-    EXPECT_EQ(fokus(), f->AufteilungsListe);
+    EXPECT_EQ(fokus(), f->tabAufteilung->AufteilungsListe);
     EXPECT_EQ(f->Zelle[Spalte::GKonto]->text(), QStringLiteral("1490"));
-    EXPECT_EQ(f->AufteilungsListe->item(0, 1)->text(), QStringLiteral("40,00"));
-    f->AufteilungsListe->setCurrentCell(1, 0);
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(0, 1)->text(), QStringLiteral("40,00"));
+    f->tabAufteilung->AufteilungsListe->setCurrentCell(1, 0);
     sobaldOffen<TformKontoauswahl>([](TformKontoauswahl* d) {
         auto* liste = d->tabs->currentWidget()->findChild<QTableWidget*>();
         ASSERT_NE(liste, nullptr);
@@ -99,21 +102,21 @@ TEST_F(Erfassungsfenster, KassenbuchNurMitDerTastatur) {
         liste->selectRow(treffer.first()->row());
         d->btnUebernehmen->click();
     });
-    QTest::keyClick(f->AufteilungsListe, Qt::Key_Insert);
+    QTest::keyClick(f->tabAufteilung->AufteilungsListe, Qt::Key_Insert);
     // The test platform does not hand the activation back after the modal picker.
     QApplication::setActiveWindow(f.get());
-    EXPECT_EQ(f->AufteilungsListe->item(1, 0)->text(), QStringLiteral("6310"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(1, 0)->text(), QStringLiteral("6310"));
     EXPECT_EQ(f->Maske.Z.Aufteilung[1].Konto, QStringLiteral("6310"));
     // Typed into the cell and confirmed with Enter, the amount is taken as with Tab.
-    f->AufteilungsListe->setCurrentCell(1, 1);
+    f->tabAufteilung->AufteilungsListe->setCurrentCell(1, 1);
     for (const char* zeichen : {"1", "5", ",", "0", "0"})
         tippen(zeichen);
     taste(Qt::Key_Return);
     EXPECT_EQ(f->Maske.Z.Aufteilung[1].Betrag, QStringLiteral("15,00"));
-    EXPECT_EQ(f->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
-    EXPECT_EQ(f->AufteilungsListe->item(0, 1)->text(), QStringLiteral("25,00"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(0, 1)->text(), QStringLiteral("25,00"));
     taste(Qt::Key_Return);
-    EXPECT_EQ(f->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
+    EXPECT_EQ(f->tabAufteilung->AufteilungsListe->item(1, 1)->text(), QStringLiteral("15,00"));
     taste(Qt::Key_F5);
     EXPECT_EQ(fokus(), f->Zelle[Spalte::Nummer]);
     taste(Qt::Key_F9);
@@ -149,10 +152,10 @@ TEST_F(Erfassungsfenster, ZVDatenImWareneingang) {
     f->BereichOeffnen(3);
     EXPECT_TRUE(f->pcErfassung->isTabVisible(f->pcErfassung->indexOf(f->tabZVDaten)));
     f->Maske.Z.Spalten[Spalte::Betrag] = QStringLiteral("100,00");
-    f->edSkontoSatz->setText(QStringLiteral("2"));
-    Q_EMIT f->edSkontoSatz->editingFinished();
-    EXPECT_EQ(f->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 98,00"));
-    EXPECT_EQ(f->edSkontoSatz->text(), QStringLiteral("2,00 %"));
+    f->tabZVDaten->edSkontoSatz->setText(QStringLiteral("2"));
+    Q_EMIT f->tabZVDaten->edSkontoSatz->editingFinished();
+    EXPECT_EQ(f->tabZVDaten->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 98,00"));
+    EXPECT_EQ(f->tabZVDaten->edSkontoSatz->text(), QStringLiteral("2,00 %"));
 }
 
 // The supplier's note pops up once when its text key is taken: on the payment page, which comes
@@ -168,11 +171,11 @@ TEST_F(Erfassungsfenster, ZusatztextDesGegenkontos) {
     ts.Konto = 90001;
     ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
     f->BereichOeffnen(3);
-    EXPECT_FALSE(f->memZusatztext->isVisibleTo(f->tabZVDaten));
+    EXPECT_FALSE(f->tabZVDaten->memZusatztext->isVisibleTo(f->tabZVDaten));
     tippen("LIEF");
     taste(Qt::Key_Return);
-    EXPECT_TRUE(f->memZusatztext->isVisibleTo(f->tabZVDaten));
-    EXPECT_EQ(f->memZusatztext->toPlainText(), QStringLiteral("Nur per Lastschrift!"));
+    EXPECT_TRUE(f->tabZVDaten->memZusatztext->isVisibleTo(f->tabZVDaten));
+    EXPECT_EQ(f->tabZVDaten->memZusatztext->toPlainText(), QStringLiteral("Nur per Lastschrift!"));
     EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
     EXPECT_EQ(fokus()->parentWidget(), f->BuchungsZeile);
 }
@@ -191,36 +194,36 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
     taste(Qt::Key_Return);
     tippen("11900");
     taste(Qt::Key_Return);
-    EXPECT_EQ(f->laKundennummer->text(), QStringLiteral("K-77"));
-    EXPECT_EQ(f->laIBAN->text(), QStringLiteral("-"));
-    EXPECT_TRUE(f->cbBankeinzug->isVisibleTo(f->tabZVDaten));
-    EXPECT_EQ(f->edSkontoDatum->text(), QStringLiteral("11.03.2024"));
-    EXPECT_EQ(f->edFaelligkeitsDatum->text(), QStringLiteral("31.03.2024"));
-    EXPECT_EQ(f->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 116,62"));
+    EXPECT_EQ(f->tabZVDaten->laKundennummer->text(), QStringLiteral("K-77"));
+    EXPECT_EQ(f->tabZVDaten->laIBAN->text(), QStringLiteral("-"));
+    EXPECT_TRUE(f->tabZVDaten->cbBankeinzug->isVisibleTo(f->tabZVDaten));
+    EXPECT_EQ(f->tabZVDaten->edSkontoDatum->text(), QStringLiteral("11.03.2024"));
+    EXPECT_EQ(f->tabZVDaten->edFaelligkeitsDatum->text(), QStringLiteral("31.03.2024"));
+    EXPECT_EQ(f->tabZVDaten->laZahlbetrag->text(), QStringLiteral("Zahlbetrag: 116,62"));
 
     // F9 without an invoice number brings the payment page forward with the cursor in it.
     taste(Qt::Key_F9);
     EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Rechnungsnummer fehlt!"));
     EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
-    EXPECT_EQ(fokus(), f->edRechNr);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edRechNr);
     tippen("R-4711");
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edValutaTage);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edValutaTage);
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edValutaDatum);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edValutaDatum);
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edSkontoDatum);
-    f->edFaelligkeitsDatum->setFocus();
-    f->edFaelligkeitsDatum->selectAll();
+    EXPECT_EQ(fokus(), f->tabZVDaten->edSkontoDatum);
+    f->tabZVDaten->edFaelligkeitsDatum->setFocus();
+    f->tabZVDaten->edFaelligkeitsDatum->selectAll();
     tippen("15.02.2024");
     taste(Qt::Key_Return);
-    EXPECT_EQ(fokus(), f->edFaelligkeitsDatum);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edFaelligkeitsDatum);
     EXPECT_EQ(f->Maske.Z.Nettotage, 0);
-    f->edFaelligkeitsDatum->selectAll();
+    f->tabZVDaten->edFaelligkeitsDatum->selectAll();
     tippen("15.04.2024");
     taste(Qt::Key_Return);
     EXPECT_EQ(fokus(), f->Zelle[Spalte::Nummer]);
-    EXPECT_EQ(f->edNettoTage->text(), QStringLiteral("45"));
+    EXPECT_EQ(f->tabZVDaten->edNettoTage->text(), QStringLiteral("45"));
     taste(Qt::Key_F9);
     EXPECT_TRUE(f->BuchungFehlerLabel->text().isEmpty())
         << f->BuchungFehlerLabel->text().toStdString();
@@ -231,7 +234,7 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
 
     // Instalments replace the discount and net terms; without an amount there is nothing to
     // split.
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Der Rechnungsbetrag ist ungültig!"));
     auto aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>([](Betrag betrag,
                                                                           const QDate& erste) {
@@ -239,11 +242,11 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
             {{erste, betrag - Betrag::ausCent(5000)}, {erste.addDays(30), Betrag::ausCent(5000)}});
     });
     f->Maske.Z.Spalten[Spalte::Betrag] = QStringLiteral("100,00");
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     ASSERT_TRUE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
     EXPECT_EQ(f->Maske.Z.Faelligkeitsaufteilung->size(), 2u);
-    EXPECT_FALSE(f->edSkontoSatz->isEnabled());
-    EXPECT_FALSE(f->edFaelligkeitsDatum->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->edSkontoSatz->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->edFaelligkeitsDatum->isEnabled());
 
     // Cancelling keeps the instalments; removing them brings the terms back.
     aufteilung.reset();
@@ -251,18 +254,18 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
         [](Betrag, const QDate&) -> std::optional<std::vector<tFaelligkeitsteil>> {
             return std::nullopt;
         });
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     ASSERT_TRUE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
     EXPECT_EQ(f->Maske.Z.Faelligkeitsaufteilung->size(), 2u);
-    EXPECT_FALSE(f->edSkontoSatz->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->edSkontoSatz->isEnabled());
     aufteilung.reset();
     aufteilung = std::make_unique<FaelligkeitsAbfrage::Anmeldung>([](Betrag, const QDate&) {
         return std::optional<std::vector<tFaelligkeitsteil>>(std::vector<tFaelligkeitsteil>{});
     });
-    f->btnFaelligkeitAufteilen->click();
+    f->tabZVDaten->btnFaelligkeitAufteilen->click();
     EXPECT_FALSE(f->Maske.Z.Faelligkeitsaufteilung.has_value());
-    EXPECT_TRUE(f->edSkontoSatz->isEnabled());
-    EXPECT_TRUE(f->edFaelligkeitsDatum->isEnabled());
+    EXPECT_TRUE(f->tabZVDaten->edSkontoSatz->isEnabled());
+    EXPECT_TRUE(f->tabZVDaten->edFaelligkeitsDatum->isEnabled());
 }
 
 } // namespace
@@ -520,7 +523,7 @@ TEST_F(Erfassungsfenster, AbgeschlossenerMonatSperrtDieBefehle) {
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
     EXPECT_TRUE(f->acOptionenAufteilungSwitch->isEnabled());
 
-    QMenu* menu = f->btnMonatauswahl->menu();
+    QMenu* menu = f->Arbeitsmonat->btnMonatauswahl->menu();
     Q_EMIT menu->aboutToShow();
     const auto monat = [menu](const QString& name) {
         for (QAction* a : menu->actions())

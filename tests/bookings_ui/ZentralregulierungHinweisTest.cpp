@@ -1,4 +1,5 @@
 #include "Erfassungsfenster.h"
+#include "TframeZVDaten.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -16,10 +17,10 @@ TEST_F(Erfassungsfenster, ZentralregulierungSagtWarumBankeinzug) {
     taste(Qt::Key_Tab);
     tippen("90001");
     taste(Qt::Key_Return);
-    EXPECT_TRUE(f->cbBankeinzug->isChecked());
-    EXPECT_FALSE(f->cbBankeinzug->isEnabled());
-    EXPECT_TRUE(f->laBankeinzugHinweis->isVisibleTo(f->tabZVDaten));
-    EXPECT_EQ(f->laBankeinzugHinweis->text(),
+    EXPECT_TRUE(f->tabZVDaten->cbBankeinzug->isChecked());
+    EXPECT_FALSE(f->tabZVDaten->cbBankeinzug->isEnabled());
+    EXPECT_TRUE(f->tabZVDaten->laBankeinzugHinweis->isVisibleTo(f->tabZVDaten));
+    EXPECT_EQ(f->tabZVDaten->laBankeinzugHinweis->text(),
               QStringLiteral("Zentralregulierung: Der Zentralregulierer 90002 - Kooperation Nord "
                              "zieht die Rechnungen dieses Lieferanten per Bankeinzug ein."));
 
@@ -27,7 +28,7 @@ TEST_F(Erfassungsfenster, ZentralregulierungSagtWarumBankeinzug) {
     taste(Qt::Key_Tab);
     tippen("90002");
     taste(Qt::Key_Return);
-    EXPECT_EQ(f->laBankeinzugHinweis->text(),
+    EXPECT_EQ(f->tabZVDaten->laBankeinzugHinweis->text(),
               QStringLiteral("Zentralregulierung: Dieser Lieferant ist Zentralregulierer und "
                              "zieht die Rechnungen per Bankeinzug ein."));
 
@@ -37,8 +38,8 @@ TEST_F(Erfassungsfenster, ZentralregulierungSagtWarumBankeinzug) {
     taste(Qt::Key_Tab);
     tippen("90001");
     taste(Qt::Key_Return);
-    EXPECT_TRUE(f->cbBankeinzug->isEnabled());
-    EXPECT_FALSE(f->laBankeinzugHinweis->isVisibleTo(f->tabZVDaten));
+    EXPECT_TRUE(f->tabZVDaten->cbBankeinzug->isEnabled());
+    EXPECT_FALSE(f->tabZVDaten->laBankeinzugHinweis->isVisibleTo(f->tabZVDaten));
 }
 
 } // namespace

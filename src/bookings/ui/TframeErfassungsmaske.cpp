@@ -17,26 +17,22 @@
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TformTextschluessel.h"
+#include "TframeArbeitsmonat.h"
+#include "TframeAufteilung.h"
 #include "TframeWiederholungen.h"
+#include "TframeZVDaten.h"
 #include "TfrmErfassungen.h"
 #include "TfrmWiederkListe.h"
 #include "Uhr.h"
 #include "WiederkehrendeErfassungen.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QCheckBox>
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QIcon>
-#include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QPainter>
-#include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -65,28 +61,6 @@ std::optional<std::pair<int, QString>> anlageDerArt(int bereichsart) {
     }
 }
 
-// A padlock: shut and grey for a closed month, open and green for one that takes bookings.
-QIcon monatsSymbol(bool abgeschlossen) {
-    const QColor farbe = abgeschlossen ? QColor(110, 110, 110) : QColor(46, 160, 67);
-    QPixmap bild(16, 16);
-    bild.fill(Qt::transparent);
-    QPainter maler(&bild);
-    maler.setRenderHint(QPainter::Antialiasing);
-    maler.setPen(QPen(farbe, 2));
-    maler.setBrush(Qt::NoBrush);
-    // The shackle stands on the body when shut; open, it is lifted with one leg free.
-    const qreal oben = abgeschlossen ? 2 : 0;
-    const qreal mitte = oben + 4.5;
-    maler.drawArc(QRectF(4, oben, 8, 9), 0, 180 * 16);
-    maler.drawLine(QPointF(4, mitte), QPointF(4, 8));
-    maler.drawLine(QPointF(12, mitte), QPointF(12, abgeschlossen ? 8 : mitte + 0.5));
-    maler.setPen(Qt::NoPen);
-    maler.setBrush(farbe);
-    maler.drawRoundedRect(QRectF(2, 8, 12, 7), 1.5, 1.5);
-    maler.end();
-    return QIcon(bild);
-}
-
 } // namespace
 
 TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
@@ -98,8 +72,21 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
     auto* teiler = new QSplitter(this);
     pcErfassung = new QTabWidget(teiler);
     pcErfassung->addTab(infoAufbauen(), QStringLiteral("Info"));
-    pcErfassung->addTab(zvDatenAufbauen(), QStringLiteral("ZV-Daten"));
-    pcErfassung->addTab(aufteilungAufbauen(), QStringLiteral("Aufteilung"));
+    tabZVDaten = new TframeZVDaten(Maske, anzeigeLaeuft);
+    pcErfassung->addTab(tabZVDaten, QStringLiteral("ZV-Daten"));
+    Verbinden(tabZVDaten->edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
+    Verbinden(tabZVDaten, &TframeZVDaten::ZurueckZurZeile, this, [this] {
+        Maske.CursorSetzen(Spalte::Nummer);
+        anzeigen();
+    });
+    Verbinden(tabZVDaten, &TframeZVDaten::ZusatztextErschienen, this,
+              [this] { pcErfassung->setCurrentWidget(tabZVDaten); });
+    tabAufteilung = new TframeAufteilung(dm, Maske, anzeigeLaeuft);
+    pcErfassung->addTab(tabAufteilung, QStringLiteral("Aufteilung"));
+    Verbinden(tabAufteilung, &TframeAufteilung::ZelleGeaendert, this, [this] {
+        tsListeAnzeigen();
+        BuchungFehlerLabel->setText(Maske.Fehler);
+    });
     Wiederholungen = new TframeWiederholungen(Maske.Z, pcErfassung);
     pcErfassung->addTab(Wiederholungen, QStringLiteral("Wiederholungen"));
     WiederkPool = new TfrmWiederkListe(dm, Erfassungstabelle::DauerPool, pcErfassung);
@@ -140,18 +127,10 @@ QLayout* TframeErfassungsmaske::kopfAufbauen() {
         saldoPanel->addWidget(Saldo[i], i, 0);
     }
     kopf->addLayout(saldoPanel);
-    btnJahrAuswahl = new QToolButton(this);
-    btnMonatauswahl = new QToolButton(this);
-    for (QToolButton* b : {btnJahrAuswahl, btnMonatauswahl}) {
-        b->setPopupMode(QToolButton::InstantPopup);
-        b->setMenu(new QMenu(b));
-        b->setFocusPolicy(Qt::NoFocus);
-        kopf->addWidget(b);
-    }
-    Verbinden(btnMonatauswahl->menu(), &QMenu::aboutToShow, this,
-              &TframeErfassungsmaske::monatsmenue);
-    Verbinden(btnJahrAuswahl->menu(), &QMenu::aboutToShow, this,
-              &TframeErfassungsmaske::jahresmenue);
+    Arbeitsmonat = new TframeArbeitsmonat(dm, Maske, this);
+    kopf->addWidget(Arbeitsmonat);
+    Verbinden(Arbeitsmonat, &TframeArbeitsmonat::Gewechselt, this,
+              &TframeErfassungsmaske::monatGewechselt);
     return kopf;
 }
 
@@ -179,17 +158,17 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
         Zelle[c]->installEventFilter(this);
         zeile->addWidget(Zelle[c], 1, c);
         Verbinden(Zelle[c], &QLineEdit::textEdited, this, [this, c](const QString& text) {
-            Maske.Z.Spalten[c] = text;
+            Maske.ZelleSetzen(c, text);
             if (c == Spalte::TS) {
                 Maske.TSAuswaehlen(text);
                 tsListeAnzeigen();
             }
             if (c == Spalte::Betrag && Maske.Z.AufteilungAktiv) {
                 Maske.AufteilungDurchRechnen();
-                splitAnzeigen();
+                tabAufteilung->anzeigen();
             }
             if (c == Spalte::Betrag)
-                zvAnzeigen();
+                tabZVDaten->anzeigen();
         });
     }
     zeile->setColumnStretch(Spalte::Text, 1);
@@ -232,123 +211,6 @@ QWidget* TframeErfassungsmaske::infoAufbauen() {
     return tabInfo;
 }
 
-QWidget* TframeErfassungsmaske::zvDatenAufbauen() {
-    tabZVDaten = new QWidget;
-    auto* zv = new QGridLayout(tabZVDaten);
-    cbBankeinzug = new QCheckBox(QStringLiteral("Bankeinzug"), tabZVDaten);
-    cbBankeinzug->setObjectName(QStringLiteral("cbBankeinzug"));
-    Verbinden(cbBankeinzug, &QCheckBox::clicked, this,
-              [this](bool an) { Maske.Z.Bankeinzug = an; });
-    edRechNr = new QLineEdit(tabZVDaten);
-    gbZahlung = new QWidget(tabZVDaten);
-    edValutaTage = new QLineEdit(gbZahlung);
-    edValutaDatum = new QLineEdit(gbZahlung);
-    edSkontoTage = new QLineEdit(gbZahlung);
-    edSkontoDatum = new QLineEdit(gbZahlung);
-    edSkontoSatz = new QLineEdit(gbZahlung);
-    edSkontoBetrag = new QLineEdit(gbZahlung);
-    edNettoTage = new QLineEdit(gbZahlung);
-    edFaelligkeitsDatum = new QLineEdit(gbZahlung);
-    laZahlbetrag = new QLabel(gbZahlung);
-    const std::pair<QLineEdit*, const char*> namen[] = {
-        {edRechNr, "edRechNr"},
-        {edValutaTage, "edValutaTage"},
-        {edValutaDatum, "edValutaDatum"},
-        {edSkontoTage, "edSkontoTage"},
-        {edSkontoDatum, "edSkontoDatum"},
-        {edSkontoSatz, "edSkontoSatz"},
-        {edSkontoBetrag, "edSkontoBetrag"},
-        {edNettoTage, "edNettoTage"},
-        {edFaelligkeitsDatum, "edFaelligkeitsDatum"}};
-    for (const auto& [feld, name] : namen)
-        feld->setObjectName(QString::fromLatin1(name));
-    for (QLineEdit* e : {edValutaTage, edSkontoTage, edNettoTage}) {
-        e->setMaxLength(3);
-        e->setValidator(new QIntValidator(0, 999, e));
-    }
-    auto* zahlung = new QGridLayout(gbZahlung);
-    zahlung->setContentsMargins(0, 0, 0, 0);
-    zahlung->addWidget(new QLabel(QStringLiteral("Valuta:"), gbZahlung), 0, 0);
-    zahlung->addWidget(edValutaTage, 0, 1);
-    zahlung->addWidget(edValutaDatum, 0, 2);
-    zahlung->addWidget(new QLabel(QStringLiteral("Skonto:"), gbZahlung), 1, 0);
-    zahlung->addWidget(edSkontoTage, 1, 1);
-    zahlung->addWidget(edSkontoDatum, 1, 2);
-    zahlung->addWidget(edSkontoSatz, 1, 3);
-    zahlung->addWidget(edSkontoBetrag, 1, 4);
-    zahlung->addWidget(new QLabel(QStringLiteral("Nettofälligkeit:"), gbZahlung), 2, 0);
-    zahlung->addWidget(edNettoTage, 2, 1);
-    zahlung->addWidget(edFaelligkeitsDatum, 2, 2);
-    zahlung->addWidget(laZahlbetrag, 3, 0, 1, 5);
-    zv->addWidget(cbBankeinzug, 0, 1);
-    zv->addWidget(new QLabel(QStringLiteral("Rechnungsnummer:"), tabZVDaten), 1, 0);
-    zv->addWidget(edRechNr, 1, 1);
-    zv->addWidget(gbZahlung, 2, 0, 1, 2);
-    laBankeinzugHinweis = new QLabel(tabZVDaten);
-    laBankeinzugHinweis->setObjectName(QStringLiteral("laBankeinzugHinweis"));
-    laBankeinzugHinweis->setWordWrap(true);
-    zv->addWidget(laBankeinzugHinweis, 3, 0, 1, 2);
-    laKundennummer = new QLabel(tabZVDaten);
-    laIBAN = new QLabel(tabZVDaten);
-    laMandatsreferenz = new QLabel(tabZVDaten);
-    laMandatsunterschriftDatum = new QLabel(tabZVDaten);
-    const std::pair<QLabel*, const char16_t*> kontoZeilen[] = {
-        {laKundennummer, u"Kundennummer:"},
-        {laIBAN, u"IBAN:"},
-        {laMandatsreferenz, u"Mandatsreferenz:"},
-        {laMandatsunterschriftDatum, u"Mandatsunterschrift am:"}};
-    int zeilenNr = 0;
-    for (const auto& [wert, text] : kontoZeilen) {
-        zv->addWidget(new QLabel(QString::fromUtf16(text), tabZVDaten), zeilenNr, 2);
-        zv->addWidget(wert, zeilenNr++, 3);
-    }
-    btnFaelligkeitAufteilen = new QPushButton(QStringLiteral("Fälligkeit aufteilen"), tabZVDaten);
-    btnKontoBearbeiten = new QPushButton(QStringLiteral("Konto bearbeiten (F10)"), tabZVDaten);
-    zv->addWidget(btnFaelligkeitAufteilen, zeilenNr, 2);
-    zv->addWidget(btnKontoBearbeiten, zeilenNr, 3);
-    memZusatztext = new QPlainTextEdit(tabZVDaten);
-    memZusatztext->setObjectName(QStringLiteral("memZusatztext"));
-    memZusatztext->setReadOnly(true);
-    memZusatztext->setFocusPolicy(Qt::NoFocus);
-    memZusatztext->hide();
-    zv->addWidget(memZusatztext, 0, 4, zeilenNr + 2, 1);
-    zv->setColumnStretch(4, 1);
-    zv->setRowStretch(zeilenNr + 1, 1);
-    for (QLineEdit* e : zvFelder()) {
-        Verbinden(e, &QLineEdit::editingFinished, this, [this, e] { zvFeldVerlassen(e); });
-        e->installEventFilter(this);
-    }
-    Verbinden(edRechNr, &QLineEdit::textEdited, BuchungFehlerLabel, &QLabel::clear);
-    Verbinden(btnFaelligkeitAufteilen, &QPushButton::clicked, this, [this] {
-        Maske.FaelligkeitAufteilen();
-        zvAnzeigen();
-    });
-    return tabZVDaten;
-}
-
-QWidget* TframeErfassungsmaske::aufteilungAufbauen() {
-    tabAufteilung = new QWidget;
-    auto* aufteilung = new QVBoxLayout(tabAufteilung);
-    AufteilungsListe = new QTableWidget(0, 4, tabAufteilung);
-    AufteilungsListe->setObjectName(QStringLiteral("AufteilungsListe"));
-    AufteilungsListe->setHorizontalHeaderLabels({QStringLiteral("Konto"), QStringLiteral("Betrag"),
-                                                 QStringLiteral("Steuer"), QStringLiteral("Text")});
-    AufteilungsListe->horizontalHeader()->setStretchLastSection(true);
-    AufteilungsListe->verticalHeader()->hide();
-    AufteilungsListe->installEventFilter(this);
-    aufteilung->addWidget(AufteilungsListe);
-    Verbinden(AufteilungsListe, &QTableWidget::currentCellChanged, this,
-              [this](int zeile, int spalte, int, int) {
-                  if (anzeigeLaeuft || zeile < 0)
-                      return;
-                  Maske.SplitWechseln(zeile, spalte);
-                  splitAnzeigen();
-              });
-    Verbinden(AufteilungsListe, &QTableWidget::cellChanged, this,
-              &TframeErfassungsmaske::splitZelleGeaendert);
-    return tabAufteilung;
-}
-
 // The text-key and tax lists beside the mask; the one the cursor needs is in front.
 QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     paErfassungZusatz = new QStackedWidget;
@@ -361,13 +223,8 @@ QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     TSListe->setSelectionBehavior(QAbstractItemView::SelectRows);
     TSListe->setFocusPolicy(Qt::NoFocus);
     Verbinden(TSListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
-        if (Maske.Z.AufteilungAktiv || zeile >= int(Maske.TSListe.size()))
-            return;
-        Maske.Aktiv[Spalte::TS] = true;
-        Maske.Z.Spalten[Spalte::TS] = Maske.TSListe[size_t(zeile)].TSName;
-        Maske.TSIndex = zeile;
-        Maske.Cursor = Spalte::TS;
-        gehe(Spalte::Betrag);
+        if (Maske.TSUebernehmen(zeile))
+            gehe(Spalte::Betrag);
     });
     paErfassungZusatz->addWidget(TSListe);
     SteuerListe = new QTableWidget(0, 2, paErfassungZusatz);
@@ -381,19 +238,8 @@ QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     SteuerListe->setFocusPolicy(Qt::NoFocus);
     // A double click takes the key into the tax cell the cursor stands in.
     Verbinden(SteuerListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
-        if (zeile >= int(Maske.Steuerliste.size()))
-            return;
-        const QString schluessel = Maske.Steuerliste[size_t(zeile)].first;
-        if (Maske.SplitlisteHatFokus && Maske.SplitSpalte == 2 &&
-            size_t(Maske.SplitZeile) < Maske.Z.Aufteilung.size()) {
-            Maske.Z.Aufteilung[size_t(Maske.SplitZeile)].Steuer = schluessel;
-        } else if (!Maske.SplitlisteHatFokus && Maske.Cursor == Spalte::Steuer &&
-                   Maske.Aktiv[Spalte::Steuer]) {
-            Maske.Z.Spalten[Spalte::Steuer] = schluessel;
-        } else {
-            return;
-        }
-        anzeigen();
+        if (Maske.SteuerUebernehmen(zeile))
+            anzeigen();
     });
     paErfassungZusatz->addWidget(SteuerListe);
     return paErfassungZusatz;
@@ -440,12 +286,10 @@ void TframeErfassungsmaske::aktionenAnlegen() {
     acErfassungBemerkung->setToolTip(QStringLiteral("Fügt der Erfassung eine Bemerkung hinzu"));
     aktion(acErfassungAufteilen, QStringLiteral("acErfassungAufteilen"),
            QStringLiteral("aufteilen und zurück"), Qt::Key_F5, [this] {
-               Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
-               Maske.AufteilenUndZurueck();
+               Maske.ZelleSetzen(Maske.Cursor, Zelle[Maske.Cursor]->text());
+               Maske.AufteilenPerTaste();
                if (Maske.SplitlisteHatFokus)
                    pcErfassung->setCurrentWidget(tabAufteilung);
-               else if (Maske.Z.AufteilungAktiv)
-                   Maske.SplitZeile = int(Maske.Z.Aufteilung.size()) - 2;
                anzeigen();
            });
     aktion(acTSAnlegen, QStringLiteral("acTSAnlegen"), QStringLiteral("Textschlüssel anlegen"),
@@ -462,12 +306,8 @@ void TframeErfassungsmaske::aktionenAnlegen() {
     Verbinden(acIndivAnlage, &QAction::triggered, this, [this] { indivAnlage(); });
     aktion(acErfassungWiederholen, QStringLiteral("acErfassungWiederholen"),
            QStringLiteral("Erfassung wiederholen"), Qt::Key_F8, [this] {
-               if (!Sitzung().Optionen.WiederkErfassungenAktiv || !Maske.BereichOffen() ||
-                   Maske.Z.Reiter != Erfassungsreiter::Erfassungen)
+               if (!Maske.WiederholenUmschalten())
                    return;
-               Maske.Z.WiederholungenAktiv = !Maske.Z.WiederholungenAktiv;
-               if (Maske.Z.WiederholungenAktiv && Maske.Z.Intervall <= 0)
-                   Maske.Z.Intervall = 1;
                if (Maske.Z.WiederholungenAktiv)
                    pcErfassung->setCurrentWidget(Wiederholungen);
                anzeigen();
@@ -494,7 +334,8 @@ void TframeErfassungsmaske::aktionenAnlegen() {
                    Maske.ZVDatenEintragen(QString::number(g));
                anzeigen();
            });
-    Verbinden(btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten, &QAction::trigger);
+    Verbinden(tabZVDaten->btnKontoBearbeiten, &QPushButton::clicked, acKontoBearbeiten,
+              &QAction::trigger);
     acOptionenAufteilungSwitch = new QAction(QStringLiteral("Aufteilung an/aus"), this);
     acOptionenAufteilungSwitch->setObjectName(QStringLiteral("acOptionenAufteilungSwitch"));
     acOptionenAufteilungSwitch->setToolTip(
@@ -680,7 +521,7 @@ void TframeErfassungsmaske::importReiterWaehlen(int index) {
 bool TframeErfassungsmaske::ImportZeileLaden(qint64 id, const QString& fehler) {
     if (!Maske.ImportZeileLaden(id))
         return false;
-    Maske.Fehler = fehler;
+    Maske.FehlerSetzen(fehler);
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabZVDaten), Maske.ZVSeiteSichtbar());
     pcErfassung->setCurrentWidget(tabInfo);
     anzeigen();
@@ -723,20 +564,15 @@ void TframeErfassungsmaske::kontoWaehlen(int spalte) {
                               : auswahl.GegenKontoAuswahlBereichsart(konto, Maske.Bereichsart());
     if (!gewaehlt || konto <= 0)
         return;
-    Maske.Z.Spalten[spalte] = QString::number(konto);
+    Maske.ZelleSetzen(spalte, QString::number(konto));
     anzeigen();
 }
 
 void TframeErfassungsmaske::bemerkung() {
-    TformBemerkung::BemerkungBearbeiten(Maske.Z.BuchungsBemerkung, false, Maske.Z.BuchungsBemerkung,
-                                        this);
+    QString text;
+    TformBemerkung::BemerkungBearbeiten(Maske.Z.BuchungsBemerkung, false, text, this);
+    Maske.BemerkungSetzen(text);
     anzeigen();
-}
-
-void TframeErfassungsmaske::kopfAnzeigen() {
-    btnJahrAuswahl->setText(QStringLiteral("Jahr: ") + QString::number(Sitzung().Jahr));
-    btnMonatauswahl->setText(QStringLiteral("Monat: ") +
-                             QStringLiteral("%1").arg(Sitzung().Monat, 2, 10, QLatin1Char('0')));
 }
 
 void TframeErfassungsmaske::SaldenAnzeige() {
@@ -774,16 +610,16 @@ void TframeErfassungsmaske::anzeigen() {
     pcErfassung->setTabVisible(pcErfassung->indexOf(tabAufteilung), Maske.Z.AufteilungAktiv);
     pcErfassung->setTabVisible(pcErfassung->indexOf(Wiederholungen), Maske.Z.WiederholungenAktiv);
     Wiederholungen->anzeigen();
-    AufteilungsListe->setEnabled(Maske.Z.AufteilungAktiv);
-    kopfAnzeigen();
+    tabAufteilung->AufteilungsListe->setEnabled(Maske.Z.AufteilungAktiv);
+    Arbeitsmonat->anzeigen();
     SaldenAnzeige();
     tsListeAnzeigen();
     steuerListeAnzeigen();
-    splitAnzeigen();
-    zvAnzeigen();
+    tabAufteilung->anzeigen();
+    tabZVDaten->anzeigen();
     anzeigeLaeuft = false;
     if (Maske.SplitlisteHatFokus) {
-        AufteilungsListe->setFocus();
+        tabAufteilung->AufteilungsListe->setFocus();
     } else if (isVisible() || !window()->isHidden()) {
         Zelle[Maske.Cursor]->setFocus();
         Zelle[Maske.Cursor]->selectAll();
@@ -830,166 +666,18 @@ void TframeErfassungsmaske::steuerListeAnzeigen() {
     paErfassungZusatz->setCurrentWidget(steuer ? SteuerListe : TSListe);
 }
 
-void TframeErfassungsmaske::splitAnzeigen() {
-    const bool war = anzeigeLaeuft;
-    anzeigeLaeuft = true;
-    const auto& liste = Maske.Z.Aufteilung;
-    AufteilungsListe->setRowCount(int(liste.size()));
-    for (int r = 0; r < int(liste.size()); ++r) {
-        const auto& z = liste[size_t(r)];
-        const QString texte[4] = {z.Konto, z.Betrag, z.Steuer, z.Text};
-        for (int c = 0; c < 4; ++c) {
-            QTableWidgetItem* item = AufteilungsListe->item(r, c);
-            if (!item) {
-                item = new QTableWidgetItem;
-                AufteilungsListe->setItem(r, c, item);
-            }
-            item->setText(texte[c]);
-            item->setTextAlignment(c < 2    ? Qt::AlignRight | Qt::AlignVCenter
-                                   : c == 2 ? Qt::AlignCenter
-                                            : Qt::AlignLeft | Qt::AlignVCenter);
-            if (r == 0) {
-                item->setFlags(Qt::ItemIsEnabled);
-                item->setBackground(QColor(232, 232, 240));
-            }
-            if (c == 1)
-                item->setForeground(texte[c].startsWith(u'-') ? Qt::red : Qt::black);
-        }
-    }
-    if (Maske.Z.AufteilungAktiv && Maske.SplitZeile < AufteilungsListe->rowCount())
-        AufteilungsListe->setCurrentCell(Maske.SplitZeile, Maske.SplitSpalte);
-    anzeigeLaeuft = war;
-}
-
-void TframeErfassungsmaske::splitZelleGeaendert(int zeile, int spalte) {
-    if (anzeigeLaeuft || zeile < 0 || size_t(zeile) >= Maske.Z.Aufteilung.size())
-        return;
-    auto& z = Maske.Z.Aufteilung[size_t(zeile)];
-    QString* felder[4] = {&z.Konto, &z.Betrag, &z.Steuer, &z.Text};
-    *felder[spalte] = AufteilungsListe->item(zeile, spalte)->text();
-    if (spalte == 0)
-        Maske.TSAuswaehlen(z.Konto);
-    if (spalte == 1)
-        Maske.AufteilungDurchRechnen();
-    splitAnzeigen();
-    tsListeAnzeigen();
-    BuchungFehlerLabel->setText(Maske.Fehler);
-}
-
-void TframeErfassungsmaske::zvAnzeigen() {
-    const tMaskenZustand& z = Maske.Z;
-    cbBankeinzug->setVisible(Maske.ZVGruppeSichtbar);
-    gbZahlung->setVisible(Maske.ZVGruppeSichtbar);
-    cbBankeinzug->setChecked(z.Bankeinzug);
-    cbBankeinzug->setEnabled(!Maske.BankeinzugGesperrt);
-    cbBankeinzug->setToolTip(Maske.BankeinzugHinweis);
-    laBankeinzugHinweis->setText(Maske.BankeinzugHinweis);
-    laBankeinzugHinweis->setVisible(Maske.ZVGruppeSichtbar && Maske.BankeinzugGesperrt);
-    edRechNr->setText(z.Rechnungsnummer);
-    edRechNr->setEnabled(!Maske.Bereich().BNrAlsRNr);
-    edValutaTage->setText(QString::number(z.Valutatage));
-    edValutaDatum->setText(DatumText(Maske.ValutaDatum()));
-    edSkontoTage->setText(QString::number(z.Skontotage));
-    edSkontoDatum->setText(DatumText(Maske.SkontoDatum()));
-    edSkontoSatz->setText(QString::number(z.SkontoSatz, 'f', 2).replace(u'.', u',') +
-                          QStringLiteral(" %"));
-    edSkontoBetrag->setText(BetragText(z.SkontoBetrag));
-    edNettoTage->setText(QString::number(z.Nettotage));
-    edFaelligkeitsDatum->setText(DatumText(Maske.FaelligkeitsDatum()));
-    laZahlbetrag->setText(Maske.Zahlbetrag());
-    // Instalments replace the discount and net terms.
-    const bool offen = !z.Faelligkeitsaufteilung;
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{edSkontoTage, edSkontoDatum, edSkontoSatz, edSkontoBetrag,
-                                         edNettoTage, edFaelligkeitsDatum, laZahlbetrag})
-        w->setEnabled(offen);
-    laKundennummer->setText(Maske.ZVKundennummer);
-    laIBAN->setText(Maske.ZVIBAN);
-    laMandatsreferenz->setText(Maske.ZVMandatsreferenz);
-    laMandatsunterschriftDatum->setText(Maske.ZVMandatsdatum);
-    memZusatztext->setPlainText(Maske.Zusatztext);
-    memZusatztext->setVisible(!Maske.Zusatztext.isEmpty());
-    // A note that appears brings its tab forward once; the cursor stays in the line.
-    if (!Maske.Zusatztext.isEmpty() && Maske.Zusatztext != gezeigterZusatztext)
-        pcErfassung->setCurrentWidget(tabZVDaten);
-    gezeigterZusatztext = Maske.Zusatztext;
-}
-
-std::vector<QLineEdit*> TframeErfassungsmaske::zvFelder() const {
-    return {edRechNr,     edValutaTage,   edValutaDatum, edSkontoTage,       edSkontoDatum,
-            edSkontoSatz, edSkontoBetrag, edNettoTage,   edFaelligkeitsDatum};
-}
-
-bool TframeErfassungsmaske::zvFeldVerlassen(QLineEdit* e) {
-    if (anzeigeLaeuft)
-        return true;
-    tMaskenZustand& z = Maske.Z;
-    const QString text = e->text();
-    bool gueltig = true;
-    if (e == edRechNr) {
-        z.Rechnungsnummer = text;
-    } else if (e == edValutaTage || e == edSkontoTage) {
-        (e == edValutaTage ? z.Valutatage : z.Skontotage) = text.toInt();
-        Maske.NettotageAnheben();
-    } else if (e == edNettoTage) {
-        z.Nettotage = text.toInt();
-    } else if (e == edSkontoSatz) {
-        QString satz = text;
-        satz.remove(u'%').replace(u',', u'.');
-        Maske.SkontoSatzSetzen(satz.trimmed().toDouble());
-    } else if (e == edSkontoBetrag) {
-        Maske.SkontoBetragSetzen(BetragAusText(text).value_or(Betrag()));
-    } else if (e == edValutaDatum) {
-        gueltig = Maske.ValutaDatumVerlassen(text);
-    } else if (e == edSkontoDatum) {
-        gueltig = Maske.SkontoDatumVerlassen(text);
-    } else if (e == edFaelligkeitsDatum) {
-        gueltig = Maske.FaelligkeitsDatumVerlassen(text);
-    }
-    anzeigeLaeuft = true;
-    zvAnzeigen();
-    anzeigeLaeuft = false;
-    if (!gueltig) {
-        e->setFocus();
-        e->selectAll();
-    }
-    return gueltig;
-}
-
-void TframeErfassungsmaske::zvEnter(QLineEdit* e) {
-    if (!zvFeldVerlassen(e))
-        return;
-    if (e == edFaelligkeitsDatum || (e == edRechNr && !gbZahlung->isVisible())) {
-        Maske.Cursor = Spalte::Nummer;
-        anzeigen();
-        return;
-    }
-    // From the valuta date Enter passes over the discount days to the discount date.
-    int schritte = e == edValutaDatum ? 2 : 1;
-    const std::vector<QLineEdit*> felder = zvFelder();
-    for (auto it = std::find(felder.begin(), felder.end(), e) + 1; it != felder.end(); ++it)
-        if ((*it)->isEnabled() && --schritte == 0) {
-            (*it)->setFocus();
-            (*it)->selectAll();
-            return;
-        }
-}
-
 void TframeErfassungsmaske::gehe(int spalte) {
-    Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
-    Maske.Fehler.clear();
+    Maske.ZelleSetzen(Maske.Cursor, Zelle[Maske.Cursor]->text());
+    Maske.FehlerLoeschen();
     if (spalte >= 0 && spalte < Spalte::Anzahl)
         Maske.Wechseln(spalte);
     anzeigen();
 }
 
 void TframeErfassungsmaske::speichern() {
-    if (Maske.SplitlisteHatFokus)
-        Maske.SplitlisteHatFokus = false;
-    Maske.Z.Spalten[Maske.Cursor] = Zelle[Maske.Cursor]->text();
-    const std::vector<QLineEdit*> felder = zvFelder();
-    if (const auto it = std::find(felder.begin(), felder.end(), QApplication::focusWidget());
-        it != felder.end() && !zvFeldVerlassen(*it))
+    Maske.ZeileFokussiert();
+    Maske.ZelleSetzen(Maske.Cursor, Zelle[Maske.Cursor]->text());
+    if (!tabZVDaten->FokusFeldVerlassen())
         return;
     const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
     if (Maske.Speichern()) {
@@ -1008,16 +696,11 @@ void TframeErfassungsmaske::speichern() {
     }
     anzeigen();
     // A payment-data error brings its tab forward and puts the cursor into the field.
-    const std::pair<int, QLineEdit*> zvFehler[] = {
-        {Pruefcode::Rechnungsnummer, edRechNr},  {Pruefcode::Valutatage, edValutaTage},
-        {Pruefcode::Skontotage, edSkontoTage},   {Pruefcode::Nettotage, edNettoTage},
-        {Pruefcode::Skontobetrag, edSkontoSatz}, {Pruefcode::Skontosatz, edSkontoSatz}};
-    for (const auto& [code, feld] : zvFehler)
-        if (Maske.FehlerFeld == code) {
-            pcErfassung->setCurrentWidget(tabZVDaten);
-            feld->setFocus();
-            feld->selectAll();
-        }
+    if (QLineEdit* feld = tabZVDaten->FehlerFeld(Maske.FehlerFeld)) {
+        pcErfassung->setCurrentWidget(tabZVDaten);
+        feld->setFocus();
+        feld->selectAll();
+    }
 }
 
 bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
@@ -1025,8 +708,8 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     switch (k->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Maske.Z.Spalten[c] = Zelle[c]->text();
-        Maske.Fehler.clear();
+        Maske.ZelleSetzen(c, Zelle[c]->text());
+        Maske.FehlerLoeschen();
         if (Maske.Enter()) {
             Erfassungen->Aktualisieren();
             if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
@@ -1074,50 +757,12 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     if (text.size() != 1 || k->modifiers() & Qt::ControlModifier)
         return false;
     const QChar z = text.front();
-    Maske.Z.Spalten[c] = Zelle[c]->text();
+    Maske.ZelleSetzen(c, Zelle[c]->text());
     if (Maske.PlusMinus(c, z)) {
         anzeigen();
         return true;
     }
     return z.isPrint() && !Maske.ZeichenErlaubt(c, z);
-}
-
-bool TframeErfassungsmaske::splitTaste(QKeyEvent* k) {
-    const int r = AufteilungsListe->currentRow();
-    const int c = AufteilungsListe->currentColumn();
-    if (r < 1)
-        return false;
-    if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-        // Enter reaches the list before the cell's editor has handed over its text (Tab commits
-        // at once): take the text now, as Tab would.
-        if (auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-            editor && AufteilungsListe->isAncestorOf(editor))
-            AufteilungsListe->item(r, c)->setText(editor->text());
-        Maske.SplitEnter();
-        splitAnzeigen();
-        return true;
-    }
-    if (k->key() == Qt::Key_Insert && c == 0) {
-        // Written like a typed number, so the cell's own update runs.
-        if (const auto n = TformKontoauswahl::KontoWaehlen(dm, Kontoauswahl::Alle, this))
-            AufteilungsListe->item(r, 0)->setText(QString::number(*n));
-        return true;
-    }
-    if (k->key() == Qt::Key_Down && r == AufteilungsListe->rowCount() - 1) {
-        Maske.SplitZeileAnhaengen();
-        splitAnzeigen();
-        return false;
-    }
-    if (c == 1 && (k->text() == u"B" || k->text() == u"b")) {
-        if (Maske.Hochrechnen(r))
-            Maske.SplitEnter();
-        splitAnzeigen();
-        return true;
-    }
-    if (c == 1 && k->text().size() == 1 && k->text().front().isPrint() &&
-        !k->text().front().isDigit() && k->text() != u",")
-        return true;
-    return false;
 }
 
 bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
@@ -1134,63 +779,8 @@ bool TframeErfassungsmaske::eventFilter(QObject* o, QEvent* e) {
             static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
             Benutzeraktion([&] { gehe(c); });
         if (e->type() == QEvent::FocusIn && !anzeigeLaeuft)
-            Maske.SplitlisteHatFokus = false;
+            Maske.ZeileFokussiert();
         return false;
     }
-    if (o == AufteilungsListe && e->type() == QEvent::KeyPress) {
-        bool verbraucht = false;
-        Benutzeraktion([&] { verbraucht = splitTaste(static_cast<QKeyEvent*>(e)); });
-        return verbraucht;
-    }
-    if (e->type() == QEvent::KeyPress) {
-        const int taste = static_cast<QKeyEvent*>(e)->key();
-        const std::vector<QLineEdit*> felder = zvFelder();
-        const auto it = std::find(felder.begin(), felder.end(), o);
-        if (it != felder.end() && (taste == Qt::Key_Return || taste == Qt::Key_Enter)) {
-            Benutzeraktion([&] { zvEnter(*it); });
-            return true;
-        }
-    }
     return QWidget::eventFilter(o, e);
-}
-
-void TframeErfassungsmaske::monatsmenue() {
-    QMenu* menu = btnMonatauswahl->menu();
-    menu->clear();
-    const QDate heute = Heute();
-    const QDate beginn = Sitzung().Firma.ErfassungsBeginn;
-    for (int m = 1; m <= 12; ++m) {
-        QAction* a = menu->addAction(Monatsnamen()[m - 1]);
-        a->setCheckable(true);
-        a->setChecked(m == Sitzung().Monat);
-        const QDate erster(Sitzung().Jahr, m, 1);
-        a->setIcon(monatsSymbol(MonatAbgeschlossen(dm.ADOConnection_Daten, m, Sitzung().Jahr)));
-        a->setEnabled((!beginn.isValid() || erster >= QDate(beginn.year(), beginn.month(), 1)) &&
-                      erster <= heute);
-        Verbinden(a, &QAction::triggered, this, [this, m] {
-            Maske.MonatWaehlen(m);
-            monatGewechselt();
-        });
-        if (m % 3 == 0 && m < 12)
-            menu->addSeparator();
-    }
-}
-
-void TframeErfassungsmaske::jahresmenue() {
-    QMenu* menu = btnJahrAuswahl->menu();
-    menu->clear();
-    const int jetzt = Heute().year();
-    const QDate beginn = Sitzung().Firma.ErfassungsBeginn;
-    int von = beginn.isValid() ? beginn.year() : jetzt;
-    if (von <= jetzt - 21)
-        von = jetzt - 20;
-    for (int j = von; j <= jetzt; ++j) {
-        QAction* a = menu->addAction(QString::number(j));
-        a->setCheckable(true);
-        a->setChecked(j == Sitzung().Jahr);
-        Verbinden(a, &QAction::triggered, this, [this, j] {
-            Maske.JahrWaehlen(j);
-            monatGewechselt();
-        });
-    }
 }

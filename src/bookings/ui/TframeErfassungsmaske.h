@@ -4,25 +4,24 @@
 
 #include <QWidget>
 #include <deque>
-#include <vector>
 
 class QAction;
-class QCheckBox;
 class QLabel;
 class QLayout;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 class QStackedWidget;
 class QTabBar;
 class QToolBar;
 class QTabWidget;
 class QTableWidget;
-class QToolButton;
 class QVBoxLayout;
 class TDataModule1;
+class TframeArbeitsmonat;
+class TframeAufteilung;
 class TfrmErfassungen;
 class TframeWiederholungen;
+class TframeZVDaten;
 class TfrmWiederkListe;
 
 // The page on which bookings are typed: the booking line, its error label, the payment and
@@ -44,8 +43,7 @@ public:
     QLabel* Kopf[Spalte::Anzahl] = {};
     QLabel* BuchungFehlerLabel;
     QLabel* Saldo[3] = {};
-    QToolButton* btnJahrAuswahl;
-    QToolButton* btnMonatauswahl;
+    TframeArbeitsmonat* Arbeitsmonat;
     QTabWidget* pcErfassung;
     // "Info": the bookings of the area in the working month and, under the second tab of
     // DockTabSet1, the import pool when the import offers one.
@@ -54,9 +52,8 @@ public:
     QStackedWidget* InfoSeiten;
     TfrmErfassungen* Erfassungen;
     QWidget* ImportPool = nullptr;
-    QWidget* tabZVDaten;
-    QWidget* tabAufteilung;
-    QTableWidget* AufteilungsListe;
+    TframeZVDaten* tabZVDaten;
+    TframeAufteilung* tabAufteilung;
     QToolBar* paMenueErfassungsmaske;
     // "Textschlüsselliste ausblenden" / "Textschlüsselliste anzeigen".
     QPushButton* btnTSAnzeigenSwitch;
@@ -64,28 +61,6 @@ public:
     QStackedWidget* paErfassungZusatz;
     QTableWidget* TSListe;
     QTableWidget* SteuerListe;
-    QCheckBox* cbBankeinzug;
-    QLabel* laBankeinzugHinweis;
-    QLineEdit* edRechNr;
-    // Valuta, discount and net terms with their dates; hidden for accounts without open items.
-    QWidget* gbZahlung;
-    QLineEdit* edValutaTage;
-    QLineEdit* edValutaDatum;
-    QLineEdit* edSkontoTage;
-    QLineEdit* edSkontoDatum;
-    QLineEdit* edSkontoSatz;
-    QLineEdit* edSkontoBetrag;
-    QLineEdit* edNettoTage;
-    QLineEdit* edFaelligkeitsDatum;
-    QLabel* laZahlbetrag;
-    QLabel* laKundennummer;
-    QLabel* laIBAN;
-    QLabel* laMandatsreferenz;
-    QLabel* laMandatsunterschriftDatum;
-    // The counter account's note, shown once per booking.
-    QPlainTextEdit* memZusatztext;
-    QPushButton* btnFaelligkeitAufteilen;
-    QPushButton* btnKontoBearbeiten;
     QAction* acErfassungLeeren;
     QAction* acErfassungKlaeren;
     QAction* acErfassungBemerkung;
@@ -126,7 +101,6 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
-    QString gezeigterZusatztext;
     bool wiederkBereich = false;
     // The occurrences still to post in the running posting from the pool.
     std::deque<qint64> poolLauf;
@@ -134,8 +108,6 @@ private:
     QLayout* kopfAufbauen();
     void buchungsZeileAufbauen(QVBoxLayout* layout);
     QWidget* infoAufbauen();
-    QWidget* zvDatenAufbauen();
-    QWidget* aufteilungAufbauen();
     QWidget* zusatzListenAufbauen();
     void aktionenAnlegen();
     QToolBar* werkzeugleisteAufbauen();
@@ -143,21 +115,10 @@ private:
     void tsListeAnzeigen();
     void steuerListeAnzeigen();
     void tsListeUmschalten(bool anzeigen);
-    void splitAnzeigen();
-    void zvAnzeigen();
     void SaldenAnzeige();
-    void kopfAnzeigen();
     void gehe(int spalte);
     void speichern();
-    // The payment page's fields in their order; Enter moves along it.
-    std::vector<QLineEdit*> zvFelder() const;
-    // Takes over the field being left; false when its date was refused and the focus stays.
-    bool zvFeldVerlassen(QLineEdit* feld);
-    void zvEnter(QLineEdit* feld);
     bool zeilenTaste(int spalte, QKeyEvent* k);
-    bool splitTaste(QKeyEvent* k);
-    void splitZelleGeaendert(int zeile, int spalte);
-    void monatsmenue();
     // After a change of the working month the list follows.
     void monatGewechselt();
     // In a closed month everything that would change bookings is hidden.
@@ -165,7 +126,6 @@ private:
     void bemerkung();
     void indivAnlage();
     void kontoWaehlen(int spalte);
-    void jahresmenue();
     // Shows the pool in the pseudo area "Wiederk. Erfassungen", the booking line elsewhere.
     void wiederkAnpassen();
     // The tab row "Erfassungen" / "Import-Pool"; the pool is refused in a closed month.
