@@ -523,10 +523,8 @@ bool tErfassungsmaske::Speichern() {
         return false;
     }
     // A posted occurrence has left the pool; the mask goes on with ordinary bookings.
-    if (Z.Reiter == Erfassungsreiter::WiederkPool) {
-        Z.Reiter = Erfassungsreiter::Erfassungen;
-        Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
-    }
+    if (Z.Reiter == Erfassungsreiter::WiederkPool)
+        ReiterWaehlen(Erfassungsreiter::Erfassungen);
     if (Z.Reiter == Erfassungsreiter::WiederkVorgabe)
         VorgabeBeginnen();
     else
@@ -534,9 +532,31 @@ bool tErfassungsmaske::Speichern() {
     return true;
 }
 
+void tErfassungsmaske::ReiterWaehlen(Erfassungsreiter reiter) {
+    Z.Reiter = reiter;
+    switch (reiter) {
+    case Erfassungsreiter::Erfassungen:
+        Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
+        break;
+    case Erfassungsreiter::ImportPool:
+        Z.ErfassungsTabelle = Erfassungstabelle::Import;
+        break;
+    case Erfassungsreiter::WiederkPool:
+        Z.ErfassungsTabelle = Erfassungstabelle::DauerPool;
+        break;
+    case Erfassungsreiter::WiederkVorgabe:
+        Z.ErfassungsTabelle = Erfassungstabelle::Dauer;
+        break;
+    }
+}
+
+void tErfassungsmaske::WiederholungSetzen(int intervallOption, int intervall) {
+    Z.IntervallOption = intervallOption;
+    Z.Intervall = intervall;
+}
+
 void tErfassungsmaske::VorgabeBeginnen() {
-    Z.Reiter = Erfassungsreiter::WiederkVorgabe;
-    Z.ErfassungsTabelle = Erfassungstabelle::Dauer;
+    ReiterWaehlen(Erfassungsreiter::WiederkVorgabe);
     BuchungsmaskeLeeren(false, true, false);
     Z.Spalten[Spalte::Datum] = DatumText(Heute());
     Z.IntervallOption = Intervallart::Monatlich;

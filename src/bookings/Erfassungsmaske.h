@@ -102,6 +102,10 @@ public:
     // its first column the start date in any month, the repetition always on, no receipt
     // number; the template belongs to the area whose account it books on.
     void VorgabeBeginnen();
+    // Switches the mask to a tab and the table its bookings are saved in.
+    void ReiterWaehlen(Erfassungsreiter reiter);
+    // How often a booking stored as a template repeats.
+    void WiederholungSetzen(int intervallOption, int intervall);
     // Loads a template for editing with its interval, option and payment terms.
     bool VorlageLaden(qint64 buchungsId);
     // Loads a row of the import pool to be posted as a new booking of the open area; its

@@ -87,7 +87,7 @@ TframeErfassungsmaske::TframeErfassungsmaske(TDataModule1& d, QWidget* eltern)
         tsListeAnzeigen();
         BuchungFehlerLabel->setText(Maske.Fehler);
     });
-    Wiederholungen = new TframeWiederholungen(Maske.Z, pcErfassung);
+    Wiederholungen = new TframeWiederholungen(Maske, pcErfassung);
     pcErfassung->addTab(Wiederholungen, QStringLiteral("Wiederholungen"));
     WiederkPool = new TfrmWiederkListe(dm, Erfassungstabelle::DauerPool, pcErfassung);
     pcErfassung->addTab(WiederkPool, QStringLiteral("Wiederk. Erfassungen (Pool)"));
@@ -412,8 +412,7 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
     if (Maske.Z.Reiter == Erfassungsreiter::WiederkPool ||
         Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe ||
         Maske.Z.Reiter == Erfassungsreiter::ImportPool) {
-        Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
-        Maske.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
+        Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
     }
     importReiterZuruecksetzen();
     DockTabSet1->setVisible(ImportPool && bereichId > 0);
@@ -460,8 +459,7 @@ void TframeErfassungsmaske::vorgabeReiter(bool vorgabe) {
     if (vorgabe) {
         Maske.VorgabeBeginnen();
     } else {
-        Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
-        Maske.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
+        Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
         Maske.BuchungsmaskeLeeren(true, true, true);
     }
     anzeigen();
@@ -483,8 +481,7 @@ void TframeErfassungsmaske::naechstesVorkommen() {
 
 void TframeErfassungsmaske::monatGewechselt() {
     if (DockTabSet1->currentIndex() != 0) {
-        Maske.Z.Reiter = Erfassungsreiter::Erfassungen;
-        Maske.Z.ErfassungsTabelle = Erfassungstabelle::Erfassungen;
+        Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
         importReiterZuruecksetzen();
         Q_EMIT ImportZeileVerworfen();
     }
@@ -507,8 +504,7 @@ void TframeErfassungsmaske::importReiterWaehlen(int index) {
         importReiterZuruecksetzen();
         return;
     }
-    Maske.Z.Reiter = pool ? Erfassungsreiter::ImportPool : Erfassungsreiter::Erfassungen;
-    Maske.Z.ErfassungsTabelle = pool ? Erfassungstabelle::Import : Erfassungstabelle::Erfassungen;
+    Maske.ReiterWaehlen(pool ? Erfassungsreiter::ImportPool : Erfassungsreiter::Erfassungen);
     Maske.BuchungsmaskeLeeren(true, true, true);
     InfoSeiten->setCurrentWidget(pool ? ImportPool : static_cast<QWidget*>(Erfassungen));
     if (!pool) {

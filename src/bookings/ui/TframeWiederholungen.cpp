@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "Buchung.h"
+#include "Erfassungsmaske.h"
 #include "WiederkehrendeErfassungen.h"
 
 #include <QButtonGroup>
@@ -10,8 +11,8 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-TframeWiederholungen::TframeWiederholungen(tMaskenZustand& zustand, QWidget* eltern)
-    : QWidget(eltern), z(zustand) {
+TframeWiederholungen::TframeWiederholungen(tErfassungsmaske& maske, QWidget* eltern)
+    : QWidget(eltern), maske(maske) {
     setObjectName(QStringLiteral("TframeWiederholungen"));
     auto* layout = new QGridLayout(this);
     rbTaeglich = new QRadioButton(QStringLiteral("täglich"), this);
@@ -39,6 +40,7 @@ TframeWiederholungen::TframeWiederholungen(tMaskenZustand& zustand, QWidget* elt
 
 void TframeWiederholungen::anzeigen() {
     const QSignalBlocker sperre(edIntervall);
+    const tMaskenZustand& z = maske.Z;
     rbTaeglich->setChecked(z.IntervallOption == Intervallart::Taeglich);
     rbWoechentlich->setChecked(z.IntervallOption == Intervallart::Woechentlich);
     rbMonatlich->setChecked(z.IntervallOption != Intervallart::Taeglich &&
@@ -50,9 +52,9 @@ void TframeWiederholungen::anzeigen() {
 }
 
 void TframeWiederholungen::uebernehmen() {
-    z.IntervallOption = rbTaeglich->isChecked()       ? Intervallart::Taeglich
-                        : rbWoechentlich->isChecked() ? Intervallart::Woechentlich
-                                                      : Intervallart::Monatlich;
-    z.Intervall = edIntervall->value();
+    maske.WiederholungSetzen(rbTaeglich->isChecked()       ? Intervallart::Taeglich
+                             : rbWoechentlich->isChecked() ? Intervallart::Woechentlich
+                                                           : Intervallart::Monatlich,
+                             edIntervall->value());
     anzeigen();
 }

@@ -5,14 +5,14 @@
 class QLabel;
 class QRadioButton;
 class QSpinBox;
-struct tMaskenZustand;
+class tErfassungsmaske;
 
 // The entry mask's tab "Wiederholungen": how often the booking repeats once it is stored as a
-// template. It edits the mask's state directly.
+// template. It changes them through the mask model.
 class TframeWiederholungen : public QWidget {
     Q_OBJECT
 public:
-    TframeWiederholungen(tMaskenZustand& zustand, QWidget* eltern = nullptr);
+    TframeWiederholungen(tErfassungsmaske& maske, QWidget* eltern = nullptr);
 
     // Shows the mask's option and interval.
     void anzeigen();
@@ -25,6 +25,6 @@ public:
     QLabel* laEinheit;
 
 private:
-    tMaskenZustand& z;
+    tErfassungsmaske& maske;
     void uebernehmen();
 };
