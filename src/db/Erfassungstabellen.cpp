@@ -24,22 +24,8 @@ QString Tabellenname(Erfassungstabelle tabelle) {
     return {};
 }
 
-std::optional<Erfassungstabelle> ErfassungstabelleZumNamen(const QString& name) {
-    for (const Erfassungstabelle t : AlleErfassungstabellen)
-        if (Tabellenname(t) == name)
-            return t;
-    return std::nullopt;
-}
-
 bool IstArbeitstabelle(Erfassungstabelle tabelle) {
     return std::ranges::find(Arbeitstabellen, tabelle) != Arbeitstabellen.end();
-}
-
-std::optional<Erfassungstabelle> ArbeitstabelleZumNamen(const QString& name) {
-    const auto t = ErfassungstabelleZumNamen(name);
-    if (t && IstArbeitstabelle(*t))
-        return t;
-    return std::nullopt;
 }
 
 bool HatSuchindex(Erfassungstabelle tabelle) {

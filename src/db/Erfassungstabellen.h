@@ -21,10 +21,6 @@ inline constexpr std::array AlleErfassungstabellen{
 // "Erfassungen_Import", "Erfassungen_Dauer", "Erfassungen_DauerPool".
 QString Tabellenname(Erfassungstabelle tabelle);
 
-// The table of that name, spelled as Tabellenname gives it; nullopt for any other text. Table
-// names a caller passes reach SQL only through this list.
-std::optional<Erfassungstabelle> ErfassungstabelleZumNamen(const QString& name);
-
 // Tables of bookings that are entered, posted or kept as templates: the entry mask loads, checks,
 // stores and deletes their rows, and an account or text key counts as used while one of their
 // rows names it. The history and the archive of deleted bookings hold copies of rows instead,
@@ -33,8 +29,6 @@ inline constexpr std::array Arbeitstabellen{Erfassungstabelle::Erfassungen,
                                             Erfassungstabelle::Import, Erfassungstabelle::Dauer,
                                             Erfassungstabelle::DauerPool};
 bool IstArbeitstabelle(Erfassungstabelle tabelle);
-// The work table of that name; nullopt for any other text.
-std::optional<Erfassungstabelle> ArbeitstabelleZumNamen(const QString& name);
 
 // The tables whose texts the booking search finds through a text index (Suchindex.h). The archive
 // of deleted bookings has none: its rows have no key of their own, so their rowids change with

@@ -25,7 +25,6 @@ protected:
 TEST_F(ErfassungstabellenTest, JedeTabelleBeginntMitDenSpaltenInIhrerReihenfolge) {
     for (const Erfassungstabelle t : AlleErfassungstabellen) {
         const QString name = Tabellenname(t);
-        EXPECT_EQ(ErfassungstabelleZumNamen(name), t);
         QStringList spalten;
         Abfrage q(daten, QStringLiteral("SELECT name FROM pragma_table_info(?) ORDER BY cid"),
                   {name});
@@ -34,11 +33,6 @@ TEST_F(ErfassungstabellenTest, JedeTabelleBeginntMitDenSpaltenInIhrerReihenfolge
         EXPECT_EQ(spalten.join(QStringLiteral(", ")), ErfassungsSpaltenliste())
             << name.toStdString();
     }
-    for (const char* fremd : {"Erfassungen_CSV", "erfassungen", "Erfassungen; DROP TABLE x", ""})
-        EXPECT_FALSE(ErfassungstabelleZumNamen(QString::fromUtf8(fremd))) << fremd;
-    EXPECT_FALSE(ArbeitstabelleZumNamen(QStringLiteral("Erfassungen_Verlauf")));
-    EXPECT_EQ(ArbeitstabelleZumNamen(QStringLiteral("Erfassungen_Import")),
-              Erfassungstabelle::Import);
 }
 
 TEST_F(ErfassungstabellenTest, ImportspaltenFolgenInIhrerReihenfolge) {
