@@ -176,10 +176,11 @@ void TfrmZVAusdrucke::stornierenKlick() {
         return;
     UeberweisungenEintragen(alle);
     Q_EMIT OffenePostenGeaendert();
-    QString text = QStringLiteral("Der Zahllauf des Sammlers %1 ist storniert, %2 Posten sind "
+    QString text = QStringLiteral("Der Zahllauf des Sammlers %1 ist storniert, %2 Posten %3 "
                                   "wieder offen.")
                        .arg(id)
-                       .arg(e.Posten);
+                       .arg(e.Posten)
+                       .arg(e.Posten == 1 ? QStringLiteral("ist") : QStringLiteral("sind"));
     if (!e.Datei.isEmpty())
         text += QStringLiteral("\r\rDie Zahlungsdatei heißt jetzt\r%1")
                     .arg(QDir::toNativeSeparators(e.Datei));
