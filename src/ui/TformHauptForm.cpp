@@ -367,7 +367,7 @@ void TformHauptForm::ribbonAufbauen() {
     extras.push_back(acHilfe);
 
     // The first steps of a new business, as far as their pages exist.
-    auto* ersteSchritte = new QGroupBox(QStringLiteral("ErsteSchritte"));
+    auto* ersteSchritte = new QGroupBox(QStringLiteral("Erste Schritte"));
     ersteSchritte->setObjectName(QStringLiteral("ErsteSchritte"));
     auto* ersteLayout = new QHBoxLayout(ersteSchritte);
     const std::pair<const char*, const char16_t*> schritte[] = {

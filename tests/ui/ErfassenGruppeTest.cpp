@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -221,6 +222,8 @@ TEST_F(StammdatenImHauptfenster, StammdatenGruppeUndErsteSchritte) {
         if (k->text() == QStringLiteral("Geldkonten einrichten"))
             geldkonten = k;
     ASSERT_NE(geldkonten, nullptr);
+    EXPECT_EQ(f.findChild<QGroupBox*>(QStringLiteral("ErsteSchritte"))->title(),
+              QStringLiteral("Erste Schritte"));
     geldkonten->click();
     EXPECT_NE(qobject_cast<TfrmGeldkonten*>(f.seite(QStringLiteral("acErfassungsbereiche"))),
               nullptr);
