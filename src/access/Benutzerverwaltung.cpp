@@ -354,8 +354,8 @@ void AdminKennwortHinweis(Datenbank& bereich, qint64 benutzerId, bool online) {
                           {benutzerId})
             .has_value()) {
         Benutzer().warnung(
-            QStringLiteral("Zum  erweiterten Schutz Ihrer Daten empfehlen wir Ihnen ein "
-                           "Administator-Passwort zu hinterlegen. Mit diesem Passwort aktivieren "
+            QStringLiteral("Zum erweiterten Schutz Ihrer Daten empfehlen wir Ihnen ein "
+                           "Administrator-Passwort zu hinterlegen. Mit diesem Passwort aktivieren "
                            "Sie eine weitere Schutzebene für die Sicherheit Ihrer Daten.\r\r"
                            "Darüber hinaus haben Sie die Möglichkeit, weiteren Personen z.B. dem "
                            "KMB-Sachbearbeiter den Zugang zu Ihren Daten freizuschalten, indem Sie "

@@ -52,7 +52,7 @@ std::vector<std::pair<int, int>> VerschiebeMonate(TDataModule1& dm, int bereichI
 
 // Shown when VerschiebeMonate offers no month.
 inline const QString KeineVerschiebeMonate = QStringLiteral(
-    "Es gibt keine weiteren offenen Monate, in den die Erfassungen verschoben werden können!");
+    "Es gibt keine weiteren offenen Monate, in die die Erfassungen verschoben werden können!");
 
 // The checks of the bookings page before a move (read-only user, closed working month, no
 // selection) and the question; true when the user wants the move.

@@ -303,8 +303,8 @@ void tErfassungsmaske::textErsetzen(const QString& neu) {
         return;
     }
     NoReturnNext = true;
-    const QString frage = QStringLiteral("Möchten Sie den vorhanden Erfassungstext\r\r\"") + text +
-                          QStringLiteral("\"\r\rdurch dem neuen Text\r\r\"") + neu +
+    const QString frage = QStringLiteral("Möchten Sie den vorhandenen Erfassungstext\r\r\"") +
+                          text + QStringLiteral("\"\r\rdurch den neuen Text\r\r\"") + neu +
                           QStringLiteral("\"\r\rersetzen?");
     if (Benutzer().frage(Meldungsart::Bestaetigung, frage, Knoepfe::JaNein) == Antwort::Ja)
         text = neu.trimmed();

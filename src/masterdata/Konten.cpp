@@ -187,17 +187,16 @@ bool KontoVorhanden(Datenbank& archiv, const QString& mnr, qint64 konto) {
 }
 
 void SammelkontoKundenAnlegen(Datenbank& archiv, const QString& mnr) {
-    constexpr qint64 sammelkonto = 69999;
     Transaktion t(archiv);
-    if (!KontoVorhanden(archiv, mnr, sammelkonto))
+    if (!KontoVorhanden(archiv, mnr, SammelkontoKunden))
         archiv.ausfuehren(QStringLiteral("INSERT INTO Kunden (Konto, Bezeichnung, Oeffentlich, "
                                          "AngelegtVonMNr) VALUES (?, 'Sammelkonto Kunden', 1, ?)"),
-                          {sammelkonto, mnr});
+                          {SammelkontoKunden, mnr});
     if (!archiv.ganzzahlWert(QStringLiteral("SELECT 1 FROM KontoZVDaten WHERE MNr=? AND Konto=?"),
-                             {mnr, sammelkonto}))
+                             {mnr, SammelkontoKunden}))
         archiv.ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Bankeinzug, OPOS) "
                                          "VALUES (?, ?, 0, 1)"),
-                          {mnr, sammelkonto});
+                          {mnr, SammelkontoKunden});
     t.bestaetigen();
 }
 

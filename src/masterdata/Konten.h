@@ -78,6 +78,8 @@ std::optional<tPersonenkonto> PersonenkontoLaden(Datenbank& archiv, const QStrin
 // A ledger account; text that is no integer is not found; an empty Steuerbereich reads "kb".
 std::optional<tSachkonto> SachkontoLaden(Datenbank& archiv, const QString& konto);
 bool KontoVorhanden(Datenbank& archiv, const QString& mnr, qint64 konto);
+// The shared collective customer account: it stands for many payers and has no mandate.
+inline constexpr qint64 SammelkontoKunden = 69999;
 // Creates the shared collective customer account 69999 "Sammelkonto Kunden" when the business
 // does not see it yet, and its payment data for the business; repeated calls change nothing.
 void SammelkontoKundenAnlegen(Datenbank& archiv, const QString& mnr);

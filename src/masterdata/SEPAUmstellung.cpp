@@ -111,14 +111,15 @@ void bankverbindungenUmstellen(Datenbank& archiv, Datenbank& stamm, tSEPAProtoko
     }
 }
 
+// The collective account is left out: it collects no direct debits and needs no mandate.
 void zahlungsdatenAnlegen(Datenbank& archiv, const QStringList& betriebe) {
     for (const QString& mnr : betriebe)
         archiv.ausfuehren(
             QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, OPOS) SELECT ?, k.Konto, "
                            "CASE WHEN k.Konto=? THEN NULL ELSE 1 END FROM (SELECT DISTINCT Konto "
-                           "FROM Kunden) k WHERE NOT EXISTS (SELECT 1 FROM KontoZVDaten z WHERE "
-                           "z.MNr=? AND z.Konto=k.Konto) ORDER BY k.Konto"),
-            {mnr, KontoOhneOPOSFlag, mnr});
+                           "FROM Kunden) k WHERE k.Konto<>? AND NOT EXISTS (SELECT 1 FROM "
+                           "KontoZVDaten z WHERE z.MNr=? AND z.Konto=k.Konto) ORDER BY k.Konto"),
+            {mnr, KontoOhneOPOSFlag, SammelkontoKunden, mnr});
 }
 
 std::vector<tZVZeile> kundenZahlungsdaten(Datenbank& archiv) {
@@ -127,8 +128,8 @@ std::vector<tZVZeile> kundenZahlungsdaten(Datenbank& archiv) {
     Abfrage a(archiv,
               QStringLiteral("SELECT rowid, MNr, Konto, Kundennummer, Mandatsreferenz, "
                              "MandatsunterschriftDatum FROM KontoZVDaten WHERE Konto BETWEEN ? "
-                             "AND ? ORDER BY Konto, MNr"),
-              {kunden.KontoVon, kunden.KontoBis});
+                             "AND ? AND Konto<>? ORDER BY Konto, MNr"),
+              {kunden.KontoVon, kunden.KontoBis, SammelkontoKunden});
     while (a.naechste())
         liste.push_back({a.ganzzahl(0), a.text(1), a.ganzzahl(2), a.text(3).trimmed(),
                          a.text(4).trimmed(), a.datum(5)});

@@ -104,7 +104,7 @@ void SammlerEntfernen(Datenbank& daten, qint64 sammlerId) {
 
 QString SammlerWahlPruefen(const tZVSammler* auswahl, std::optional<Betrag> bestimmterBetrag) {
     if (!auswahl)
-        return QStringLiteral("Wählen Sie bitte deb zu verbuchenden Sammler aus!");
+        return QStringLiteral("Wählen Sie bitte den zu verbuchenden Sammler aus!");
     // Amounts are exact cents: a collective one cent off is another payment and would leave
     // that cent on the clearing account.
     if (bestimmterBetrag && auswahl->Summe != -*bestimmterBetrag)

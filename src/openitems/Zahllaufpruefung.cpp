@@ -197,9 +197,9 @@ tZahllaufPruefung ZahlungsLaufBefunde(TDataModule1& dm, const tZahllaufAuswahl& 
     if (!p.SEPA)
         p.Befunde.push_back(
             {ZahllaufPruefcode::SEPANichtUmgestellt, ZahllaufFeld::Keines,
-             QStringLiteral("Sie haben noch keine SEPA Umstellung getätigt, daher kann es sein "
-                            "das ihre Zahlungsdateien (DTAUS) von ihrer Bank abgelehnt "
-                            "werden.\r\rWir empfehlen Ihnen daher die SEPA Umstellung zu "
+             QStringLiteral("Sie haben noch keine SEPA-Umstellung getätigt, daher kann es sein "
+                            "dass Ihre Zahlungsdateien (DTAUS) von Ihrer Bank abgelehnt "
+                            "werden.\r\rWir empfehlen Ihnen daher die SEPA-Umstellung zu "
                             "tätigen.")});
     if (!verbindungGueltig(a.Zahlbank->Verbindung, p.SEPA))
         return abweisen(ZahllaufPruefcode::ZahlbankVerbindung, ZahllaufFeld::Zahlbank,
@@ -210,7 +210,7 @@ tZahllaufPruefung ZahlungsLaufBefunde(TDataModule1& dm, const tZahllaufAuswahl& 
     if (p.SEPA && kunden && s.Firma.GlaeubigerID.trimmed().isEmpty())
         return abweisen(ZahllaufPruefcode::GlaeubigerIDFehlt, ZahllaufFeld::Firmendaten,
                         QStringLiteral("Gläubiger-ID fehlt!\rTragen Sie unter den Firmendaten "
-                                       "ihre Gläubiger-ID ein."));
+                                       "Ihre Gläubiger-ID ein."));
     if (!a.Ausfuehrung.isValid() || a.Ausfuehrung < heute)
         return abweisen(
             ZahllaufPruefcode::AusfuehrungVergangen, ZahllaufFeld::Ausfuehrung,
@@ -291,7 +291,7 @@ void ZahlungsLaufNachfragen(tZahllaufPruefung& p) {
         switch (f.Code) {
         case ZahllaufPruefcode::SEPANichtUmgestellt:
             if (frage(Meldungsart::Bestaetigung, f,
-                      QStringLiteral("Wollen Sie die SEPA Umstellung jetzt starten?"))) {
+                      QStringLiteral("Wollen Sie die SEPA-Umstellung jetzt starten?"))) {
                 p.Folge = ZahllaufFolge::SEPAUmstellung;
                 return;
             }

@@ -367,7 +367,7 @@ void TformHauptForm::ribbonAufbauen() {
     extras.push_back(acHilfe);
 
     // The first steps of a new business, as far as their pages exist.
-    auto* ersteSchritte = new QGroupBox(QStringLiteral("ErsteSchritte"));
+    auto* ersteSchritte = new QGroupBox(QStringLiteral("Erste Schritte"));
     ersteSchritte->setObjectName(QStringLiteral("ErsteSchritte"));
     auto* ersteLayout = new QHBoxLayout(ersteSchritte);
     const std::pair<const char*, const char16_t*> schritte[] = {
@@ -776,24 +776,29 @@ void TformHauptForm::AnsichtAnpassen() {
 
 void TformHauptForm::NiederlassungEintragen() {
     const tFirma& f = Sitzung().Firma;
-    laBerater->setText(QStringLiteral("Ihr persönlicher Berater: ") + f.VBBerater);
-    laBeraterTelefon->setText(QStringLiteral("Durchwahl: ") + f.VBBeraterTelefon);
-    laSachbearbeiter->setText(QStringLiteral("Ihr Kelmbrand-Sachbearbeiter: ") +
-                              f.VBSachbearbeiter);
-    laSachbearbeiterTelefon->setText(QStringLiteral("Durchwahl: ") + f.VBSachbearbeiterTelefon);
-    laLohnSachbearbeiter->setText(QStringLiteral("Ihr Kelmbrand-Lohnsachbearbeiter: ") +
-                                  f.VBLohnSachbearbeiter);
-    laLohnSachbearbeiterTelefon->setText(QStringLiteral("Durchwahl: ") +
-                                         f.VBLohnSachbearbeiterTelefon);
+    // A line the firm has not filled in would end in a bare colon.
+    const auto zeile = [](QLabel* l, const QString& vorsatz, const QString& wert) {
+        const QString w = wert.trimmed();
+        l->setText(vorsatz + w);
+        l->setVisible(!w.isEmpty());
+    };
+    const QString durchwahl = QStringLiteral("Durchwahl: ");
+    zeile(laBerater, QStringLiteral("Ihr persönlicher Berater: "), f.VBBerater);
+    zeile(laBeraterTelefon, durchwahl, f.VBBeraterTelefon);
+    zeile(laSachbearbeiter, QStringLiteral("Ihr Kelmbrand-Sachbearbeiter: "), f.VBSachbearbeiter);
+    zeile(laSachbearbeiterTelefon, durchwahl, f.VBSachbearbeiterTelefon);
+    zeile(laLohnSachbearbeiter, QStringLiteral("Ihr Kelmbrand-Lohnsachbearbeiter: "),
+          f.VBLohnSachbearbeiter);
+    zeile(laLohnSachbearbeiterTelefon, durchwahl, f.VBLohnSachbearbeiterTelefon);
     tNiederlassung n;
     try {
         n = NiederlassungLaden(dm.ADOConnection_Daten, dm.ADOConnection_Stamm);
     } catch (const DatenbankFehler&) {
         // Without the branch the panel shows the advisers alone.
     }
-    laNiederlassungStrasse->setText(n.Strasse);
-    laNiederlassungOrt->setText(n.PLZOrt);
-    laNiederlassungTelefon->setText(n.Telefonnummer);
+    zeile(laNiederlassungStrasse, QString(), n.Strasse);
+    zeile(laNiederlassungOrt, QString(), n.PLZOrt);
+    zeile(laNiederlassungTelefon, QString(), n.Telefonnummer);
     const bool online = Sitzung().Optionen.Online;
     acMailPersBerater->setVisible(!online && !f.VBBeraterEMail.isEmpty());
     acMailSachbearbeiter->setVisible(!online && !f.VBSachbearbeiterEMail.isEmpty());

@@ -108,7 +108,7 @@ TEST_F(Erfassungsmaske, GegenkontoSchreibtSeinenNamenUndFragtVorDemErsetzen) {
     m.Cursor = Spalte::GKonto;
     ASSERT_TRUE(tippen(QStringLiteral("6310"), Spalte::Betrag));
     EXPECT_EQ(fragen.letzterText(),
-              QStringLiteral("Möchten Sie den vorhanden Erfassungstext\r\r\"Porto\"\r\rdurch dem "
+              QStringLiteral("Möchten Sie den vorhandenen Erfassungstext\r\r\"Porto\"\r\rdurch den "
                              "neuen Text\r\r\"K\"\r\rersetzen?"));
     EXPECT_EQ(m.Z.Spalten[Spalte::Text], QStringLiteral("Porto"));
     EXPECT_TRUE(m.NoReturnNext);

@@ -59,7 +59,7 @@ TEST_F(Mt940Befehl, ImportiertDenMonatUndMeldetDieWiederholung) {
     // Again only with --erneut.
     ASSERT_EQ(mt940(QStringLiteral("2"), pfad), 1);
     EXPECT_TRUE(fehler.startsWith(
-        QStringLiteral("kivo-admin: Die ausgewählte Datei wurde schonmal importiert (am ")))
+        QStringLiteral("kivo-admin: Die ausgewählte Datei wurde schon einmal importiert (am ")))
         << fehler.toStdString();
     EXPECT_TRUE(fehler.endsWith(QStringLiteral("); es wurde nichts importiert. Mit --erneut wird "
                                                "sie noch einmal importiert.\n")))
@@ -67,7 +67,7 @@ TEST_F(Mt940Befehl, ImportiertDenMonatUndMeldetDieWiederholung) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")), 2);
     ASSERT_EQ(mt940(QStringLiteral("2"), pfad, {"--erneut"}), 0) << fehler.toStdString();
     EXPECT_TRUE(fehler.startsWith(
-        QStringLiteral("kivo-admin: Die ausgewählte Datei wurde schonmal importiert (am ")))
+        QStringLiteral("kivo-admin: Die ausgewählte Datei wurde schon einmal importiert (am ")))
         << fehler.toStdString();
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")), 4);
 }

@@ -99,9 +99,10 @@ TEST_F(ImportFenster, DateiWaehlenVerbindungErkennenImportieren) {
         EXPECT_EQ(d.OKiDO, !zweites);
         EXPECT_EQ(poolzeilen(), 2);
     }
-    EXPECT_EQ(fragen.letzterText(),
-              QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\rMöchten Sie die "
-                             "Datei trotzdem importieren?"));
+    EXPECT_EQ(
+        fragen.letzterText(),
+        QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert!\r\rMöchten Sie die "
+                       "Datei trotzdem importieren?"));
     // "Ja" imports it once more.
     TformImportAuswahl d(dm);
     ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));

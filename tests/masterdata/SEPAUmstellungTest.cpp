@@ -1,4 +1,5 @@
 #include "SEPAUmstellung.h"
+#include "Konten.h"
 #include "Stammdatenumgebung.h"
 #include "Uhr.h"
 
@@ -190,6 +191,26 @@ TEST_F(SEPAUmstellung, MandatsreferenzUndZahlungsdatenDerKunden) {
               AnzahlDatensaetze(archiv(), QStringLiteral("SELECT * FROM KontoZVDaten WHERE "
                                                          "Konto BETWEEN 10000 AND 69999")) -
                   1);
+}
+
+// The collective account stands for many payers: the conversion neither gives it payment data in
+// another business nor a signature date, and the protocol does not count it.
+TEST_F(SEPAUmstellung, SammelkontoBleibtAussenVor) {
+    SammelkontoKundenAnlegen(archiv(), QStringLiteral("1000"));
+    kunde(10001, "Apotheke am Markt", "");
+    zvDaten("1000", 10001, "K-100", "", QDate(2020, 5, 1));
+    const std::optional<tSEPAProtokoll> p = umstellen();
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->MandatsdatumEingetragen, 1) << "nur Kunde 10001 im Betrieb 2000";
+    EXPECT_TRUE(p->KundenOhneMandatsreferenz.empty());
+    EXPECT_EQ(AnzahlDatensaetze(archiv(), QStringLiteral("SELECT * FROM KontoZVDaten WHERE "
+                                                         "Konto=69999 AND MNr='2000'")),
+              0);
+    EXPECT_EQ(AnzahlDatensaetze(archiv(), QStringLiteral("SELECT * FROM KontoZVDaten WHERE "
+                                                         "Konto=69999 AND (Mandatsreferenz<>'' "
+                                                         "OR MandatsunterschriftDatum IS NOT "
+                                                         "NULL)")),
+              0);
 }
 
 TEST_F(SEPAUmstellung, MandatsreferenzAusDemNamen) {

@@ -101,7 +101,7 @@ TEST_F(ZVSammlerTest, VerbuchungPrueftDenBetragAufDenCent) {
         QString meldung;
     } faelle[] = {
         {std::nullopt, -150000,
-         QStringLiteral("Wählen Sie bitte deb zu verbuchenden Sammler aus!")},
+         QStringLiteral("Wählen Sie bitte den zu verbuchenden Sammler aus!")},
         {150000, -150000, {}},
         {150002, -150000, falsch},
         {150001, -150000, falsch},

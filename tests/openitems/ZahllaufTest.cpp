@@ -300,7 +300,7 @@ TEST_F(Zahllauf, PruefungenInIhrerReihenfolge) {
         {"vor der Umstellung",
          [](tZahllaufAuswahl&) { Sitzung().Optionen.SEPAInfo.Umgestellt = false; },
          {Antwort::Ja},
-         "Sie haben noch keine SEPA Umstellung getätigt",
+         "Sie haben noch keine SEPA-Umstellung getätigt",
          ZahllaufFolge::SEPAUmstellung},
         {"Zahlbank ungeprüft",
          [](tZahllaufAuswahl& a) { a.Zahlbank->Verbindung.Geprueft = false; },
@@ -395,9 +395,9 @@ TEST_F(Zahllauf, BefundeMitCodeFeldUndText) {
         std::function<void(tZahllaufAuswahl&)> aendern;
         std::vector<tErwartet> befunde;
     };
-    const char* umstellung = "Sie haben noch keine SEPA Umstellung getätigt, daher kann es sein "
-                             "das ihre Zahlungsdateien (DTAUS) von ihrer Bank abgelehnt "
-                             "werden.\r\rWir empfehlen Ihnen daher die SEPA Umstellung zu tätigen.";
+    const char* umstellung = "Sie haben noch keine SEPA-Umstellung getätigt, daher kann es sein "
+                             "dass Ihre Zahlungsdateien (DTAUS) von Ihrer Bank abgelehnt "
+                             "werden.\r\rWir empfehlen Ihnen daher die SEPA-Umstellung zu tätigen.";
     const auto dtausVerbindungen = [this](tZahllaufAuswahl& a) {
         Sitzung().Optionen.SEPAInfo.Umgestellt = false;
         archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET "
@@ -452,7 +452,7 @@ TEST_F(Zahllauf, BefundeMitCodeFeldUndText) {
              Sitzung().Firma.GlaeubigerID = QStringLiteral(" ");
          },
          {{C::GlaeubigerIDFehlt, F::Firmendaten,
-           "Gläubiger-ID fehlt!\rTragen Sie unter den Firmendaten ihre Gläubiger-ID ein."}}},
+           "Gläubiger-ID fehlt!\rTragen Sie unter den Firmendaten Ihre Gläubiger-ID ein."}}},
         {"Ausführung gestern",
          [](tZahllaufAuswahl& a) { a.Ausfuehrung = Heute().addDays(-1); },
          {{C::AusfuehrungVergangen, F::Ausfuehrung,
@@ -585,7 +585,7 @@ TEST_F(Zahllauf, KundenlaufBrauchtGlaeubigerIDMandatUndNaheAusfuehrung) {
     Sitzung().Firma.GlaeubigerID.clear();
     EXPECT_FALSE(pruefen());
     EXPECT_EQ(fragen.letzterText(), QStringLiteral("Gläubiger-ID fehlt!\rTragen Sie unter den "
-                                                   "Firmendaten ihre Gläubiger-ID ein."));
+                                                   "Firmendaten Ihre Gläubiger-ID ein."));
 }
 
 // A core debit must reach the bank one TARGET2 business day before collection; transfers may

@@ -123,7 +123,7 @@ TEST_F(ZVVerbuchungFenster, VerbuchenPruefenUndEntfernen) {
         l->Sammler->setCurrentCell(-1, 0);
         QTest::mouseClick(d->btnVerbuchen, Qt::LeftButton);
         EXPECT_EQ(fragen.letzterText(),
-                  QStringLiteral("Wählen Sie bitte deb zu verbuchenden Sammler aus!"));
+                  QStringLiteral("Wählen Sie bitte den zu verbuchenden Sammler aus!"));
         waehlen(l, daneben);
         QTest::mouseClick(d->btnVerbuchen, Qt::LeftButton);
         EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte den entsprechenden "

@@ -77,6 +77,21 @@ TEST_F(ZahllaufFenster, AusfuehrenAmNachLaufart) {
     EXPECT_EQ(lastschrift.deAusfuehrung->date(), QDate(2024, 4, 3));
 }
 
+// The total is named after what the run does with the money.
+TEST_F(ZahllaufFenster, SummeHeisstNachLaufart) {
+    const struct {
+        ZVModus modus;
+        const char* text;
+    } faelle[] = {{ZVModus::Kundenlastschriften, "Einzugsbetrag:"},
+                  {ZVModus::Kundenrueckzahlungen, "Überweisungsbetrag:"},
+                  {ZVModus::Lieferantenueberweisungen, "Zahlbetrag:"}};
+    for (const auto& f : faelle) {
+        TfrmZahllauf seite(dm, f.modus);
+        seite.Liste->SummenBilden();
+        EXPECT_EQ(seite.Liste->laZahlbetragText->text(), QString::fromUtf8(f.text));
+    }
+}
+
 // Without a paying bank chosen and only the bank's invoices wanted, nothing is listed; the run
 // names the missing bank.
 // Another workstation paid the listed item meanwhile: the run refuses, and the page reads its

@@ -11,6 +11,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -181,6 +182,38 @@ TEST(Einrichtung, VerweigerungenMitKlarerMeldung) {
               (QStringList{QStringLiteral("1000"), QStringLiteral("archiv_77.mdb"),
                            QStringLiteral("bereich.mdb")}))
         << "a refused Betrieb leaves nothing behind";
+}
+
+// A program folder the build has not filled says which step makes the missing file, and no
+// data folder is begun.
+TEST(Einrichtung, FehlendeProgrammdateienNennenIhrenBauschritt) {
+    TestVerzeichnis prog;
+    TestVerzeichnis ziel;
+    const QString d = ziel.datei(QStringLiteral("kivo"));
+    const QString stamm = prog.datei(QStringLiteral("kmb_stamm.mdb"));
+    const auto meldung = [&] {
+        try {
+            DatenverzeichnisAnlegen(prog.pfad(), d);
+        } catch (const Einrichtungsfehler& e) {
+            return e.text();
+        }
+        return QString();
+    };
+    EXPECT_EQ(meldung(),
+              QStringLiteral("Die Referenzdatenbank \"%1\" fehlt. Sie entsteht im Build-Ordner "
+                             "mit \"cmake --build . --target kivo_stammdatenbank\" oder mit "
+                             "\"kivo-admin stammdatenbank %1 QUELLORDNER/data "
+                             "/usr/share/aqbanking/bankinfo/de/banks.data\".")
+                  .arg(stamm));
+    EXPECT_FALSE(QFileInfo::exists(d));
+    ASSERT_TRUE(QFile::copy(
+        QDir(TestInstallation::programmverzeichnis()).filePath(QStringLiteral("kmb_stamm.mdb")),
+        stamm));
+    EXPECT_EQ(meldung(), QStringLiteral("Die Definitionsdatei \"%1\" fehlt. Sie entsteht im "
+                                        "Build-Ordner beim Konfigurieren mit \"cmake -S "
+                                        "QUELLORDNER -B .\".")
+                             .arg(DefinitionsDateiname(prog.pfad(), QStringLiteral("bereich"))));
+    EXPECT_FALSE(QFileInfo::exists(d));
 }
 
 class KivoAdmin : public ::testing::Test, protected KivoAdminAufruf {

@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -221,6 +222,8 @@ TEST_F(StammdatenImHauptfenster, StammdatenGruppeUndErsteSchritte) {
         if (k->text() == QStringLiteral("Geldkonten einrichten"))
             geldkonten = k;
     ASSERT_NE(geldkonten, nullptr);
+    EXPECT_EQ(f.findChild<QGroupBox*>(QStringLiteral("ErsteSchritte"))->title(),
+              QStringLiteral("Erste Schritte"));
     geldkonten->click();
     EXPECT_NE(qobject_cast<TfrmGeldkonten*>(f.seite(QStringLiteral("acErfassungsbereiche"))),
               nullptr);
@@ -258,11 +261,20 @@ TEST_F(StammdatenImHauptfenster, KelmbranddatenErneuernDieStartseite) {
     ASSERT_NE(seite, nullptr);
     seite->btnBearbeiten->click();
     seite->edBerater->setText(QStringLiteral("Dr. Berg"));
+    for (QLineEdit* leer :
+         {seite->edBeraterTelefon, seite->edSachbearbeiter, seite->edSachbearbeiterTelefon,
+          seite->edLohnSachbearbeiter, seite->edLohnSachbearbeiterTelefon})
+        leer->clear();
     ASSERT_GT(seite->cbNiederlassung->count(), 0);
     seite->cbNiederlassung->setCurrentIndex(seite->cbNiederlassung->count() - 1);
     seite->btnSpeichern->click();
     EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
     EXPECT_EQ(f.laBerater->text(), QStringLiteral("Ihr persönlicher Berater: Dr. Berg"));
+    EXPECT_FALSE(f.laBerater->isHidden());
+    // Lines the firm has not filled in are left out instead of ending in a bare colon.
+    for (QLabel* leer : {f.laBeraterTelefon, f.laSachbearbeiter, f.laSachbearbeiterTelefon,
+                         f.laLohnSachbearbeiter, f.laLohnSachbearbeiterTelefon})
+        EXPECT_TRUE(leer->isHidden()) << leer->text().toStdString();
     const tNiederlassung n = NiederlassungLaden(dm.ADOConnection_Daten, dm.ADOConnection_Stamm);
     EXPECT_EQ(f.laNiederlassungStrasse->text(), n.Strasse);
     EXPECT_EQ(f.laNiederlassungOrt->text(), n.PLZOrt);

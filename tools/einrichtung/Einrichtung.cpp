@@ -128,6 +128,26 @@ tMDBDefinitions definitionLesen(const QString& datenverzeichnis, const QString& 
     return d;
 }
 
+// Both come from the build, beside kivo-admin; the message says which step makes them.
+void programmdateienPruefen(const QString& programmverzeichnis) {
+    const QString stamm = QDir(programmverzeichnis).filePath(QStringLiteral("kmb_stamm.mdb"));
+    if (!QFileInfo::exists(stamm))
+        throw Einrichtungsfehler(
+            QStringLiteral("Die Referenzdatenbank \"%1\" fehlt. Sie entsteht im Build-Ordner mit "
+                           "\"cmake --build . --target kivo_stammdatenbank\" oder mit "
+                           "\"kivo-admin stammdatenbank %1 QUELLORDNER/data "
+                           "/usr/share/aqbanking/bankinfo/de/banks.data\".")
+                .arg(stamm));
+    for (const QString& art : Datenbankarten) {
+        const QString definition = DefinitionsDateiname(programmverzeichnis, art);
+        if (!QFileInfo::exists(definition))
+            throw Einrichtungsfehler(
+                QStringLiteral("Die Definitionsdatei \"%1\" fehlt. Sie entsteht im Build-Ordner "
+                               "beim Konfigurieren mit \"cmake -S QUELLORDNER -B .\".")
+                    .arg(definition));
+    }
+}
+
 } // namespace
 
 void DatenverzeichnisAnlegen(const QString& programmverzeichnis, const QString& datenverzeichnis) {
@@ -135,14 +155,13 @@ void DatenverzeichnisAnlegen(const QString& programmverzeichnis, const QString& 
     if (d.exists() && !d.isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden))
         throw Einrichtungsfehler(
             QStringLiteral("Das Verzeichnis \"%1\" ist nicht leer.").arg(datenverzeichnis));
+    programmdateienPruefen(programmverzeichnis);
     verzeichnisAnlegen(datenverzeichnis);
     if (!QFileInfo(datenverzeichnis).isWritable())
         throw Einrichtungsfehler(
             QStringLiteral("Das Verzeichnis \"%1\" ist nicht beschreibbar.").arg(datenverzeichnis));
 
     const QString stamm = QDir(programmverzeichnis).filePath(QStringLiteral("kmb_stamm.mdb"));
-    if (!QFileInfo::exists(stamm))
-        throw Einrichtungsfehler(QStringLiteral("Die Referenzdatenbank \"%1\" fehlt.").arg(stamm));
     for (const QString& art : Datenbankarten)
         kopieren(DefinitionsDateiname(programmverzeichnis, art),
                  DefinitionsDateiname(datenverzeichnis, art));

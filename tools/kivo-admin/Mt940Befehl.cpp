@@ -120,14 +120,14 @@ int Mt940Befehl(const QStringList& argumente) {
     const tImportDatei datei = ImportDateiBeschreiben(pfad);
     if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr)) {
         if (!z->Erneut) {
-            Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schonmal importiert "
+            Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert "
                                              "(am %1); es wurde nichts importiert. Mit --erneut "
                                              "wird sie noch einmal importiert.")
                                   .arg(zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
             return 1;
         }
         Benutzer().warnung(
-            QStringLiteral("Die ausgewählte Datei wurde schonmal importiert (am %1).")
+            QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert (am %1).")
                 .arg(zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
     }
     const QStringList beanstandungen = leser.beanstandungen(liste[size_t(wahl)].Konto);

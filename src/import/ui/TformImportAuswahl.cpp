@@ -328,7 +328,7 @@ void TformImportAuswahl::btnImportClick() {
         return;
     if (merkBereitsImportiert &&
         Benutzer().frage(Meldungsart::Warnung,
-                         QStringLiteral("Die ausgewählte Datei wurde schonmal importiert!\r\r"
+                         QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert!\r\r"
                                         "Möchten Sie die Datei trotzdem importieren?"),
                          Knoepfe::JaNein) != Antwort::Ja)
         return;

@@ -262,7 +262,7 @@ void SEPAUmstellungRegistrieren(Seitenregister& r) {
                          return o.OPOS && !o.SEPAInfo.Umgestellt;
                      }});
     r.eintragen({.Aktion = QStringLiteral("acSEPAUmstellungProtokoll"),
-                 .Beschriftung = QStringLiteral("SEPA Umstellung (Protokoll)"),
+                 .Beschriftung = QStringLiteral("SEPA-Umstellung (Protokoll)"),
                  .Karte = Registerkarte::Sonstiges,
                  .Ausfuehren = protokollZeigen});
 }

@@ -56,5 +56,5 @@ public:
 bool SEPAUmstellungAusfuehren(TDataModule1& dm, QWidget* fenster);
 
 // The assistant and its protocol in the main window: "SEPA-Umstellung" while open items are on
-// and the conversion is not done, "SEPA Umstellung (Protokoll)" always.
+// and the conversion is not done, "SEPA-Umstellung (Protokoll)" always.
 void SEPAUmstellungRegistrieren(Seitenregister& r);

@@ -84,7 +84,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
         return TformZVVerbuchung::Anmelden(dm, fenster);
     });
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeLieferanten"),
-                 .Beschriftung = QStringLiteral("OP- Liste (Lieferanten)"),
+                 .Beschriftung = QStringLiteral("OP-Liste (Lieferanten)"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 20,
                  .Recht = Rechte::Zahlungsverkehr,

@@ -39,7 +39,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
       Sammler(tabelle(this, {QStringLiteral("ID"), QStringLiteral("Zahlart"),
                              QStringLiteral("Erfassungsbereich"), QStringLiteral("IBAN"),
                              QStringLiteral("Kontonummer"), QStringLiteral("Ausgeführt am"),
-                             QStringLiteral("Summe"), QStringLiteral("ausgefuehrt von"),
+                             QStringLiteral("Summe"), QStringLiteral("ausgeführt von"),
                              QStringLiteral("Storniert am")})),
       laKeineUeberweisungen(new QLabel(QStringLiteral("Keine Überweisungen vorhanden"), this)),
       laGesperrt(new QLabel(QStringLiteral("Dieser Sammler ist für Sie gesperrt!"), this)),

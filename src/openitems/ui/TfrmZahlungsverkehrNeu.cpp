@@ -457,8 +457,10 @@ void TfrmZahlungsverkehrNeu::SummenBilden() {
         laRestText->setText(QStringLiteral("Restbetrag:"));
         laRest->setText(BetragText(summen.Restzahlbetrag));
     } else {
-        laZahlbetragText->setText(kunde() ? QStringLiteral("Überweisungsbetrag:")
-                                          : QStringLiteral("Zahlbetrag:"));
+        laZahlbetragText->setText(
+            modus == ZVModus::Kundenlastschriften    ? QStringLiteral("Einzugsbetrag:")
+            : modus == ZVModus::Kundenrueckzahlungen ? QStringLiteral("Überweisungsbetrag:")
+                                                     : QStringLiteral("Zahlbetrag:"));
         laZahlbetrag->setText(BetragText(merk.ZV ? summen.Zahlbetrag : summen.Gesamt));
     }
     infoZeigen();
