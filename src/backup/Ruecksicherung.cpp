@@ -473,7 +473,8 @@ bool RuecksicherungStarten(TDataModule1& dm, const QString& datei, bool komplett
     if (Benutzer().frage(Meldungsart::Warnung, frage, Knoepfe::JaNein) != Antwort::Ja)
         return false;
     QString fehlerStr;
-    if (!DatenicherungZurueckLaden(dm, datei, komplett, fehlerStr)) {
+    QString sicherheitskopie;
+    if (!DatenicherungZurueckLaden(dm, datei, komplett, fehlerStr, &sicherheitskopie)) {
         if (!dm.ADOConnection_Daten.offen()) {
             Benutzer().fehler(QStringLiteral(
                 "Es ist ein Fehler beim Rücksichern der Datensicherung aufgetreten!\rDas Programm "
@@ -486,10 +487,13 @@ bool RuecksicherungStarten(TDataModule1& dm, const QString& datei, bool komplett
         return false;
     }
     dm.DatenbankenTrennen();
-    Benutzer().information(QStringLiteral(
-        "Die Datenrücksicherung wurde erfolgreich durchgeführt.\r\rKlicken Sie auf OK, um "
-        "KIVO-Online zu beenden.\rStarten Sie KIVO-Online dann neu, um mit dem zurückgeladenen "
-        "Datenbestand zu arbeiten!"));
+    Benutzer().information(
+        QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.\r\rDer bisherige "
+                       "Datenbestand wurde vorher als Sicherheitskopie \"%1\" im Ordner \"%2\" "
+                       "gesichert.\r\rKlicken Sie auf OK, um KIVO-Online zu beenden.\rStarten Sie "
+                       "KIVO-Online dann neu, um mit dem zurückgeladenen Datenbestand zu arbeiten!")
+            .arg(QFileInfo(sicherheitskopie).fileName(),
+                 QDir::toNativeSeparators(QFileInfo(sicherheitskopie).absolutePath())));
     return true;
 }
 

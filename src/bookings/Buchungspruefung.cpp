@@ -34,6 +34,12 @@ QString MonatAbgeschlossenText(int monat, int jahr) {
         .arg(jahr);
 }
 
+QString NichtImArbeitsmonatText(int monat, int jahr) {
+    return QStringLiteral("Das Belegdatum liegt nicht im Arbeitsmonat %1/%2!")
+        .arg(monat, 2, 10, QLatin1Char('0'))
+        .arg(jahr);
+}
+
 namespace {
 
 int Kontenplan() {
@@ -185,9 +191,10 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
     const bool importPool = maske.Reiter == Erfassungsreiter::ImportPool;
     const int art = ArtDesBereichs(dm, h.BuchungsbereichID);
     // A template's start date may lie in any month, but it must be a date.
-    if (!h.BelegDatum.isValid() ||
-        (!vorlage && (h.BelegDatum.month() != s.Monat || h.BelegDatum.year() != s.Jahr)))
+    if (!h.BelegDatum.isValid())
         return Fehler(b, Pruefcode::Buchungszeile, 0, QStringLiteral("Ungültiges Belegdatum!"));
+    if (!vorlage && (h.BelegDatum.month() != s.Monat || h.BelegDatum.year() != s.Jahr))
+        return Fehler(b, Pruefcode::Buchungszeile, 0, NichtImArbeitsmonatText(s.Monat, s.Jahr));
     if (!b.TSName.isEmpty() && !TextschluesselHolen(dm.ADOConnection_Archiv, s.MNr, b.TSName))
         return Fehler(b, Pruefcode::Buchungszeile, 1, QStringLiteral("Ungültiger Textschlüssel!"));
     if (h.Konto == 0)

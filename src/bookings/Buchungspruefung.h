@@ -13,6 +13,8 @@ class TDataModule1;
 // bookings.
 bool MonatAbgeschlossen(Datenbank& daten, int monat, int jahr);
 QString MonatAbgeschlossenText(int monat, int jahr);
+// The refusal of a date outside the working month, the same in the mask and in the pools.
+QString NichtImArbeitsmonatText(int monat, int jahr);
 
 // Both accounts lie in ranges assigned to the area kind and are not both cash or bank
 // accounts. An account of 0 or the kind -1 passes.

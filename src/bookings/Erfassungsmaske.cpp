@@ -378,9 +378,7 @@ bool tErfassungsmaske::Wechseln(int c) {
         // Templates carry their start date, which may lie in any month.
         if (Z.ErfassungsTabelle != Erfassungstabelle::Dauer &&
             (d->month() != s.Monat || d->year() != s.Jahr))
-            return abgelehnt(QStringLiteral("Das Belegdatum liegt nicht im Arbeitsmonat %1/%2!")
-                                 .arg(s.Monat, 2, 10, QLatin1Char('0'))
-                                 .arg(s.Jahr));
+            return abgelehnt(NichtImArbeitsmonatText(s.Monat, s.Jahr));
         zelle[o] = DatumText(*d);
     }
     if (o == Spalte::Seite) {

@@ -509,11 +509,10 @@ void TformHauptForm::BenutzerEinstellungenUebernehmen() {
     gruppenAnzeigen();
     if (LetzteVersionAbgleichen(dm.ADOConnection_Bereich, s.BenutzerID,
                                 ProgrammVersionDreiteilig()))
-        Benutzer().frage(Meldungsart::Bestaetigung,
-                         QStringLiteral("Seit Ihrer letzten Anmeldung ist eine neue "
-                                        "Programmversion installiert worden!\rUnter dem "
-                                        "Menüpunkt Programmupdate finden Sie alle Neuerungen."),
-                         Knoepfe::Ok);
+        Benutzer().information(
+            QStringLiteral("Seit Ihrer letzten Anmeldung ist eine neue Programmversion installiert "
+                           "worden!\rUnter dem Menüpunkt Programmupdate finden Sie alle "
+                           "Neuerungen."));
 }
 
 void TformHauptForm::gruppenAnzeigen() {

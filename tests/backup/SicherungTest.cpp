@@ -562,6 +562,14 @@ TEST_F(Sicherung, AlterAusDerSicherungNichtAusDemDateidatum) {
     EXPECT_TRUE(RuecksicherungStarten(dm, alt, false));
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Die Datenrücksicherung wurde erfolgreich durchgeführt.")));
+    // The message says where the previous data were saved first.
+    const QFileInfo kopie(SicherheitskopieDateiname(dm.datenverzeichnis(), Sitzung().Bereich,
+                                                    Sitzung().Optionen.DaSiVerzeichnisAuto));
+    EXPECT_TRUE(kopie.isFile());
+    EXPECT_TRUE(fragen.letzterText().contains(QStringLiteral("Sicherheitskopie \"") +
+                                              kopie.fileName() + QStringLiteral("\" im Ordner \"") +
+                                              QDir::toNativeSeparators(kopie.absolutePath())))
+        << fragen.letzterText().toStdString();
 }
 
 } // namespace

@@ -83,6 +83,18 @@ TEST_F(SicherungSeiten, RuecksicherungErstNachDerWahlDesUmfangs) {
     QTest::keyClick(seite.lvSicherungen, Qt::Key_Return);
     EXPECT_EQ(seite.edDatei->text(), datei);
 
+    // A single click is the choice too: the start takes the backup selected.
+    seite.edDatei->clear();
+    seite.lvSicherungen->setCurrentItem(nullptr);
+    QTreeWidgetItem* zeile = seite.lvSicherungen->topLevelItem(0);
+    QTest::mouseClick(seite.lvSicherungen->viewport(), Qt::LeftButton, {},
+                      seite.lvSicherungen->visualItemRect(zeile).center());
+    EXPECT_EQ(seite.edDatei->text(), datei);
+    fragen.antworten = {Antwort::Nein};
+    QTest::mouseClick(seite.btnRuecksicherungStarten, Qt::LeftButton);
+    EXPECT_TRUE(fragen.letzterText().startsWith(QStringLiteral("Möchten Sie die Datensicherung")))
+        << fragen.letzterText().toStdString();
+
     seite.edDatei->setText(ablage.datei("fehlt.dasi"));
     QTest::mouseClick(seite.btnRuecksicherungStarten, Qt::LeftButton);
     EXPECT_EQ(fragen.letzterText(),

@@ -79,7 +79,9 @@ TEST_F(Buchung, HarteFehlerMitCodeSpalteUndText) {
         const char* text;
     };
     const Fall faelle[] = {
-        {[](auto& m) { m.Spalten[0] = "5.4"; }, -1, 0, "Ungültiges Belegdatum!"},
+        {[](auto& m) { m.Spalten[0] = "5.4"; }, -1, 0,
+         "Das Belegdatum liegt nicht im Arbeitsmonat 03/2024!"},
+        {[](auto& m) { m.Spalten[0] = "31.02.2024"; }, -1, 0, "Ungültiges Belegdatum!"},
         {[](auto& m) { m.Spalten[1] = "Gibtsnicht"; }, -1, 1, "Ungültiger Textschlüssel!"},
         {[](auto& m) {
              m.Reiter = Erfassungsreiter::ImportPool;

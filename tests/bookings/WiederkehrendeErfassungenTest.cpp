@@ -337,7 +337,7 @@ TEST_F(WiederkehrendeVerbuchen, MonatsregelnUndGeloeschteKontenHalten) {
         const char* fehler;
         const char* meldung;
     } faelle[] = {
-        {"anderer Monat", D(5, 2), "", "Ungültiges Belegdatum!", ""},
+        {"anderer Monat", D(5, 2), "", "Das Belegdatum liegt nicht im Arbeitsmonat 03/2024!", ""},
         {"Monat abgeschlossen", D(5, 3), "", "",
          "Der Monat 3/2024 ist bereits abgeschlossen!\rSie können daher keine weiteren "
          "Erfassungen in diesem Monat mehr vornehmen."},

@@ -518,6 +518,10 @@ TEST_F(Erfassungsfenster, AbgeschlossenerMonatSperrtDieBefehle) {
     daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
     f->BereichOeffnen(1);
     EXPECT_FALSE(f->BuchungsZeile->isVisible());
+    EXPECT_TRUE(f->AbschlussHinweis->isVisible());
+    EXPECT_TRUE(f->AbschlussHinweis->text().startsWith(
+        QStringLiteral("Der Monat 3/2024 ist abgeschlossen")));
+    EXPECT_TRUE(f->AbschlussHinweis->text().contains(QStringLiteral("Monatsmenü")));
     for (QAction* a :
          {f->acErfassungSpeichern, f->acErfassungLeeren, f->acIndivAnlage, f->acKontoBearbeiten})
         EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString();
@@ -547,6 +551,7 @@ TEST_F(Erfassungsfenster, AbgeschlossenerMonatSperrtDieBefehle) {
     EXPECT_EQ(Sitzung().Monat, 2);
     EXPECT_EQ(gewechselt.count(), 1);
     EXPECT_TRUE(f->BuchungsZeile->isVisible());
+    EXPECT_FALSE(f->AbschlussHinweis->isVisible());
     for (QAction* a :
          {f->acErfassungSpeichern, f->acErfassungLeeren, f->acIndivAnlage, f->acKontoBearbeiten})
         EXPECT_TRUE(a->isEnabled()) << a->objectName().toStdString();

@@ -107,7 +107,8 @@ TEST_F(WiederkehrendeFenster, FaelligeWerdenAusDemPoolEinzelnVerbucht) {
     f->WiederkPool->Liste->topLevelItem(0)->setSelected(true);
     f->WiederkPool->btnVerbuchen->click();
     taste(Qt::Key_F9);
-    EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Ungültiges Belegdatum!"));
+    EXPECT_EQ(f->BuchungFehlerLabel->text(),
+              QStringLiteral("Das Belegdatum liegt nicht im Arbeitsmonat 03/2024!"));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen")), 1);
 
     // Deleting asks first.

@@ -124,6 +124,7 @@ TEST_F(ZVVerbuchungFenster, VerbuchenPruefenUndEntfernen) {
         QTest::mouseClick(d->btnVerbuchen, Qt::LeftButton);
         EXPECT_EQ(fragen.letzterText(),
                   QStringLiteral("Wählen Sie bitte den zu verbuchenden Sammler aus!"));
+        EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Information) << "a hint, no question";
         waehlen(l, daneben);
         QTest::mouseClick(d->btnVerbuchen, Qt::LeftButton);
         EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte den entsprechenden "

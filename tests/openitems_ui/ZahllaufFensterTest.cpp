@@ -53,6 +53,7 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im Verzeichnis")))
         << fragen.letzterText().toStdString();
+    EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Information) << "no question";
     EXPECT_TRUE(
         fragen.letzterText().endsWith(QStringLiteral("Datei: sepa_1000_L_0001_20240320.xml")));
     EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa_1000_L_0001_20240320.xml"))));

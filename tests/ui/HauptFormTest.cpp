@@ -27,6 +27,7 @@
 #include <QTest>
 #include <QToolBox>
 #include <QToolButton>
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -126,6 +127,22 @@ TEST_F(HauptForm, NachDerAnmeldung) {
     EXPECT_EQ(s.Monat, 3);
     EXPECT_EQ(s.Jahr, 2024);
     EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
+}
+
+// News of a new version is plain information, no question.
+TEST_F(HauptForm, NeueProgrammversionIstEineInformation) {
+    ASSERT_TRUE(anmelden(dm));
+    dm.ADOConnection_Bereich.ausfuehren(QStringLiteral("UPDATE Benutzer SET LetzteVersion=?"),
+                                        {QStringLiteral("0.0.1")});
+    TformHauptForm f(dm, seitenregister, anmelden);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QCoreApplication::processEvents();
+    const auto neu = std::find_if(fragen.meldungen.begin(), fragen.meldungen.end(), [](auto& m) {
+        return m.text.startsWith(QStringLiteral("Seit Ihrer letzten Anmeldung"));
+    });
+    ASSERT_NE(neu, fragen.meldungen.end());
+    EXPECT_EQ(neu->art, Meldungsart::Information);
 }
 
 TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {

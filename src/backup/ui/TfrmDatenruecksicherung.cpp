@@ -62,7 +62,10 @@ TfrmDatenruecksicherung::TfrmDatenruecksicherung(TDataModule1& dm, QWidget* pare
               &TfrmDatenruecksicherung::DateiInfoAktualisieren);
     Verbinden(btnDateiauswahl, &QPushButton::clicked, this,
               &TfrmDatenruecksicherung::btnDateiauswahlClick);
-    // Activated: a double click, and Enter for those who work by keyboard.
+    // The selection is the choice: a click or the arrow keys take the backup, as a double
+    // click and Enter do.
+    Verbinden(lvSicherungen, &QTreeWidget::currentItemChanged, this,
+              &TfrmDatenruecksicherung::sicherungUebernehmen);
     Verbinden(lvSicherungen, &QTreeWidget::itemActivated, this,
               &TfrmDatenruecksicherung::sicherungUebernehmen);
     Verbinden(btnRuecksicherungStarten, &QPushButton::clicked, this,

@@ -177,6 +177,11 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
     BuchungFehlerLabel->setObjectName(QStringLiteral("BuchungFehlerLabel"));
     BuchungFehlerLabel->setStyleSheet(QStringLiteral("color: red"));
     layout->addWidget(BuchungFehlerLabel);
+    AbschlussHinweis = new QLabel(this);
+    AbschlussHinweis->setObjectName(QStringLiteral("AbschlussHinweis"));
+    AbschlussHinweis->setWordWrap(true);
+    AbschlussHinweis->hide();
+    layout->addWidget(AbschlussHinweis);
 }
 
 QWidget* TframeErfassungsmaske::infoAufbauen() {
@@ -529,6 +534,12 @@ void TframeErfassungsmaske::monatsabschlussAnpassen() {
         MonatAbgeschlossen(dm.ADOConnection_Daten, Sitzung().Monat, Sitzung().Jahr);
     BuchungsZeile->setVisible(!abgeschlossen);
     BuchungFehlerLabel->setVisible(!abgeschlossen);
+    AbschlussHinweis->setText(
+        QStringLiteral("Der Monat %1/%2 ist abgeschlossen: Erfassungen lassen sich nicht mehr "
+                       "anlegen oder ändern. Wählen Sie über das Monatsmenü einen offenen Monat.")
+            .arg(Sitzung().Monat)
+            .arg(Sitzung().Jahr));
+    AbschlussHinweis->setVisible(abgeschlossen);
     paMenueErfassungsmaske->setVisible(!abgeschlossen);
     Erfassungen->MonatsabschlussAnpassen(abgeschlossen);
     // The ribbon's commands and their keys too; showing split rows stays possible.

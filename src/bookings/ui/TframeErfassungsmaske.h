@@ -42,6 +42,8 @@ public:
     // The headers of the booking line; the first reads "Startdatum" for templates.
     QLabel* Kopf[Spalte::Anzahl] = {};
     QLabel* BuchungFehlerLabel;
+    // In a closed month, in place of the booking line: why nothing can be typed and what to do.
+    QLabel* AbschlussHinweis;
     QLabel* Saldo[3] = {};
     TframeArbeitsmonat* Arbeitsmonat;
     QTabWidget* pcErfassung;

@@ -42,7 +42,7 @@ std::optional<tSammlerWahl> TformZVVerbuchung::Execute(std::optional<Betrag> bes
 void TformZVVerbuchung::verbuchenKlick() {
     const tZVSammler* s = Liste->Ausgewaehlt();
     if (const QString meldung = SammlerWahlPruefen(s, betrag); !meldung.isEmpty()) {
-        Benutzer().frage(Meldungsart::Bestaetigung, meldung, Knoepfe::Ok);
+        Benutzer().information(meldung);
         return;
     }
     ergebnis = tSammlerWahl{s->ID, s->Summe};

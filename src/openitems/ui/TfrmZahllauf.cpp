@@ -241,11 +241,9 @@ void TfrmZahllauf::ZahlungStarten() {
     Liste->OffenePostenVorschlagen();
     ZahlbankenEintragen();
     Q_EMIT OffenePostenGeaendert();
-    Benutzer().frage(Meldungsart::Bestaetigung,
-                     QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich im "
-                                    "Verzeichnis\r\r") +
-                         QDir::toNativeSeparators(QFileInfo(e.Datei).absolutePath()) +
-                         QStringLiteral("\r\r erstellt!\r\rDatei: ") +
-                         QFileInfo(e.Datei).fileName(),
-                     Knoepfe::Ok);
+    Benutzer().information(QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich "
+                                          "im Verzeichnis\r\r") +
+                           QDir::toNativeSeparators(QFileInfo(e.Datei).absolutePath()) +
+                           QStringLiteral("\r\r erstellt!\r\rDatei: ") +
+                           QFileInfo(e.Datei).fileName());
 }
