@@ -676,7 +676,8 @@ void TframeErfassungsmaske::speichern() {
     if (!tabZVDaten->FokusFeldVerlassen())
         return;
     const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
-    if (Maske.Speichern()) {
+    const bool gespeichert = Maske.Speichern();
+    if (gespeichert) {
         Erfassungen->Aktualisieren();
         if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
             wiederkListenAktualisieren();
@@ -691,7 +692,12 @@ void TframeErfassungsmaske::speichern() {
         }
     }
     anzeigen();
-    // A payment-data error brings its tab forward and puts the cursor into the field.
+    if (!gespeichert)
+        fehlerFeldZeigen();
+}
+
+// A refusal for a payment field brings its tab forward and puts the cursor into the field.
+void TframeErfassungsmaske::fehlerFeldZeigen() {
     if (QLineEdit* feld = tabZVDaten->FehlerFeld(Maske.FehlerFeld)) {
         pcErfassung->setCurrentWidget(tabZVDaten);
         feld->setFocus();
@@ -703,10 +709,11 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     const QString text = k->text();
     switch (k->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
         Maske.ZelleSetzen(c, Zelle[c]->text());
         Maske.FehlerLoeschen();
-        if (Maske.Enter()) {
+        const bool gespeichert = Maske.Enter();
+        if (gespeichert) {
             Erfassungen->Aktualisieren();
             if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
                 wiederkListenAktualisieren();
@@ -717,7 +724,10 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
             }
         }
         anzeigen();
+        if (!gespeichert)
+            fehlerFeldZeigen();
         return true;
+    }
     case Qt::Key_Tab:
         gehe(c + 1 == Spalte::Anzahl ? 0 : c + 1);
         return true;
