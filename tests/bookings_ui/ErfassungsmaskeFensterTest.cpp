@@ -309,6 +309,27 @@ TEST_F(Erfassungsfenster, EnterZeigtDasFeldDesFehlers) {
     EXPECT_EQ(fokus(), f->tabZVDaten->edSkontoBetrag);
 }
 
+// Typing a key in capitals marks the one best match in the list beside it, not the rows
+// between the first letter's match and it.
+TEST_F(Erfassungsfenster, TextschluesselListeMarkiertDenBestenTreffer) {
+    for (const char* name : {"LIEFA", "LIEFB", "LIEFC"}) {
+        tTextschluessel ts;
+        ts.TSName = QString::fromLatin1(name);
+        ts.Buchungstext = QStringLiteral("Ware");
+        ts.Buchungsseite = QStringLiteral("A");
+        ts.Steuer = QStringLiteral("0");
+        ts.Konto = 90001;
+        ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
+    }
+    f->BereichOeffnen(3);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::TS]);
+    QTest::keyClicks(fokus(), QStringLiteral("LIEFC"), Qt::ShiftModifier);
+    const QModelIndexList zeilen = f->TSListe->selectionModel()->selectedRows();
+    ASSERT_EQ(zeilen.size(), 1);
+    EXPECT_EQ(f->TSListe->item(zeilen.front().row(), 0)->text(), QStringLiteral("LIEFC"));
+    EXPECT_EQ(f->TSListe->currentRow(), zeilen.front().row());
+}
+
 // The tax list comes to the front while the cursor stands in the tax column; the switch hides
 // the key list and the choice outlives the frame.
 TEST_F(Erfassungsfenster, SteuerlisteUndTextschluesselSchalter) {

@@ -221,6 +221,7 @@ QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     TSListe->verticalHeader()->hide();
     TSListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TSListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TSListe->setSelectionMode(QAbstractItemView::SingleSelection);
     TSListe->setFocusPolicy(Qt::NoFocus);
     Verbinden(TSListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
         if (Maske.TSUebernehmen(zeile))
@@ -645,7 +646,10 @@ void TframeErfassungsmaske::tsListeAnzeigen() {
     }
     TSListe->clearSelection();
     if (Maske.TSIndex >= 0) {
-        TSListe->selectRow(Maske.TSIndex);
+        // The Shift of a capital typed in the key field would widen a row selection to a block.
+        TSListe->selectionModel()->setCurrentIndex(TSListe->model()->index(Maske.TSIndex, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
         TSListe->scrollToItem(TSListe->item(Maske.TSIndex, 0), QAbstractItemView::PositionAtTop);
     }
 }
