@@ -462,6 +462,7 @@ bool tErfassungsmaske::Enter() {
 }
 
 bool tErfassungsmaske::Speichern() {
+    FehlerFeld = Pruefcode::Buchungszeile;
     if (Z.Reiter == Erfassungsreiter::WiederkVorgabe && !vorgabeBereichBestimmen())
         return false;
     if (!BereichOffen() && Z.KlaerBereichID < 0)

@@ -177,7 +177,10 @@ public:
     // Puts the cursor into a column without the checks of a move.
     void CursorSetzen(int spalte) { Cursor = spalte; }
     void FehlerSetzen(const QString& text) { Fehler = text; }
-    void FehlerLoeschen() { Fehler.clear(); }
+    void FehlerLoeschen() {
+        Fehler.clear();
+        FehlerFeld = Pruefcode::Buchungszeile;
+    }
     // The cursor is back in the line, not in the split list.
     void ZeileFokussiert() { SplitlisteHatFokus = false; }
     // A double click into the text-key list; false while the split is on or for no key.

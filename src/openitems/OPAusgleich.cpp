@@ -10,6 +10,8 @@
 #include "Sitzung.h"
 #include "ZVBetraege.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 const QString RestNichtNull = QStringLiteral("Der Restzahlbetrag muss 0 ergeben!");
@@ -95,6 +97,30 @@ QString SkontoZeilenBilden(Datenbank& daten, const std::vector<tKontenbereich>& 
     // The cents the rounding of the lines lost or gained go to the last line.
     zeilen.back().Betrag += Betrag::ausCent(qAbs(e.Skonto.cent())) - verteilt;
     return {};
+}
+
+std::optional<size_t> GenannterPosten(const std::vector<tZVListeEintrag>& posten,
+                                      const QString& buchungstext, Betrag betrag) {
+    static const QRegularExpression trenner(QStringLiteral("[\\s,;:()]+"));
+    QStringList woerter;
+    for (QString w : buchungstext.split(trenner, Qt::SkipEmptyParts)) {
+        // "Rechnung 4711." ends a sentence; the full stop is no part of the number.
+        while (w.endsWith(u'.'))
+            w.chop(1);
+        if (!w.isEmpty())
+            woerter << w;
+    }
+    std::optional<size_t> treffer;
+    for (size_t i = 0; i < posten.size(); ++i) {
+        const tZVListeEintrag& e = posten[i];
+        if (e.Zahlbetrag != betrag || e.Rechnungsnummer.trimmed().isEmpty() ||
+            !woerter.contains(e.Rechnungsnummer.trimmed(), Qt::CaseInsensitive))
+            continue;
+        if (treffer)
+            return std::nullopt;
+        treffer = i;
+    }
+    return treffer;
 }
 
 Betrag AusgleichRest(const tOPAusgleich& a) {

@@ -27,6 +27,12 @@ Betrag AusgleichRest(const tOPAusgleich& a);
 // invoice number the user names.
 bool IstUeberzahlung(const tOPAusgleich& a);
 
+// The item the payment's booking text names: its invoice number stands in the text as a word
+// of its own and its amount to pay is the payment to the cent. nullopt unless exactly one item
+// fits both.
+std::optional<size_t> GenannterPosten(const std::vector<tZVListeEintrag>& posten,
+                                      const QString& buchungstext, Betrag betrag);
+
 // The first error of the settlement, empty when it can be booked: every item's discount rate
 // and amount to pay within its limits, the rest 0 unless it is a customer's overpayment, which
 // needs an invoice number.

@@ -824,11 +824,22 @@ void TformHauptForm::OptionenUebernehmen() {
 
 void TformHauptForm::acOptionenExecute() {
     TformOptionen dialog(dm, seitenregister, this);
-    if (dialog.Execute()) {
-        startseiteZeigen();
+    const bool gespeichert = dialog.Execute();
+    QListWidget* bereiche = gruppen[Navigationsgruppe::Erfassen];
+    const int bereich = bereiche->currentRow();
+    OptionenUebernehmen();
+    if (gespeichert) {
+        // The user stays on her page, unless the new options took it away.
+        if (cxPageControl1->currentWidget() == cxTabSheet_Sonstiges)
+            for (const auto& [name, s] : seiten)
+                if (s == seitenstapel->currentWidget() &&
+                    !(aktion(name)->isVisible() && aktion(name)->isEnabled()))
+                    startseiteZeigen();
         AnsichtAnpassen();
     }
-    OptionenUebernehmen();
+    // The refilled list keeps the booking area the user works in.
+    if (bereich < bereiche->count())
+        bereiche->setCurrentRow(bereich);
 }
 
 void TformHauptForm::acHilfeExecute() {

@@ -270,6 +270,66 @@ TEST_F(Erfassungsfenster, LieferantenrechnungMitFaelligkeit) {
 
 } // namespace
 
+// Enter in the text field refuses a supplier invoice without number like F9 does: the payment
+// page comes forward with the cursor in the field at fault. Typing on in the line afterwards
+// stays in the line.
+TEST_F(Erfassungsfenster, EnterZeigtDasFeldDesFehlers) {
+    archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Bankeinzug, OPOS, "
+                                       "NettoTage, SkontoTage, SkontoSatz) VALUES (?, 90001, 0, "
+                                       "1, 30, 10, 2)"),
+                        {inst.mnr()});
+    f->BereichOeffnen(3);
+    taste(Qt::Key_Tab);
+    tippen("90001");
+    taste(Qt::Key_Return);
+    tippen("11900");
+    for (int i = 0; i < Spalte::Anzahl && fokus() != f->Zelle[Spalte::Text]; ++i)
+        taste(Qt::Key_Return);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Text]);
+    f->pcErfassung->setCurrentWidget(f->tabInfo);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(f->BuchungFehlerLabel->text(), QStringLiteral("Rechnungsnummer fehlt!"));
+    EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabZVDaten);
+    EXPECT_EQ(fokus(), f->tabZVDaten->edRechNr);
+
+    f->pcErfassung->setCurrentWidget(f->tabInfo);
+    QTest::mouseClick(f->Zelle[Spalte::Betrag], Qt::LeftButton);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::Betrag]);
+    taste(Qt::Key_Return);
+    EXPECT_EQ(f->pcErfassung->currentWidget(), f->tabInfo);
+    EXPECT_EQ(fokus()->parentWidget(), f->BuchungsZeile);
+
+    // A discount above the invoice amount puts the cursor on the discount amount.
+    f->tabZVDaten->edRechNr->setText(QStringLiteral("R-1"));
+    Q_EMIT f->tabZVDaten->edRechNr->editingFinished();
+    f->Maske.SkontoBetragSetzen(Betrag::ausCent(20000));
+    QTest::mouseClick(f->Zelle[Spalte::Text], Qt::LeftButton);
+    taste(Qt::Key_Return);
+    EXPECT_FALSE(f->BuchungFehlerLabel->text().isEmpty());
+    EXPECT_EQ(fokus(), f->tabZVDaten->edSkontoBetrag);
+}
+
+// Typing a key in capitals marks the one best match in the list beside it, not the rows
+// between the first letter's match and it.
+TEST_F(Erfassungsfenster, TextschluesselListeMarkiertDenBestenTreffer) {
+    for (const char* name : {"LIEFA", "LIEFB", "LIEFC"}) {
+        tTextschluessel ts;
+        ts.TSName = QString::fromLatin1(name);
+        ts.Buchungstext = QStringLiteral("Ware");
+        ts.Buchungsseite = QStringLiteral("A");
+        ts.Steuer = QStringLiteral("0");
+        ts.Konto = 90001;
+        ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
+    }
+    f->BereichOeffnen(3);
+    ASSERT_EQ(fokus(), f->Zelle[Spalte::TS]);
+    QTest::keyClicks(fokus(), QStringLiteral("LIEFC"), Qt::ShiftModifier);
+    const QModelIndexList zeilen = f->TSListe->selectionModel()->selectedRows();
+    ASSERT_EQ(zeilen.size(), 1);
+    EXPECT_EQ(f->TSListe->item(zeilen.front().row(), 0)->text(), QStringLiteral("LIEFC"));
+    EXPECT_EQ(f->TSListe->currentRow(), zeilen.front().row());
+}
+
 // The tax list comes to the front while the cursor stands in the tax column; the switch hides
 // the key list and the choice outlives the frame.
 TEST_F(Erfassungsfenster, SteuerlisteUndTextschluesselSchalter) {

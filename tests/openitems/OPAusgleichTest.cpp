@@ -293,4 +293,44 @@ TEST_F(OffenePostenListe, DruckpufferBehaeltDenZahlbetragInCent) {
     EXPECT_EQ(d.Zeilen[0][5], QStringLiteral("1.234,56"));
 }
 
+// Only the single item whose number stands in the text as a word and whose amount to pay is the
+// payment to the cent is named.
+TEST(GenannterPosten, NummerAlsWortUndBetragAufDenCent) {
+    const auto posten = [](std::initializer_list<std::pair<const char*, qint64>> l) {
+        std::vector<tZVListeEintrag> v;
+        for (const auto& [nummer, cent] : l) {
+            tZVListeEintrag e;
+            e.Rechnungsnummer = QString::fromLatin1(nummer);
+            e.Zahlbetrag = Betrag::ausCent(cent);
+            v.push_back(e);
+        }
+        return v;
+    };
+    struct Fall {
+        const char* text;
+        qint64 zahlung;
+        std::optional<size_t> erwartet;
+    };
+    const auto liste = posten({{"R1", 10000}, {"R2", 10000}, {"4711", 98000}, {"47", 98000}});
+    const Fall faelle[] = {
+        {"Zahlung Rechnung R2", 10000, 1},
+        {"RE-Nr.:4711, Danke.", 98000, 2},
+        {"Rechnung 4711.", 98000, 2},
+        {"re r2 (Skonto)", 10000, 1},
+        {"Rechnung 4711", 98001, std::nullopt},
+        {"Rechnung R2", 9999, std::nullopt},
+        {"R1 und R2", 10000, std::nullopt},
+        {"Rechnung R22", 10000, std::nullopt},
+        {"Rechnung 47114", 98000, std::nullopt},
+        {"Miete", 10000, std::nullopt},
+    };
+    for (const Fall& f : faelle)
+        EXPECT_EQ(GenannterPosten(liste, QString::fromUtf8(f.text), Betrag::ausCent(f.zahlung)),
+                  f.erwartet)
+            << f.text;
+    EXPECT_EQ(GenannterPosten(posten({{"R1", 10000}, {"R1", 10000}}), QStringLiteral("R1"),
+                              Betrag::ausCent(10000)),
+              std::nullopt);
+}
+
 } // namespace

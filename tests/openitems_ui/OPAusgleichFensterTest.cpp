@@ -203,4 +203,27 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     QTest::mouseClick(seite.btnDruckansicht, Qt::LeftButton);
 }
 
+// The payment's text names R2 and the payment is its amount: the dialog opens with R2 checked
+// and nothing left to settle.
+TEST_F(OPAusgleichFenster, GenannteRechnungIstAbgehakt) {
+    op(90001, QStringLiteral("R1"), 10000);
+    op(90001, QStringLiteral("R2"), 10000);
+    op(90001, QStringLiteral("R3"), 20000);
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        TfrmZahlungsverkehrNeu* l = d->Liste;
+        ASSERT_EQ(l->Modell->rowCount(), 3);
+        for (const tZVListeEintrag& e : l->Eintraege())
+            EXPECT_EQ(e.Haken, e.Rechnungsnummer == u"R2") << e.Rechnungsnummer.toStdString();
+        EXPECT_EQ(l->laRest->text(), QStringLiteral("0,00"));
+        QTest::mouseClick(d->btnAusgleichen, Qt::LeftButton);
+    });
+    tBuchung b;
+    ASSERT_TRUE(speichern(
+        maske(2, "10", 1800, 90001, "100,00", "A", {}, QStringLiteral("Rechnung R2 vom 01.03.")),
+        b));
+    EXPECT_EQ(saldo(90001, QStringLiteral("R1")), 10000);
+    EXPECT_EQ(saldo(90001, QStringLiteral("R2")), 0);
+    EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
+}
+
 } // namespace

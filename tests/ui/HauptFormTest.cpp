@@ -386,4 +386,32 @@ TEST_F(HauptForm, GesperrteSeiteNenntDenGrund) {
     f->close();
 }
 
+// OK in the options leaves the user on the page she was working on.
+TEST_F(HauptForm, OptionenMitOKLassenDieSeiteOffen) {
+    auto f = oeffnen();
+    const auto optionenMitOK = [&f] {
+        sobaldOffen<TformOptionen>([](TformOptionen* d) { d->btnOK->click(); });
+        f->acOptionen->trigger();
+    };
+
+    f->aktion(QStringLiteral("acAuswSuche"))->trigger();
+    optionenMitOK();
+    EXPECT_EQ(f->cxPageControl1->currentWidget(), f->cxTabSheet_Sonstiges);
+    EXPECT_TRUE(f->seite(QStringLiteral("acAuswSuche"))->isVisible());
+    EXPECT_EQ(f->laUeberschriftGross->text(), QStringLiteral("Suche"));
+
+    gruppeKlicken(*f, QStringLiteral("Erfassen"));
+    QListWidget* bereiche = f->gruppen[Navigationsgruppe::Erfassen];
+    ASSERT_GE(bereiche->count(), 1);
+    eintragKlicken(bereiche, bereiche->item(0)->text());
+    const QString ueberschrift = f->laUeberschriftGross->text();
+    optionenMitOK();
+    EXPECT_EQ(f->cxPageControl1->currentWidget(), f->cxTabSheet_Erfassungen);
+    EXPECT_TRUE(f->dxRibbon1->isTabVisible(f->dxRibbon1->indexOf(f->tabErfassen)));
+    EXPECT_EQ(f->laUeberschriftGross->text(), ueberschrift);
+    EXPECT_EQ(bereiche->currentRow(), 0);
+    EXPECT_TRUE(fragen.meldungen.empty()) << fragen.letzterText().toStdString();
+    f->close();
+}
+
 } // namespace

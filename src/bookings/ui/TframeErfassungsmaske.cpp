@@ -226,6 +226,7 @@ QWidget* TframeErfassungsmaske::zusatzListenAufbauen() {
     TSListe->verticalHeader()->hide();
     TSListe->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TSListe->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TSListe->setSelectionMode(QAbstractItemView::SingleSelection);
     TSListe->setFocusPolicy(Qt::NoFocus);
     Verbinden(TSListe, &QTableWidget::cellDoubleClicked, this, [this](int zeile, int) {
         if (Maske.TSUebernehmen(zeile))
@@ -656,7 +657,10 @@ void TframeErfassungsmaske::tsListeAnzeigen() {
     }
     TSListe->clearSelection();
     if (Maske.TSIndex >= 0) {
-        TSListe->selectRow(Maske.TSIndex);
+        // The Shift of a capital typed in the key field would widen a row selection to a block.
+        TSListe->selectionModel()->setCurrentIndex(TSListe->model()->index(Maske.TSIndex, 0),
+                                                   QItemSelectionModel::ClearAndSelect |
+                                                       QItemSelectionModel::Rows);
         TSListe->scrollToItem(TSListe->item(Maske.TSIndex, 0), QAbstractItemView::PositionAtTop);
     }
 }
@@ -687,7 +691,8 @@ void TframeErfassungsmaske::speichern() {
     if (!tabZVDaten->FokusFeldVerlassen())
         return;
     const bool vorkommen = Maske.Z.Reiter == Erfassungsreiter::WiederkPool;
-    if (Maske.Speichern()) {
+    const bool gespeichert = Maske.Speichern();
+    if (gespeichert) {
         Erfassungen->Aktualisieren();
         if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
             wiederkListenAktualisieren();
@@ -702,7 +707,12 @@ void TframeErfassungsmaske::speichern() {
         }
     }
     anzeigen();
-    // A payment-data error brings its tab forward and puts the cursor into the field.
+    if (!gespeichert)
+        fehlerFeldZeigen();
+}
+
+// A refusal for a payment field brings its tab forward and puts the cursor into the field.
+void TframeErfassungsmaske::fehlerFeldZeigen() {
     if (QLineEdit* feld = tabZVDaten->FehlerFeld(Maske.FehlerFeld)) {
         pcErfassung->setCurrentWidget(tabZVDaten);
         feld->setFocus();
@@ -714,10 +724,11 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
     const QString text = k->text();
     switch (k->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
+    case Qt::Key_Enter: {
         Maske.ZelleSetzen(c, Zelle[c]->text());
         Maske.FehlerLoeschen();
-        if (Maske.Enter()) {
+        const bool gespeichert = Maske.Enter();
+        if (gespeichert) {
             Erfassungen->Aktualisieren();
             if (Maske.Z.Reiter == Erfassungsreiter::WiederkVorgabe)
                 wiederkListenAktualisieren();
@@ -728,7 +739,10 @@ bool TframeErfassungsmaske::zeilenTaste(int c, QKeyEvent* k) {
             }
         }
         anzeigen();
+        if (!gespeichert)
+            fehlerFeldZeigen();
         return true;
+    }
     case Qt::Key_Tab:
         gehe(c + 1 == Spalte::Anzahl ? 0 : c + 1);
         return true;

@@ -120,6 +120,7 @@ private:
     void SaldenAnzeige();
     void gehe(int spalte);
     void speichern();
+    void fehlerFeldZeigen();
     bool zeilenTaste(int spalte, QKeyEvent* k);
     // After a change of the working month the list follows.
     void monatGewechselt();

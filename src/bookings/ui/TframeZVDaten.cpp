@@ -161,9 +161,9 @@ bool TframeZVDaten::FokusFeldVerlassen() {
 
 QLineEdit* TframeZVDaten::FehlerFeld(int pruefcode) const {
     const std::pair<int, QLineEdit*> zvFehler[] = {
-        {Pruefcode::Rechnungsnummer, edRechNr},  {Pruefcode::Valutatage, edValutaTage},
-        {Pruefcode::Skontotage, edSkontoTage},   {Pruefcode::Nettotage, edNettoTage},
-        {Pruefcode::Skontobetrag, edSkontoSatz}, {Pruefcode::Skontosatz, edSkontoSatz}};
+        {Pruefcode::Rechnungsnummer, edRechNr},    {Pruefcode::Valutatage, edValutaTage},
+        {Pruefcode::Skontotage, edSkontoTage},     {Pruefcode::Nettotage, edNettoTage},
+        {Pruefcode::Skontobetrag, edSkontoBetrag}, {Pruefcode::Skontosatz, edSkontoSatz}};
     for (const auto& [code, feld] : zvFehler)
         if (pruefcode == code)
             return feld;

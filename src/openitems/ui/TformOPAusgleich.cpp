@@ -52,6 +52,15 @@ bool TformOPAusgleich::Oeffnen(tBuchung& b, qint64 k, bool positionMerken, const
     setWindowTitle(p ? QStringLiteral("OP-Ausgleich - ") + p->Bezeichnung
                      : QStringLiteral("OP-Ausgleich"));
     Liste->OffenePostenEintragen(AusgleichsModus(k), k, betrag);
+    // The invoice the payment's text names to the cent comes checked.
+    if (const auto genannt = b.BuchungsListe.empty()
+                                 ? std::nullopt
+                                 : GenannterPosten(Liste->Eintraege(),
+                                                   b.BuchungsListe.front().Buchungstext, betrag)) {
+        std::vector<tZVListeEintrag> eintraege = Liste->Eintraege();
+        eintraege[*genannt].Haken = true;
+        Liste->EintraegeAnwenden(std::move(eintraege));
+    }
     if (positionMerken && letztePosition()) {
         move(*letztePosition());
     } else if (const QScreen* schirm = QGuiApplication::primaryScreen()) {
