@@ -262,7 +262,7 @@ bool BuchungPruefenRecord(TDataModule1& dm, tBuchung& b, const tMaskenZustand& m
                           QStringLiteral("Fälligkeitsdatum liegt vor Skontodatum!"));
         if (h.Betrag < zv.SkontoBetrag)
             return Fehler(b, Pruefcode::Skontobetrag, 0,
-                          QStringLiteral("Ungültiger Skontobertrag!"));
+                          QStringLiteral("Ungültiger Skontobetrag!"));
         if (zv.SkontoSatz > 100)
             return Fehler(b, Pruefcode::Skontosatz, 0, QStringLiteral("Ungültiger Skontosatz!"));
     }

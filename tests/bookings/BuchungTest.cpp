@@ -152,7 +152,7 @@ TEST_F(Buchung, HarteFehlerMitCodeSpalteUndText) {
          },
          4, 0, "Fälligkeitsdatum liegt vor Skontodatum!"},
         {[](auto& m) { m.SkontoBetrag = Betrag::ausCent(2000); }, 5, 0,
-         "Ungültiger Skontobertrag!"},
+         "Ungültiger Skontobetrag!"},
         {[](auto& m) { m.SkontoSatz = 101; }, 6, 0, "Ungültiger Skontosatz!"},
     };
     for (const Fall& f : rechnungsfaelle) {
