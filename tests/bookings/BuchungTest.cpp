@@ -151,8 +151,7 @@ TEST_F(Buchung, HarteFehlerMitCodeSpalteUndText) {
              m.Nettotage = 5;
          },
          4, 0, "Fälligkeitsdatum liegt vor Skontodatum!"},
-        {[](auto& m) { m.SkontoBetrag = Betrag::ausCent(2000); }, 5, 0,
-         "Ungültiger Skontobetrag!"},
+        {[](auto& m) { m.SkontoBetrag = Betrag::ausCent(2000); }, 5, 0, "Ungültiger Skontobetrag!"},
         {[](auto& m) { m.SkontoSatz = 101; }, 6, 0, "Ungültiger Skontosatz!"},
     };
     for (const Fall& f : rechnungsfaelle) {
