@@ -5,6 +5,7 @@
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Dateien.h"
+#include "Dateischritt.h"
 #include "Datenbank.h"
 #include "Datum.h"
 #include "Erfassungstabellen.h"
@@ -21,8 +22,6 @@
 #include <QRegularExpression>
 
 #ifdef Q_OS_UNIX
-#include <csignal>
-#include <unistd.h>
 #endif
 
 namespace {
@@ -147,14 +146,10 @@ QString stornoName(const QString& pfad, qint64 sammler) {
     return pfad + QStringLiteral("_%1").arg(sammler) + Endung;
 }
 
-// Lets a test kill the process right after a step, as a power cut would.
+// Lets a test end the process right after a step, as a power cut would.
 void testhalt(const char* schritt) {
-#ifdef Q_OS_UNIX
-    if (qEnvironmentVariable("KIVO_TESTHALT") == QLatin1String(schritt))
-        ::kill(::getpid(), SIGKILL);
-#else
-    Q_UNUSED(schritt);
-#endif
+    if (const auto& f = SchrittPhase::aktuell())
+        f(QString::fromLatin1(schritt));
 }
 
 // The payment booking of each transfer line, in their order: the run wrote one booking per

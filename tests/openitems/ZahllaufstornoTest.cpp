@@ -1,6 +1,7 @@
 #include "Zahllaufstorno.h"
 #include "Erfassungstabellen.h"
 #include "Salden.h"
+#include "SchrittAbbruch.h"
 #include "ZVSammler.h"
 #include "Zahllaufumgebung.h"
 
@@ -240,7 +241,7 @@ TEST_F(Zahllaufstorno, OhneDateiNurNachRueckfrage) {
     EXPECT_EQ(e.Datei, QString());
 }
 
-// kivo-admin killed after each step of the reversal: the next call finds the run as it was or
+// The reversal killed after each step: the next call finds the run as it was or
 // reversed, never reopened items beside a file that could still be sent; after the rename the
 // next call completes the reversal.
 TEST_F(Zahllaufstorno, AbgeschossenNachJedemSchritt) {
@@ -248,12 +249,13 @@ TEST_F(Zahllaufstorno, AbgeschossenNachJedemSchritt) {
     zahllauf();
     const QString nachLauf = stand();
     dm.ADOConnection_Daten.ausfuehren(QStringLiteral("PRAGMA wal_checkpoint"));
-    const auto storno = [&](const QString& halt) {
+    // The reversal as the command runs it, in a child process that ends at the step.
+    const auto stornoBis = [&](const QString& halt) {
+        ImKindAmSchrittAbbrechen(
+            halt, [&] { ZahllaufStornieren(dm, 1, ordner.datei(QStringLiteral("zv")), false); });
+    };
+    const auto storno = [&] {
         QProcess p;
-        QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-        if (!halt.isEmpty())
-            umgebung.insert(QStringLiteral("KIVO_TESTHALT"), halt);
-        p.setProcessEnvironment(umgebung);
         p.start(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
                 {QStringLiteral("zahllauf-storno"), inst.datenverzeichnis(), inst.bereich(),
                  inst.mnr(), inst.benutzer(), QStringLiteral("1"), QStringLiteral("--verzeichnis"),
@@ -261,28 +263,28 @@ TEST_F(Zahllaufstorno, AbgeschossenNachJedemSchritt) {
         p.write(inst.passwort().toUtf8() + '\n');
         p.closeWriteChannel();
         EXPECT_TRUE(p.waitForFinished(-1));
-        return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+        return p.exitCode();
     };
     const QStringList gesendet{laufdatei(1)};
     const QStringList storniert{laufdatei(1) + QStringLiteral(".storniert")};
 
-    EXPECT_EQ(storno(QStringLiteral("storno-gebucht")), -1);
+    stornoBis(QStringLiteral("storno-gebucht"));
     EXPECT_EQ(stand(), nachLauf);
     EXPECT_EQ(dateien(), gesendet);
     EXPECT_EQ(sammlerStand(1), QStringLiteral("0||1"));
 
     // The file can no longer be sent while the bookings still stand.
-    EXPECT_EQ(storno(QStringLiteral("storno-umbenannt")), -1);
+    stornoBis(QStringLiteral("storno-umbenannt"));
     EXPECT_EQ(stand(), nachLauf);
     EXPECT_EQ(dateien(), storniert);
     EXPECT_EQ(sammlerStand(1), QStringLiteral("0||1"));
 
-    EXPECT_EQ(storno(QStringLiteral("storno-bestaetigt")), -1);
+    stornoBis(QStringLiteral("storno-bestaetigt"));
     EXPECT_EQ(stand(), vorLauf);
     EXPECT_EQ(dateien(), storniert);
     EXPECT_TRUE(sammlerStand(1).startsWith(QStringLiteral("-1|")));
 
-    EXPECT_EQ(storno(QString()), 1);
+    EXPECT_EQ(storno(), 1);
 }
 
 // Without the kill the command completes the interrupted reversal and names the file.
