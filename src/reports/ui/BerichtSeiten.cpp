@@ -1,8 +1,16 @@
 #include "Seitenregister.h"
 #include "Sitzung.h"
 #include "TformErfassungenExport.h"
+#include "TfrmKontenstatistik.h"
 
 void BerichtSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acAuswKontenstatistik"),
+                 .Beschriftung = QStringLiteral("Kontenstatistik"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 50,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmKontenstatistik(dm, eltern);
+                 }});
     r.eintragen({.Aktion = QStringLiteral("acKasseExportieren"),
                  .Beschriftung = QStringLiteral("Kasse exportieren"),
                  .Karte = Registerkarte::Sonstiges,
