@@ -163,6 +163,14 @@ QString ordnerAusAntwort(const QList<QByteArray>& zeilen) {
     return {};
 }
 
+// Whether the server accepted the login ("230").
+bool angemeldet(const QList<QByteArray>& zeilen) {
+    for (const QByteArray& zeile : zeilen)
+        if (zeile.startsWith("230"))
+            return true;
+    return false;
+}
+
 // Changes into the folder, creating what is missing, and checks that the server then reports
 // it as its working folder: a server that quietly stays elsewhere would get the file in the
 // wrong place.
@@ -173,18 +181,24 @@ tNetzErgebnis inOrdnerWechseln(CurlVorgang& v, const tFtpZugang& z, const tFtpZi
     curl_easy_setopt(*v, CURLOPT_NOBODY, 1L);
     curl_easy_setopt(*v, CURLOPT_FTP_CREATE_MISSING_DIRS, long(CURLFTP_CREATE_DIR_RETRY));
     curl_easy_setopt(*v, CURLOPT_POSTQUOTE, v.liste({QStringLiteral("PWD")}));
-    if (const CURLcode code = v.ausfuehren(); code != CURLE_OK)
-        return v.fehler(code, ziel.server, ordner);
+    if (const CURLcode code = v.ausfuehren(); code != CURLE_OK) {
+        tNetzErgebnis e = v.fehler(code, ziel.server, ordner);
+        e.verbunden = angemeldet(v.antworten());
+        return e;
+    }
     const char* einstieg = nullptr;
     curl_easy_getinfo(*v, CURLINFO_FTP_ENTRY_PATH, &einstieg);
     const QString erwartet = normalisiert(QString::fromUtf8(einstieg ? einstieg : "") + u'/' +
                                           ziel.basisPfad + u'/' + ordner);
     const QString gemeldet = ordnerAusAntwort(v.antworten());
-    if (normalisiert(gemeldet) != erwartet)
-        return fehlgeschlagen(
+    if (normalisiert(gemeldet) != erwartet) {
+        tNetzErgebnis e = fehlgeschlagen(
             QStringLiteral("Der Server hat nicht in den Ordner \"%1\" gewechselt (aktueller "
                            "Ordner: \"%2\").")
                 .arg(erwartet, gemeldet));
+        e.verbunden = true;
+        return e;
+    }
     return erfolgreich();
 }
 
@@ -248,6 +262,10 @@ tNetzErgebnis FtpHochladen(const tFtpZugang& z, const QString& ordner, const QSt
     CurlVorgang v(z.zeit, z.zertifikate, fortschritt);
     if (tNetzErgebnis e = inOrdnerWechseln(v, z, ziel, ordner); !e)
         return e;
+    const auto verbunden = [](tNetzErgebnis e) {
+        e.verbunden = true;
+        return e;
+    };
 
     // The file is complete under its final name or not there at all: the rename comes only
     // after the server confirmed every byte.
@@ -268,7 +286,7 @@ tNetzErgebnis FtpHochladen(const tFtpZugang& z, const QString& ordner, const QSt
                                       "\"%1\" abgelegt.")
                            .arg(endname);
         entfernen(v, z, ziel, ordner, zwischenname);
-        return e;
+        return verbunden(e);
     }
 
     CURLcode code = CURLE_OK;
@@ -288,9 +306,9 @@ tNetzErgebnis FtpHochladen(const tFtpZugang& z, const QString& ordner, const QSt
                                 .arg(angekommen)
                                 .arg(groesse));
         entfernen(v, z, ziel, ordner, endname);
-        return e;
+        return verbunden(e);
     }
-    return erfolgreich();
+    return verbunden(erfolgreich());
 }
 
 tNetzErgebnis FtpHerunterladen(const tFtpZugang& z, const QString& ordner, const QString& name,

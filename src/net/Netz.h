@@ -82,6 +82,8 @@ struct tNetzErgebnis {
     QStringList namen;
     // The file written (downloads).
     QString datei;
+    // The server took the login: a failure lies in the folder or the transfer, not the line.
+    bool verbunden = false;
 
     explicit operator bool() const { return ok; }
 };

@@ -5,9 +5,9 @@ closes.
 
   testserver.py ftp WURZEL BENUTZER PASSWORT [--fehler ART] [--tls PEM] [--protokoll DATEI]
       every command received as one line of DATEI, passwords included
-      ART: pwd (reports another working folder), stor (refuses the upload), abbruch (drops the
-      data connection halfway), kurz (keeps half the bytes and reports success), umbenennen
-      (refuses the rename)
+      ART: pwd (reports another working folder after a CWD), stor (refuses the upload), abbruch
+      (drops the data connection after the first bytes), kurz (keeps half the bytes and reports
+      success), umbenennen (refuses the rename)
   testserver.py smtp ABLAGE [--tls PEM] [--benutzer B --passwort P]
       every message as ABLAGE/N.eml, its envelope as ABLAGE/N.json
   testserver.py http WURZEL [--handler SKRIPT]
@@ -44,15 +44,17 @@ def ftp(a):
 
     class Dtp(dtp_basis):
         def handle_read(self):
-            if a.fehler == "abbruch" and self.tot_bytes_received > 4096:
+            if a.fehler == "abbruch" and self.tot_bytes_received > 0:
                 self._resp = ("426 Verbindung verloren.", logging.warning)
                 self.close()
                 return
-            if a.fehler == "kurz" and self.tot_bytes_received > 4096:
+            if a.fehler == "kurz":
                 chunk = self.recv(self.ac_in_buffer_size)
                 if not chunk:
                     self.transfer_finished = True
+                    return
                 self.tot_bytes_received += len(chunk)
+                self.file_obj.write(chunk[:len(chunk) // 2])
                 return
             dtp_basis.handle_read(self)
 
