@@ -1,10 +1,19 @@
-// kivo-admin kanzlei: the firm's servers in the installation's configuration.
+// kivo-admin kanzlei and senden: the firm's servers in the installation's configuration, and
+// files uploaded to them.
 
 #include "Befehlsregister.h"
+#include "Benutzerrechte.h"
 #include "Datenverzeichnis.h"
 #include "Einrichtungsfehler.h"
 #include "Kanzleikonfiguration.h"
+#include "Onlineversand.h"
+#include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "Stapelsitzung.h"
+#include "Versandprotokoll.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTextStream>
 #include <QUrl>
 
@@ -89,3 +98,48 @@ const Befehlsanmeldung anmeldungKanzleiBefehl(
      "Benutzer und Passwort werden getrennt, das Passwort verschlüsselt\n"
      "gespeichert.",
      1, 19, KanzleiBefehl, 160});
+
+int SendenBefehl(const QStringList& a) {
+    Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
+    if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Monatstransfer}))
+        return 1;
+    if (Sitzung().NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return 1;
+    }
+    int status = 0;
+    for (const QString& angabe : a.mid(4)) {
+        const QString datei = QFileInfo(angabe).absoluteFilePath();
+        const QString endung = QFileInfo(datei).suffix().toLower();
+        const QString versandart = endung == u"mdaten" ? VersandartMonatsdatei
+                                   : endung == u"dasi" ? VersandartSicherung
+                                                       : VersandartDatei;
+        tNetzErgebnis e;
+        if (!QFileInfo(datei).isFile())
+            e.fehler = QStringLiteral("Die Datei \"%1\" konnte nicht gefunden werden!")
+                           .arg(QDir::toNativeSeparators(datei));
+        else
+            e = InBetriebsordnerHochladen(sitzung.dm, datei);
+        VersandProtokollieren(sitzung.dm, e.ok, versandart, QStringLiteral("*"), true, datei);
+        if (!e) {
+            Benutzer().fehlerMitDetails(
+                QStringLiteral("Es ist ein Fehler beim Übertragen der Datei \"%1\" "
+                               "aufgetreten!\r\r%2")
+                    .arg(QDir::toNativeSeparators(datei), e.fehler),
+                e.details);
+            status = 1;
+            continue;
+        }
+        QTextStream(stdout) << "Übertragen: " << QDir::toNativeSeparators(datei) << " -> "
+                            << BetriebsOrdner(Sitzung().MNr) << '/' << QFileInfo(datei).fileName()
+                            << '\n';
+    }
+    return status;
+}
+
+const Befehlsanmeldung anmeldungSendenBefehl(
+    {"senden", "VERZEICHNIS BEREICH MNR BENUTZER DATEI...",
+     "Überträgt die Dateien in den Ordner des Betriebs auf dem FTP-Server der\n"
+     "Kanzlei (siehe \"kanzlei\") und trägt jede Übertragung ins\n"
+     "Versandprotokoll ein. Braucht das Recht \"Monatstransfer\".",
+     5, 1000, SendenBefehl, 170});
