@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -155,4 +156,35 @@ TEST_F(DateiVersandDialog, TestmailFragtUndSendetOhneAnhang) {
                    {pain});
     EXPECT_EQ(gesendet, 1);
     EXPECT_FALSE(nachricht.contains("pain.xml"));
+}
+
+// The notice of a transferred month: the subject goes out without the label's "Betreff: ", the
+// business's own text below the fixed lines, and only without an address can it be cancelled.
+TEST_F(DateiVersandDialog, BenachrichtigungMitEigenemText) {
+    TFormDateiVersand dialog(dm, weg());
+    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* f) {
+        EXPECT_EQ(f->windowTitle(), QStringLiteral("Benachrichtigung Kelmbrand-Sachbearbeiter"));
+        EXPECT_EQ(f->pcSeiten->currentIndex(), 1);
+        EXPECT_FALSE(f->btnAbbrechen->isVisible());
+        EXPECT_FALSE(f->laZahlungstraeger->isVisible());
+        EXPECT_TRUE(
+            f->laBetreff->text().startsWith(QStringLiteral("Betreff: Monatsdaten 11/2026 ")));
+        QTest::keyClicks(f->meZusatztext, QStringLiteral("Bitte um R"));
+        f->meZusatztext->insertPlainText(QStringLiteral("ückruf"));
+        senden(f);
+    });
+    EXPECT_TRUE(dialog.ExecuteBenachrichtigung(QStringLiteral("Monatsdatei (Benachrichtigung)"),
+                                               QStringLiteral("sb@kanzlei.de"), 2026, 11));
+    EXPECT_EQ(empfaenger, QStringList({"sb@kanzlei.de"}));
+    EXPECT_TRUE(nachricht.contains("\r\nSubject: Monatsdaten 11/2026 "));
+    EXPECT_TRUE(nachricht.contains("Text des Mandanten:\r\nBitte um R=C3=BCckruf"));
+    EXPECT_EQ(protokoll(), QStringList({"OK 0 "}));
+
+    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* f) {
+        EXPECT_TRUE(f->btnAbbrechen->isVisible());
+        QTest::mouseClick(f->btnAbbrechen, Qt::LeftButton);
+    });
+    EXPECT_FALSE(dialog.ExecuteBenachrichtigung(QStringLiteral("Monatsdatei (Benachrichtigung)"),
+                                                QString(), 2026, 11));
+    EXPECT_EQ(protokoll(), QStringList({"OK 0 ", "Abbruch 0 "}));
 }

@@ -2,6 +2,8 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Kanzleimailweg.h"
+#include "Onlineversand.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Versandprotokoll.h"
@@ -209,6 +211,26 @@ bool TFormDateiVersand::Execute(const QString& Titel, const QString& eMailAdress
     if (!v)
         return false;
     anzeigen(*v);
+    btnAbbrechen->show();
+    return ausfuehren();
+}
+
+bool TFormDateiVersand::ExecuteBenachrichtigung(const QString& Versandart,
+                                                const QString& eMailAdresse, int Jahr, int Monat) {
+    tDateiVersand v;
+    v.Titel = QStringLiteral("Benachrichtigung Kelmbrand-Sachbearbeiter");
+    v.Versandart = Versandart;
+    v.EMail = eMailAdresse;
+    v.Dateischutz = false;
+    v.Betreff = BenachrichtigungBetreff(QDate(Jahr, Monat, 1));
+    v.FesterText = BenachrichtigungText();
+    anzeigen(v);
+    laBetreff->setText(QStringLiteral("Betreff: ") + v.Betreff);
+    btnAbbrechen->setVisible(eMailAdresse.isEmpty());
+    return ausfuehren();
+}
+
+bool TFormDateiVersand::ausfuehren() {
     edEMail->setFocus();
     const bool okido = exec() == QDialog::Accepted;
     const tDateiVersand ergebnis = wert();
@@ -220,4 +242,25 @@ bool TFormDateiVersand::Execute(const QString& Titel, const QString& eMailAdress
                                         VersandProtokollieren(dm, erfolg, art, mail, passwort,
                                                               datei);
                                     });
+}
+
+bool TFormDateiVersand::Versenden(TDataModule1& dm, QWidget* eltern, const QString& Titel,
+                                  const QString& eMailAdresse, const QString& Versandart,
+                                  const QStringList& Dateien) {
+    const std::optional<tMailweg> weg = KanzleiMailweg(dm.datenverzeichnis());
+    if (!weg)
+        return false;
+    TFormDateiVersand dialog(dm, *weg, eltern);
+    return dialog.Execute(Titel, eMailAdresse, true, Versandart, Dateien);
+}
+
+std::shared_ptr<void> TFormDateiVersand::Anmelden(TDataModule1& dm, QWidget* fenster) {
+    return std::make_shared<BenachrichtigungsHaken::Anmeldung>(
+        [&dm, fenster](const QString& versandart, const QString& eMail, int jahr, int monat) {
+            const std::optional<tMailweg> weg = KanzleiMailweg(dm.datenverzeichnis());
+            if (!weg)
+                return false;
+            TFormDateiVersand dialog(dm, *weg, fenster);
+            return dialog.ExecuteBenachrichtigung(versandart, eMail, jahr, monat);
+        });
 }

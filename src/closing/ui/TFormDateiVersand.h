@@ -3,6 +3,7 @@
 #include "Dateiversand.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QLabel;
@@ -24,6 +25,19 @@ public:
     // out.
     bool Execute(const QString& Titel, const QString& eMailAdresse, bool SchuetzenErlauben,
                  const QString& Versandart, const QStringList& Dateien);
+
+    // The notice to the firm's clerk about the transferred month, with the business's own text
+    // below the fixed one. Cancelling is possible only without an address given.
+    bool ExecuteBenachrichtigung(const QString& Versandart, const QString& eMailAdresse, int Jahr,
+                                 int Monat);
+
+    // Execute with the firm's relay from the configuration; "not configured" is shown instead.
+    static bool Versenden(TDataModule1& dm, QWidget* eltern, const QString& Titel,
+                          const QString& eMailAdresse, const QString& Versandart,
+                          const QStringList& Dateien);
+
+    // Installs the notice dialog for the transfer of monthly files, for the window's life.
+    static std::shared_ptr<void> Anmelden(TDataModule1& dm, QWidget* fenster);
 
     // Fills the controls from the value, and reads them back.
     void anzeigen(const tDateiVersand& v);
@@ -60,4 +74,5 @@ private:
     void schutzGeklickt();
     void sendenKlick();
     void testmailKlick();
+    bool ausfuehren();
 };
