@@ -52,6 +52,11 @@ std::optional<QStringList> packen(const tDateiVersand& v) {
     return gepackt;
 }
 
+// One log row per file; a notice without a file gets one row of its own.
+QStringList protokollDateien(const QStringList& dateien) {
+    return dateien.isEmpty() ? QStringList{QString()} : dateien;
+}
+
 } // namespace
 
 QStringList EMailAdressen(const QString& feld) {
@@ -167,15 +172,15 @@ std::optional<tSendeErgebnis> DateiVersenden(const tDateiVersand& v, const QStri
         return std::nullopt;
     const tSendeErgebnis e = MailSenden(
         {absender, v.EMail, DateiVersandBetreff(v), DateiVersandText(v), *dateien}, transport);
-    for (const QString& datei : *dateien)
-        protokoll(e.ok, v.Versandart, v.EMail, DateienSchuetzen(v), datei);
+    for (const QString& datei : protokollDateien(*dateien))
+        protokoll(e.ok, v.Versandart, v.EMail, DateienSchuetzen(v) && !datei.isEmpty(), datei);
     return e;
 }
 
 bool DateiVersandAbschliessen(const tDateiVersand& v, bool okido, const QString& absender,
                               const tMailTransport& transport, const tVersandProtokoll& protokoll) {
     if (!okido) {
-        for (const QString& datei : v.Dateien)
+        for (const QString& datei : protokollDateien(v.Dateien))
             protokoll(false, v.Versandart, QString(), false, datei);
         return false;
     }

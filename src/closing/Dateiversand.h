@@ -23,6 +23,12 @@ struct tSendeErgebnis {
 using tMailTransport = std::function<tSendeErgebnis(
     const QString& absender, const QStringList& empfaenger, const QByteArray& nachricht)>;
 
+// The way to the firm's relay: its sender address and the transport.
+struct tMailweg {
+    QString Absender;
+    tMailTransport Transport;
+};
+
 // One row of the transmission log, as VersandProtokollieren takes it.
 using tVersandProtokoll =
     std::function<void(bool erfolg, const QString& versandart, const QString& eMailAdresse,
@@ -101,14 +107,14 @@ QString DateiVersandBetreff(const tDateiVersand& v);
 QString DateiVersandText(const tDateiVersand& v);
 
 // Packs when protected (each file into name + ".zip" beside it with the password), sends, and
-// logs one row per given file with the result. A packing failure is shown, and nothing is sent
-// or logged (nullopt).
+// logs one row per given file (a notice one without file) with the result. A packing failure is
+// shown, and nothing is sent or logged (nullopt).
 std::optional<tSendeErgebnis> DateiVersenden(const tDateiVersand& v, const QString& absender,
                                              const tMailTransport& transport,
                                              const tVersandProtokoll& protokoll);
 
-// The dialog's outcome: cancelled (okido false, logged per file), or sent with the message of
-// the result. True only when the mail went out.
+// The dialog's outcome: cancelled (okido false, logged as DateiVersenden does), or sent with the
+// message of the result. True only when the mail went out.
 bool DateiVersandAbschliessen(const tDateiVersand& v, bool okido, const QString& absender,
                               const tMailTransport& transport, const tVersandProtokoll& protokoll);
 

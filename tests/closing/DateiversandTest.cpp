@@ -276,7 +276,11 @@ TEST_F(Dateiversand, BenachrichtigungMitFestemUndEigenemText) {
     EXPECT_TRUE(DateiVersandAbschliessen(v, true, absender, relay.transport(), protokollieren()));
     EXPECT_TRUE(relay.nachricht.contains("Subject: =?UTF-8?B?"));
     EXPECT_TRUE(relay.nachricht.contains("Text des Mandanten:\r\nGr=C3=BC=C3=9Fe\r\n"));
-    EXPECT_TRUE(protokoll.empty());
+    EXPECT_EQ(protokoll, (std::vector<Protokollzeile>{{true, "Monatsdatei (Benachrichtigung)",
+                                                       "sb@kanzlei.de", false, ""}}));
+    EXPECT_FALSE(DateiVersandAbschliessen(v, false, absender, relay.transport(), protokollieren()));
+    EXPECT_EQ(protokoll.back(),
+              (Protokollzeile{false, "Monatsdatei (Benachrichtigung)", "", false, ""}));
 }
 
 TEST_F(Dateiversand, TestmailNachRueckfrageOhneProtokoll) {
