@@ -37,4 +37,4 @@ const Befehlsanmeldung anmeldungKassenexportBefehl(
      "exportieren\": Windows-1252, Zeilenende CRLF, Felder durch \";\" getrennt,\n"
      "Texte in Anführungszeichen. Gibt je Datei den Pfad und die Zahl der\n"
      "Datenzeilen aus. Nur für Administratoren.",
-     7, 7, KassenexportBefehl, 160});
+     7, 7, KassenexportBefehl, 180});
