@@ -1,10 +1,15 @@
 #include "../openitems/Zahllaufumgebung.h"
+#include "Fensterhilfen.h"
+#include "Kanzleikonfiguration.h"
 #include "OPListenModell.h"
+#include "Sitzung.h"
+#include "TFormDateiVersand.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -137,3 +142,36 @@ TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {
 }
 
 } // namespace
+
+// In the online installation the written file goes to the bank by mail at once, through the
+// dispatch dialog; cancelling it is logged.
+TEST_F(ZahllaufFenster, OnlineSchicktDieDateiMitDemVersanddialog) {
+    skontoRechnungBuchen(false);
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=1"));
+    daten().ausfuehren(
+        QStringLiteral("UPDATE Buchungsbereiche SET ZVVerzeichnis=? WHERE BereichID=2"),
+        {ordner.datei(QStringLiteral("zv"))});
+    tKanzleikonfiguration k;
+    k.smtp = QStringLiteral("smtp://127.0.0.1:1");
+    k.absender = QStringLiteral("versand@kanzlei.example");
+    ASSERT_EQ(KanzleikonfigurationSchreiben(inst.datenverzeichnis(), k), QString());
+    Sitzung().Optionen.Online = true;
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    QString gezeigt;
+    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Versand der Zahlungsdatei"));
+        gezeigt = d->laDateinamen->text();
+        QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton);
+    });
+    fragen.antworten = {Antwort::Ja};
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    Sitzung().Optionen.Online = false;
+    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral(".xml"))) << gezeigt.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir::fromNativeSeparators(gezeigt)));
+    dm.ADOConnection_LogVerbinden();
+    EXPECT_EQ(*dm.ADOConnection_Log.ganzzahlWert(
+                  QStringLiteral("SELECT count(*) FROM OnlineVersandInfo WHERE Status='Abbruch'")),
+              1);
+}
