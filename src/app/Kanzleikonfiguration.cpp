@@ -1,6 +1,7 @@
 #include "Kanzleikonfiguration.h"
 
 #include "Dateien.h"
+#include "Dateischritt.h"
 #include "Geheimnis.h"
 
 #include <QDir>
@@ -73,11 +74,16 @@ QString KanzleikonfigurationSchreiben(const QString& d, const tKanzleikonfigurat
         return QStringLiteral("Die Datei \"%1\" konnte nicht gespeichert werden.")
             .arg(QDir::toNativeSeparators(neu));
     }
+    // The old file stays whole until the new one, complete on the disk, takes its name.
+    if (const SchrittPhase::Funktion& phase = SchrittPhase::aktuell())
+        phase(QStringLiteral("Geschrieben"));
     const QString fehler = DateiErsetzen(neu, ziel);
     if (!fehler.isEmpty()) {
         QFile::remove(neu);
         return fehler;
     }
     VerzeichnisSynchronisieren(d);
+    if (const SchrittPhase::Funktion& phase = SchrittPhase::aktuell())
+        phase(QStringLiteral("Umbenannt"));
     return {};
 }

@@ -96,11 +96,12 @@ bool MonatsdateiUebertragen(TDataModule1& dm, const QDate& monat) {
     }
     b.fortschritt(0, 3, QStringLiteral("Monatsdaten werden vorbereitet..."));
     // A file that could not be rebuilt is not sent: it may be missing or from before.
-    const QString datei = Datenexportieren(dm, monat);
-    if (datei.isEmpty()) {
+    const QString erstellt = Datenexportieren(dm, monat);
+    if (erstellt.isEmpty()) {
         b.fortschritt(0, 0, {});
         return false;
     }
+    const QString datei = QFileInfo(erstellt).absoluteFilePath();
     b.fortschritt(1, 3, QStringLiteral("Verbindung zum Server wird hergestellt..."));
     const tNetzErgebnis e =
         InBetriebsordnerHochladen(dm, datei, {QStringLiteral("Monatsdaten werden übertragen...")});
@@ -132,7 +133,8 @@ void NachAbschlussUebertragen(TDataModule1& dm, const QDate& monat) {
         MonatsdateiUebertragen(dm, monat);
 }
 
-bool SicherungUebertragen(TDataModule1& dm, const QString& datei) {
+bool SicherungUebertragen(TDataModule1& dm, const QString& angabe) {
+    const QString datei = QFileInfo(angabe).absoluteFilePath();
     Rueckfragen& b = Benutzer();
     if (Sitzung().NurLesen) {
         b.fehler(KeineBerechtigung);

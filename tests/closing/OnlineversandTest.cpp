@@ -86,7 +86,7 @@ protected:
 
 TEST_F(Onlineversand, MonatsdateiKommtAnUndDerMonatGiltErstDannAlsUebertragen) {
     Testserver s = starten();
-    fragen.antworten = {Antwort::Ok, Antwort::Nein};
+    fragen.antworten = {Antwort::Nein};
     ASSERT_TRUE(MonatsdateiUebertragen(dm, januar)) << fragen.texte().join(u'\n').toStdString();
     EXPECT_EQ(inhalt(server.datei(zielDatei)), inhalt(lokaleMonatsdatei()));
     EXPECT_FALSE(inhalt(lokaleMonatsdatei()).isEmpty());
@@ -100,7 +100,7 @@ TEST_F(Onlineversand, MonatsdateiKommtAnUndDerMonatGiltErstDannAlsUebertragen) {
 
     // The same month again replaces the file and the time.
     UhrFestsetzen(QDateTime(QDate(2024, 2, 11), QTime(10, 0)));
-    fragen.antworten = {Antwort::Ok, Antwort::Nein};
+    fragen.antworten = {Antwort::Nein};
     ASSERT_TRUE(MonatsdateiUebertragen(dm, januar));
     EXPECT_EQ(uebertragen(), std::make_pair(true, Jetzt()));
     EXPECT_EQ(QDir(server.datei(QStringLiteral("ftp/1000"))).entryList(QDir::Files),
@@ -139,7 +139,7 @@ TEST_F(Onlineversand, FehlgeschlageneUebertragungWirdAlsFehlerGemeldetUndWiederh
         EXPECT_FALSE(QFile::exists(server.datei(zielDatei)));
     }
     Testserver s = starten();
-    fragen.antworten = {Antwort::Ok, Antwort::Nein};
+    fragen.antworten = {Antwort::Nein};
     EXPECT_TRUE(MonatsdateiUebertragen(dm, januar));
     EXPECT_TRUE(uebertragen().first);
     EXPECT_TRUE(QFile::exists(server.datei(zielDatei)));
@@ -148,7 +148,6 @@ TEST_F(Onlineversand, FehlgeschlageneUebertragungWirdAlsFehlerGemeldetUndWiederh
 TEST_F(Onlineversand, OhneAdresseDesSachbearbeitersWirdNichtsGesendet) {
     Testserver s = starten();
     Sitzung().Firma.VBSachbearbeiterEMail.clear();
-    fragen.antworten = {Antwort::Ok};
     EXPECT_FALSE(MonatsdateiUebertragen(dm, januar));
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Nach der Übertragung der Monatsdaten wird eine E-Mail")));
@@ -166,7 +165,6 @@ TEST_F(Onlineversand, OnlineInstallationUebertraegtSofortUndBenachrichtigtPerMai
     k.absender = QStringLiteral("kivo@kanzlei.example");
     ASSERT_EQ(KanzleikonfigurationSchreiben(inst.datenverzeichnis(), k), QString());
     Sitzung().Optionen.Online = true;
-    fragen.antworten = {Antwort::Ok, Antwort::Ok};
     NachAbschlussUebertragen(dm, januar);
     Sitzung().Optionen.Online = false;
     EXPECT_TRUE(uebertragen().first);
@@ -211,7 +209,6 @@ TEST_F(Onlineversand, SicherungWirdUebertragenUndProtokolliert) {
     Testserver s = starten();
     TestVerzeichnis lokal;
     const QString datei = lokal.schreiben(QStringLiteral("Sicherung.dasi"), "Sicherung");
-    fragen.antworten = {Antwort::Ok};
     EXPECT_TRUE(SicherungUebertragen(dm, datei));
     EXPECT_EQ(inhalt(server.datei(QStringLiteral("ftp/1000/Sicherung.dasi"))), "Sicherung");
     EXPECT_EQ(fragen.letzterText(),

@@ -4,13 +4,14 @@
 #include "OPListenModell.h"
 #include "Sitzung.h"
 #include "TFormDateiVersand.h"
+#include "Testserver.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -64,6 +65,39 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa_1000_L_0001_20240320.xml"))));
     EXPECT_EQ(l->Modell->rowCount(), 0);
     EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
+}
+
+// The online installation offers the written file to the bank's contact by mail at once.
+TEST_F(ZahllaufFenster, OnlineInstallationVersendetDieZahlungsdatei) {
+    skontoRechnungBuchen(false);
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=1"));
+    TestVerzeichnis ablage;
+    Testserver smtp = Testserver::Smtp(ablage.pfad());
+    tKanzleikonfiguration k;
+    k.smtp = smtp.url(QStringLiteral("smtp"));
+    k.absender = QStringLiteral("kivo@kanzlei.example");
+    ASSERT_EQ(KanzleikonfigurationSchreiben(dm.datenverzeichnis(), k), QString());
+    Sitzung().Optionen.Online = true;
+    Sitzung().Firma.eMailASPZV = QStringLiteral("zv@bank.example");
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seite.Liste->Modell->rowCount(), 1);
+
+    QString titel;
+    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* f) {
+        titel = f->windowTitle();
+        EXPECT_EQ(f->edEMail->text(), QStringLiteral("zv@bank.example"));
+        f->cbSchuetzen->setChecked(false);
+        QTest::mouseClick(f->btnSenden, Qt::LeftButton);
+    });
+    fragen.antworten = {Antwort::Ja};
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    Sitzung().Optionen.Online = false;
+    EXPECT_EQ(titel, QStringLiteral("Versand der Zahlungsdatei"));
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Die Zahlungsdatei wurde an die E-Mail-Adresse "
+                                                   "\"zv@bank.example\" gesendet!"));
+    EXPECT_TRUE(QFile::exists(ablage.datei(QStringLiteral("1.eml"))));
 }
 
 // Transfers are executed today; a direct debit is proposed for the next TARGET2 business day,
@@ -142,36 +176,3 @@ TEST_F(ZahllaufFenster, OhneZahlbankNichtsZuZahlen) {
 }
 
 } // namespace
-
-// In the online installation the written file goes to the bank by mail at once, through the
-// dispatch dialog; cancelling it is logged.
-TEST_F(ZahllaufFenster, OnlineSchicktDieDateiMitDemVersanddialog) {
-    skontoRechnungBuchen(false);
-    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=1"));
-    daten().ausfuehren(
-        QStringLiteral("UPDATE Buchungsbereiche SET ZVVerzeichnis=? WHERE BereichID=2"),
-        {ordner.datei(QStringLiteral("zv"))});
-    tKanzleikonfiguration k;
-    k.smtp = QStringLiteral("smtp://127.0.0.1:1");
-    k.absender = QStringLiteral("versand@kanzlei.example");
-    ASSERT_EQ(KanzleikonfigurationSchreiben(inst.datenverzeichnis(), k), QString());
-    Sitzung().Optionen.Online = true;
-    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
-    seite.show();
-    QCoreApplication::processEvents();
-    QString gezeigt;
-    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* d) {
-        EXPECT_EQ(d->windowTitle(), QStringLiteral("Versand der Zahlungsdatei"));
-        gezeigt = d->laDateinamen->text();
-        QTest::mouseClick(d->btnAbbrechen, Qt::LeftButton);
-    });
-    fragen.antworten = {Antwort::Ja};
-    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
-    Sitzung().Optionen.Online = false;
-    EXPECT_TRUE(gezeigt.endsWith(QStringLiteral(".xml"))) << gezeigt.toStdString();
-    EXPECT_TRUE(QFile::exists(QDir::fromNativeSeparators(gezeigt)));
-    dm.ADOConnection_LogVerbinden();
-    EXPECT_EQ(*dm.ADOConnection_Log.ganzzahlWert(
-                  QStringLiteral("SELECT count(*) FROM OnlineVersandInfo WHERE Status='Abbruch'")),
-              1);
-}

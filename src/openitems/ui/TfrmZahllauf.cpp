@@ -242,6 +242,8 @@ void TfrmZahllauf::ZahlungStarten() {
     Liste->OffenePostenVorschlagen();
     ZahlbankenEintragen();
     Q_EMIT OffenePostenGeaendert();
+    // The online installation keeps the file in its data directory and mails it to the bank's
+    // contact instead of naming a folder.
     if (Sitzung().Optionen.Online) {
         TFormDateiVersand::Versenden(dm, this, QStringLiteral("Versand der Zahlungsdatei"),
                                      Sitzung().Firma.eMailASPZV, QStringLiteral("Zahlungsdatei"),
