@@ -84,9 +84,9 @@ TFormDateiVersand::TFormDateiVersand(TDataModule1& dm, tMailweg weg, QWidget* pa
     layout->addLayout(knoepfe);
     resize(520, sizeHint().height());
 
-    connect(cbSchuetzen, &QCheckBox::toggled, this, &TFormDateiVersand::schutzGeklickt);
+    Verbinden(cbSchuetzen, &QCheckBox::toggled, this, &TFormDateiVersand::schutzGeklickt);
     Verbinden(btnSenden, &QPushButton::clicked, this, &TFormDateiVersand::sendenKlick);
-    connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     Verbinden(btnTestmail, &QPushButton::clicked, this, &TFormDateiVersand::testmailKlick);
 }
 

@@ -6,6 +6,8 @@
 #include "Listenzelle.h"
 #include "Rueckfragen.h"
 #include "Sichtbarkeit.h"
+#include "Sitzung.h"
+#include "TFormDateiVersand.h"
 #include "Zahllaufstorno.h"
 
 #include <QDir>
@@ -48,7 +50,8 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
                                     QStringLiteral("Betrag"), QStringLiteral("Bankleitzahl"),
                                     QStringLiteral("Kontonummer"), QStringLiteral("Summe"),
                                     QStringLiteral("IBAN")})),
-      btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)), dm(dm),
+      btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)),
+      btnZuschicken(new QPushButton(QStringLiteral("Zahlungsdatei(en) zuschicken"), this)), dm(dm),
       alle(alleAnzeigen) {
     laKeineUeberweisungen->setAlignment(Qt::AlignCenter);
     laKeineUeberweisungen->hide();
@@ -74,6 +77,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     layout->addWidget(teiler, 1);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnStornieren);
+    knoepfe->addWidget(btnZuschicken);
     knoepfe->addStretch();
     layout->addLayout(knoepfe);
     // The posting dialog lists only collectives to post; reversing is the overview's business.
@@ -84,6 +88,24 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     Verbinden(Sammler, &QTableWidget::itemSelectionChanged, this,
               &TfrmZVAusdrucke::sammlerGewaehlt);
     Verbinden(btnStornieren, &QPushButton::clicked, this, &TfrmZVAusdrucke::stornierenKlick);
+    btnZuschicken->setVisible(alleAnzeigen && Sitzung().Optionen.Online);
+    btnZuschicken->setEnabled(false);
+    Verbinden(btnZuschicken, &QPushButton::clicked, this, &TfrmZVAusdrucke::zuschickenKlick);
+}
+
+void TfrmZVAusdrucke::zuschickenKlick() {
+    const tZVSammler* s = Ausgewaehlt();
+    if (!s)
+        return;
+    const QStringList dateien = SammlerZahlungsdateien(dm.ADOConnection_Daten, s->ID);
+    if (dateien.isEmpty()) {
+        Benutzer().fehler(QStringLiteral("Die Zahlungsdatei(en) für den ausgewählten "
+                                         "ZV-Ausdruck wurde(n) nicht gefunden!"));
+        return;
+    }
+    TFormDateiVersand::Versenden(dm, this, QStringLiteral("Versand der Zahlungsdatei(en)"),
+                                 Sitzung().Firma.eMailASPZV, QStringLiteral("Zahlungsdatei"),
+                                 dateien);
 }
 
 void TfrmZVAusdrucke::showEvent(QShowEvent* event) {
@@ -143,6 +165,7 @@ void TfrmZVAusdrucke::sammlerGewaehlt() {
     laGesperrt->setVisible(gesperrt);
     Ueberweisungen->setVisible(!gesperrt);
     btnStornieren->setEnabled(s && !gesperrt && s->BuchungID <= 0 && !s->StorniertAm.isValid());
+    btnZuschicken->setEnabled(s && !gesperrt);
     if (!s || gesperrt)
         return;
     const std::vector<tZVUeberweisung> zeilen = ZVSummenBilden(dm.ADOConnection_Daten, s->ID);

@@ -56,6 +56,8 @@ public:
     QLabel* laGesperrt;
     QTableWidget* Ueberweisungen;
     QPushButton* btnStornieren;
+    // "Zahlungsdatei(en) zuschicken", only in the online installation.
+    QPushButton* btnZuschicken;
 
 Q_SIGNALS:
     void OffenePostenGeaendert();
@@ -70,4 +72,5 @@ private:
 
     void sammlerGewaehlt();
     void stornierenKlick();
+    void zuschickenKlick();
 };
