@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportPool.h"
 #include "Kontoauszug.h"
 
 #include <QString>
@@ -51,6 +52,14 @@ public:
     // Both of the above: what the user has to accept before the rows of the connection are
     // imported, since some of the file's transactions may be missing. Empty when nothing is.
     QStringList beanstandungen(const tKontoKennung& konto) const;
+    // Rows the reader cannot take at all; while there are any, nothing is imported.
+    virtual int fehlerhafteSaetze() const { return 0; }
+
+    // Writes the connection's rows of the month into the pool as ImportPoolSchreiben does;
+    // readers with a staging table pass the rows through it.
+    virtual std::optional<int> importieren(Datenbank& daten, const tKontoKennung& konto,
+                                           const tImportZiel& ziel, Erfassungstext wahl,
+                                           const tImportDatei& datei, bool erneut) const;
 };
 
 // The reader of MT940 statement files.
@@ -67,5 +76,6 @@ private:
     tMt940Ergebnis inhalt;
 };
 
-// The reader of the interface; nullptr for a kind this program cannot read yet.
-std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format);
+// The reader of the interface by its kind, with its column definitions from the reference
+// database; nullptr for a kind this program cannot read yet.
+std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format, Datenbank& stamm);

@@ -185,14 +185,17 @@ bool TformImportAuswahl::ImportTest() {
             QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
         return false;
     }
-    leser = f ? ImportLeserFuer(*f) : nullptr;
+    leser = f ? ImportLeserFuer(*f, dm.ADOConnection_Stamm) : nullptr;
     if (!leser) {
         Benutzer().fehler(
             QStringLiteral("Das ausgewählte Importformat konnte nicht gefunden werden!"));
         return false;
     }
     if (!leser->lesen(edDatei->text())) {
-        memInfo->setPlainText(QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!"));
+        const QStringList fehler = leser->lesefehler();
+        memInfo->setPlainText(
+            fehler.isEmpty() ? QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!")
+                             : fehler.join(u'\n'));
         return false;
     }
     ImportTestErgebnis = leser->testergebnis(merkMonat, merkJahr);
