@@ -95,7 +95,7 @@ tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung
     QString zahlungspflichtiger;
     for (size_t c = 0; c < datei.Spalten.size(); ++c) {
         const tSpaltenwert& w = z.Werte[c];
-        const QString rolle = GrossSchreiben(datei.Spalten[c].ImportSpalte);
+        const QString& rolle = rollen[c];
         if (rolle == u"BELEGDATUM")
             p.Belegdatum = w.Datum;
         else if (rolle == u"BETRAG")
@@ -162,6 +162,9 @@ bool tCsvLeser::lesenAus(const QByteArray& bytes, int jahrErgaenzung) {
         return false;
     }
     const tKontoKennung vorspann = vorspannKonto(datei.Vorspann);
+    rollen.clear();
+    for (const tSpalte& s : datei.Spalten)
+        rollen << GrossSchreiben(s.ImportSpalte);
     umsaetze.reserve(datei.Zeilen.size());
     for (const tSpaltenzeile& z : datei.Zeilen) {
         QStringList gruende = z.Fehler;

@@ -54,6 +54,8 @@ private:
     tSpaltendatei datei;
     std::vector<tUmsatz> umsaetze;
     QStringList fehler;
+    // The staging column of each column of the file, upper-cased.
+    QStringList rollen;
     // Cash books name their booking text, accounts and the like in columns of their own.
     bool mitBuchungstext = false;
     bool mitKonto = false;

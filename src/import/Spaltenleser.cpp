@@ -4,7 +4,6 @@
 #include "Kodierung.h"
 #include "Text.h"
 
-#include <QRegularExpression>
 #include <map>
 
 namespace {
@@ -51,7 +50,8 @@ QString spaltenname(const tSpalte& s) {
 using tAlternativen = std::map<int, std::vector<const tSchnittstellenSpalte*>>;
 
 tSpalte aufgeloest(const tSchnittstellenSpalte& a, int position, const QString& dateiSpalte) {
-    return {dateiSpalte, a.ImportSpalte, a.ImportSpaltenName, a.Nummer, position, a.Groesse};
+    return {dateiSpalte, a.ImportSpalte, a.ImportSpaltenName,        a.Nummer,
+            position,    a.Groesse,      WerttypFuer(a.ImportSpalte)};
 }
 
 // The needed columns found in the header, in the order of their numbers; the names of those
@@ -115,8 +115,7 @@ bool summenzeile(const tSatz& satz, const std::vector<tSpalte>& spalten, bool fe
             return true;
         if (festeBreite && s.SpalteInImportDatei > satz.Felder.front().size())
             return true;
-        if (WerttypFuer(s.ImportSpalte) == Werttyp::Datum &&
-            !hatZiffer(rohwert(satz, s, festeBreite)))
+        if (s.Typ == Werttyp::Datum && !hatZiffer(rohwert(satz, s, festeBreite)))
             return true;
     }
     return false;
@@ -152,7 +151,7 @@ void wertLesen(const QString& roh, const tSpalte& s, int jahr, tSpaltenwert& w,
     w.Leer = roh.isEmpty();
     w.Text = roh;
     QString grund;
-    switch (WerttypFuer(s.ImportSpalte)) {
+    switch (s.Typ) {
     case Werttyp::Ganzzahl:
         if (!ganzzahlLesen(roh, w.Zahl))
             grund = QStringLiteral("\"%1\" ist keine ganze Zahl.").arg(roh);
@@ -235,12 +234,15 @@ std::vector<tSatz> SaetzeTrennen(const QString& text, QChar trenner) {
             if (j < n && text[j] == u'"') {
                 i = j + 1;
                 bool geschlossen = false;
+                qsizetype lauf = i;
                 while (i < n) {
                     const QChar c = text[i];
                     if (c == u'"') {
+                        feld += QStringView(text).mid(lauf, i - lauf);
                         if (i + 1 < n && text[i + 1] == u'"') {
                             feld += u'"';
                             i += 2;
+                            lauf = i;
                             continue;
                         }
                         ++i;
@@ -249,9 +251,10 @@ std::vector<tSatz> SaetzeTrennen(const QString& text, QChar trenner) {
                     }
                     if (c == u'\n' || (c == u'\r' && (i + 1 >= n || text[i + 1] != u'\n')))
                         ++zeile;
-                    feld += c;
                     ++i;
                 }
+                if (!geschlossen)
+                    feld += QStringView(text).mid(lauf, i - lauf);
                 satz.Offen = satz.Offen || !geschlossen;
                 const qsizetype rest = i;
                 while (i < n && text[i] != trenner && !istZeilenende(text[i]))
@@ -319,18 +322,62 @@ bool DatumLesen(const QString& text, int jahrErgaenzung, QDate& datum, QString& 
 }
 
 bool BetragLesen(const QString& text, Betrag& betrag, QString& grund) {
-    static const QRegularExpression muster(
-        QStringLiteral("^([+-])?\\s*(\\d{1,3}(?:\\.\\d{3})+|\\d{1,13})(?:,(\\d{1,2}))?\\s*(-)?"
-                       "\\s*(?:€|EUR)?$"));
-    const QString t = text.trimmed();
-    const QRegularExpressionMatch m = muster.match(t);
-    const QString euro = m.captured(2).remove(u'.');
-    if (!m.hasMatch() || euro.size() > 13 || (m.capturedLength(1) > 0 && m.capturedLength(4) > 0)) {
-        grund = QStringLiteral("\"%1\" ist kein Betrag.").arg(t);
+    QStringView t = QStringView(text).trimmed();
+    const auto falsch = [&] {
+        grund = QStringLiteral("\"%1\" ist kein Betrag.").arg(text.trimmed());
         return false;
+    };
+    if (t.endsWith(u"EUR"))
+        t = t.chopped(3).trimmed();
+    else if (t.endsWith(u'€'))
+        t = t.chopped(1).trimmed();
+    bool minus = false;
+    bool vorzeichen = false;
+    if (!t.isEmpty() && (t.front() == u'-' || t.front() == u'+')) {
+        minus = t.front() == u'-';
+        vorzeichen = true;
+        t = t.sliced(1).trimmed();
     }
-    const qint64 cent = euro.toLongLong() * 100 + m.captured(3).leftJustified(2, u'0').toInt();
-    betrag = Betrag::ausCent(m.captured(1) == u"-" || m.capturedLength(4) > 0 ? -cent : cent);
+    if (!t.isEmpty() && t.back() == u'-') {
+        if (vorzeichen)
+            return falsch();
+        minus = true;
+        t = t.chopped(1).trimmed();
+    }
+    const qsizetype komma = t.indexOf(u',');
+    const QStringView euro = komma < 0 ? t : t.first(komma);
+    const QStringView cent = komma < 0 ? QStringView() : t.sliced(komma + 1);
+    if (euro.isEmpty() || (komma >= 0 && (cent.isEmpty() || cent.size() > 2)))
+        return falsch();
+    qint64 wert = 0;
+    int ziffern = 0;
+    int gruppe = 0;
+    bool gruppiert = false;
+    for (const QChar c : euro) {
+        if (c == u'.') {
+            // Thousands marks: a first group of one to three digits, then groups of three.
+            if (gruppe == 0 || gruppe > 3 || (gruppiert && gruppe != 3))
+                return falsch();
+            gruppiert = true;
+            gruppe = 0;
+            continue;
+        }
+        if (!c.isDigit() || c.unicode() > u'9' || ++ziffern > 13)
+            return falsch();
+        wert = wert * 10 + (c.unicode() - u'0');
+        ++gruppe;
+    }
+    if (gruppe == 0 || (gruppiert && gruppe != 3))
+        return falsch();
+    qint64 hundertstel = 0;
+    for (int k = 0; k < 2; ++k) {
+        const QChar c = k < cent.size() ? cent[k] : QChar(u'0');
+        if (c.unicode() < u'0' || c.unicode() > u'9')
+            return falsch();
+        hundertstel = hundertstel * 10 + (c.unicode() - u'0');
+    }
+    const qint64 summe = wert * 100 + hundertstel;
+    betrag = Betrag::ausCent(minus ? -summe : summe);
     return true;
 }
 

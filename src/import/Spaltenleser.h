@@ -26,6 +26,11 @@ struct tSchnittstellenSpalte {
     int Groesse = 0;
 };
 
+enum class Werttyp { Ganzzahl, Dezimal, Datum, Text, Wahrheitswert };
+
+// The type of a staging column's values, by its name.
+Werttyp WerttypFuer(const QString& importSpalte);
+
 // A needed column resolved against the file.
 struct tSpalte {
     QString DateiSpalte;
@@ -35,12 +40,8 @@ struct tSpalte {
     // 1-based position among the fields; for fixed width the 1-based start character.
     int SpalteInImportDatei = 0;
     int Laenge = 0;
+    Werttyp Typ = Werttyp::Text;
 };
-
-enum class Werttyp { Ganzzahl, Dezimal, Datum, Text, Wahrheitswert };
-
-// The type of a staging column's values, by its name.
-Werttyp WerttypFuer(const QString& importSpalte);
 
 // One converted value; which member holds it follows the column's type. Leer when the file
 // gives nothing.
