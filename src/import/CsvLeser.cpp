@@ -132,6 +132,9 @@ tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung
             p.Konto = w.Zahl;
         else if (rolle == u"GKONTO")
             p.GKonto = w.Zahl;
+        else if (rolle == u"STATUS" && GrossSchreiben(w.Text).contains(u"VORGEMERKT"))
+            // The bank may still change or drop it; imported now it would come twice.
+            gruende << QStringLiteral("Der Umsatz ist erst vorgemerkt, noch nicht gebucht.");
     }
     if (u.Betrag.cent() >= 0 && !zahlungspflichtiger.isEmpty())
         p.Empfaenger = zahlungspflichtiger;

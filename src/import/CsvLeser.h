@@ -13,7 +13,8 @@
 // columns are joined), mt940_Buchungstext, mt940_Kontonummer, mt940_Bankleitzahl;
 // Zahlungspflichtiger (the payer, the other party of a receipt where a bank names payer and
 // payee in two columns); Auftragskonto (the file's own account, else an IBAN in the preamble);
-// Buchungstext, Belegnummer, Rechnungsnummer, Steuer, Konto, GKonto for cash books.
+// Buchungstext, Belegnummer, Rechnungsnummer, Steuer, Konto, GKonto for cash books; Status (a
+// row the bank marks "vorgemerkt" is not booked yet and makes the file faulty).
 
 // The column definitions of an interface in the order of their numbers.
 std::vector<tSchnittstellenSpalte> SchnittstellenSpaltenLaden(Datenbank& stamm, int schnittstelle);

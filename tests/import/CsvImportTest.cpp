@@ -204,3 +204,23 @@ TEST_F(CsvImport, BereitstellenUndVerschiebenGanzOderGarNicht) {
 }
 
 } // namespace
+
+namespace {
+
+// A row the bank has only noted, not booked, would come a second time once booked: the file
+// is refused with that row named.
+TEST_F(CsvImport, VorgemerkterUmsatzIstKeineBuchung) {
+    QFile f(fixtur("dkb.csv"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString pfad =
+        datei(f.readAll().replace("\"02.03.24\";\"Gebucht\"", "\"02.03.24\";\"Vorgemerkt\""),
+              QStringLiteral("dkb.csv"));
+    const std::unique_ptr<tImportLeser> leser = ImportLeserFuer(schnittstelle(25), stamm());
+    ASSERT_TRUE(leser->lesen(pfad));
+    EXPECT_EQ(leser->lesefehler(),
+              QStringList{
+                  QStringLiteral("Zeile 6: Der Umsatz ist erst vorgemerkt, noch nicht gebucht.")});
+    EXPECT_EQ(leser->fehlerhafteSaetze(), 1);
+}
+
+} // namespace

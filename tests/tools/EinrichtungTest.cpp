@@ -231,9 +231,9 @@ TEST_F(KivoAdmin, HilfeNenntAlleBefehleInGewohnterReihenfolge) {
             !zeile.startsWith(QStringLiteral("  -")))
             befehle << zeile.mid(2).section(QLatin1Char(' '), 0, 0);
     EXPECT_EQ(befehle, (QStringList{"datenverzeichnis", "bereich", "betrieb", "benutzer", "demo",
-                                    "testdaten", "stammdatenbank", "salden", "mt940", "sicherung",
-                                    "ruecksicherung", "monatsabschluss", "monatsdatei", "zahllauf",
-                                    "zahllauf-storno"}));
+                                    "testdaten", "stammdatenbank", "salden", "mt940", "import",
+                                    "sicherung", "ruecksicherung", "monatsabschluss", "monatsdatei",
+                                    "zahllauf", "zahllauf-storno"}));
 }
 
 TEST_F(KivoAdmin, DemoUndBefehle) {
