@@ -115,7 +115,9 @@ bool summenzeile(const tSatz& satz, const std::vector<tSpalte>& spalten, bool fe
             return true;
         if (festeBreite && s.SpalteInImportDatei > satz.Felder.front().size())
             return true;
-        if (s.Typ == Werttyp::Datum && !hatZiffer(rohwert(satz, s, festeBreite)))
+        // Words, not a missing date: a booking without its date is a faulty row.
+        const QString datum = s.Typ == Werttyp::Datum ? rohwert(satz, s, festeBreite) : QString();
+        if (!datum.isEmpty() && !hatZiffer(datum))
             return true;
     }
     return false;

@@ -189,6 +189,10 @@ TEST(Spaltenleser, VorspannUndSummenzeilen) {
     EXPECT_EQ(zeilen(d), (QStringList{"01.03.2024|A|25000", "02.03.2024|B|-10050"}));
     EXPECT_EQ(d.Summenzeilen, 2);
     EXPECT_EQ(d.Zeilen.front().Zeile, 7);
+    // A last booking without its date is faulty, not a total.
+    EXPECT_EQ(zeilen(SpaltenLesen(format(QStringLiteral(";")), bank,
+                                  "Datum;Text;Betrag\n01.03.2024;A;1\n;B;2\nSumme;;3\n", 2024)),
+              (QStringList{"01.03.2024|A|100", "Zeile 3: Datum: Das Datum fehlt."}));
 }
 
 // A needed column with two header names takes the first the file has; none refuses the
