@@ -34,6 +34,8 @@ const std::set<tVerbindung> Geprueft = {
      "eintrag->setCheckState(Qt::Checked); })"},
     {"src/import/ui/TformImportAuswahl.cpp",
      "connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject)"},
+    {"src/reports/ui/TformErfassungenExport.cpp",
+     "connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject)"},
     // Checks the typed address as text and asks through the question seam.
     {"src/closing/ui/TformMonatsabschlussFrage.cpp",
      "connect(ja, &QPushButton::clicked, this, &TformMonatsabschlussFrage::jaGeklickt)"},
