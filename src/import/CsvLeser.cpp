@@ -1,6 +1,7 @@
 #include "CsvLeser.h"
 
 #include "Buchungsbereiche.h"
+#include "Buchungspruefung.h"
 #include "Datenbank.h"
 #include "Kontenbereiche.h"
 #include "Rueckfragen.h"
@@ -90,6 +91,7 @@ bool tCsvLeser::lesen(const QString& pfad) {
 tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann,
                                      QStringList& gruende) const {
     tUmsatz u;
+    u.DateiZeile = z.Zeile;
     u.Konto = vorspann;
     tPoolzeile& p = u.Zeile;
     QString zahlungspflichtiger;
@@ -236,6 +238,33 @@ std::vector<tPoolzeile> tCsvLeser::poolzeilen(const tKontoKennung& konto, int mo
         zeilen.push_back(std::move(z));
     }
     return zeilen;
+}
+
+QStringList tCsvLeser::unpassendeSaetze(TDataModule1& dm, const tBuchungsbereich& bereich,
+                                        const tKontoKennung& konto, int monat, int jahr) const {
+    QStringList unpassend;
+    if (!mitKonto && !mitGKonto)
+        return unpassend;
+    const std::vector<tKontenbereich>& kontenbereiche = Sitzung().Kontenbereiche;
+    const auto fremdeKasse = [&](qint64 k) {
+        return KontoImKontenbereich(kontenbereiche, k, Kontenbereich::Kasse) && k != bereich.Konto;
+    };
+    for (const tUmsatz& u : umsaetze) {
+        const QDate& d = u.Zeile.Belegdatum;
+        if (d.month() != monat || d.year() != jahr || !gleicheVerbindung(u.Konto, konto))
+            continue;
+        const qint64 k = mitKonto ? u.Zeile.Konto : bereich.Konto;
+        const qint64 g = u.Zeile.GKonto;
+        const bool passt = KontenstellungPruefen(dm, bereich.Bereichsart, k, g) &&
+                           !(bereich.Bereichsart == 1 && (fremdeKasse(k) || fremdeKasse(g)));
+        if (!passt)
+            unpassend << QStringLiteral("Zeile %1: Konto %2 und Gegenkonto %3 passen nicht zum "
+                                        "Erfassungsbereich.")
+                             .arg(u.DateiZeile)
+                             .arg(k)
+                             .arg(g);
+    }
+    return unpassend;
 }
 
 std::optional<int> tCsvLeser::importieren(Datenbank& daten, const tKontoKennung& konto,

@@ -33,6 +33,10 @@ public:
     std::vector<tPoolzeile> poolzeilen(const tKontoKennung& konto, int monat, int jahr,
                                        Erfassungstext wahl) const override;
     int fehlerhafteSaetze() const override;
+    // Cash books: the accounts must lie in the area kind's ranges and not both be cash or bank
+    // accounts; in a cash box no other cash box's account may appear.
+    QStringList unpassendeSaetze(TDataModule1& dm, const tBuchungsbereich& bereich,
+                                 const tKontoKennung& konto, int monat, int jahr) const override;
     // Refuses a file with faulty rows; otherwise stages the rows of the month for the user in
     // one transaction and moves them into the pool in another.
     std::optional<int> importieren(Datenbank& daten, const tKontoKennung& konto,
@@ -43,6 +47,8 @@ public:
 
 private:
     struct tUmsatz {
+        // The line of the file it begins on.
+        int DateiZeile = 0;
         tKontoKennung Konto;
         tPoolzeile Zeile;
         // The signed amount (+ receipt).

@@ -9,6 +9,8 @@
 #include <vector>
 
 class Datenbank;
+class TDataModule1;
+struct tBuchungsbereich;
 
 // An import interface: one row of Schnittstellen in the reference database.
 struct tImportFormat {
@@ -54,6 +56,13 @@ public:
     QStringList beanstandungen(const tKontoKennung& konto) const;
     // Rows the reader cannot take at all; while there are any, nothing is imported.
     virtual int fehlerhafteSaetze() const { return 0; }
+    // The connection's rows of the month whose accounts do not suit the area, one line each
+    // ("Zeile 4: ..."); while there are any, nothing is imported. Files without accounts have
+    // none.
+    virtual QStringList unpassendeSaetze(TDataModule1&, const tBuchungsbereich&,
+                                         const tKontoKennung&, int, int) const {
+        return {};
+    }
 
     // Writes the connection's rows of the month into the pool as ImportPoolSchreiben does;
     // readers with a staging table pass the rows through it.

@@ -1,3 +1,4 @@
+#include "Buchungsbereiche.h"
 #include "CsvLeser.h"
 #include "Importumgebung.h"
 
@@ -118,6 +119,9 @@ TEST_F(CsvImport, KassenbuchMitKontenUndBelegnummern) {
     EXPECT_EQ(liste.front().Info.AnzahlSaetzeMonat, 2);
     EXPECT_EQ(liste.front().Info.AnzahlBelegnummern, 2);
     EXPECT_EQ(liste.front().Info.SummeMonat, Betrag::ausCent(6900));
+    EXPECT_EQ(
+        leser->unpassendeSaetze(dm, BuchungsbereichLaden(daten(), 1), liste.front().Konto, 3, 2024),
+        QStringList());
     EXPECT_EQ(leser->importieren(daten(), liste.front().Konto, {1, 1600, 3, 2024},
                                  Erfassungstext::Empfaenger,
                                  ImportDateiBeschreiben(fixtur("kassenbuch.csv")), false),
@@ -221,6 +225,30 @@ TEST_F(CsvImport, VorgemerkterUmsatzIstKeineBuchung) {
               QStringList{
                   QStringLiteral("Zeile 6: Der Umsatz ist erst vorgemerkt, noch nicht gebucht.")});
     EXPECT_EQ(leser->fehlerhafteSaetze(), 1);
+}
+
+} // namespace
+
+namespace {
+
+// A cash book whose counter account is a bank account or another cash box does not suit the
+// cash box: each such row is named, its proper rows are not.
+TEST_F(CsvImport, UnpassendeKontenImKassenbuch) {
+    const QString pfad =
+        datei("Belegdatum;Belegnummer;Gegenkonto;Betrag;Steuer;Buchungstext;Rechnungsnummer\n"
+              "01.03.2024;K-1;4400;119,00;3;Barverkauf;\n"
+              "02.03.2024;K-2;1800;-500,00;0;Einzahlung Bank;\n"
+              "03.03.2024;K-3;1610;-20,00;0;Wechselgeld Kasse 2;\n",
+              QStringLiteral("kasse.csv"));
+    const std::unique_ptr<tImportLeser> leser = ImportLeserFuer(schnittstelle(27, 1), stamm());
+    ASSERT_TRUE(leser->lesen(pfad));
+    const tImportTestErgebnisListe liste = leser->testergebnis(3, 2024);
+    EXPECT_EQ(
+        leser->unpassendeSaetze(dm, BuchungsbereichLaden(daten(), 1), liste.front().Konto, 3, 2024),
+        (QStringList{QStringLiteral("Zeile 3: Konto 1600 und Gegenkonto 1800 passen nicht "
+                                    "zum Erfassungsbereich."),
+                     QStringLiteral("Zeile 4: Konto 1600 und Gegenkonto 1610 passen nicht "
+                                    "zum Erfassungsbereich.")}));
 }
 
 } // namespace

@@ -168,10 +168,14 @@ int Importbefehl(const QStringList& argumente) {
         return 1;
     }
     const tImportTestErgebnisEintrag& eintrag = liste[size_t(verbindung)];
-    if (eintrag.Info.AnzahlUnpassendSaetzeMonat > 0) {
+    const QStringList unpassend = leser->unpassendeSaetze(dm, bereich, eintrag.Konto, monat, jahr);
+    for (const QString& u : unpassend)
+        Benutzer().warnung(u);
+    const int unpassendeSaetze = eintrag.Info.AnzahlUnpassendSaetzeMonat + int(unpassend.size());
+    if (unpassendeSaetze > 0) {
         Benutzer().fehler(QStringLiteral("Die Importdatei enthält %1 unpassende Sätze; es wurde "
                                          "nichts importiert.")
-                              .arg(eintrag.Info.AnzahlUnpassendSaetzeMonat));
+                              .arg(unpassendeSaetze));
         return 1;
     }
     if (eintrag.Info.AnzahlSaetzeMonat == 0) {

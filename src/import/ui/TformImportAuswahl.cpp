@@ -227,6 +227,15 @@ bool TformImportAuswahl::ImportTest() {
         return false;
     }
     ImportTestErgebnis = leser->testergebnis(merkMonat, merkJahr);
+    const tBuchungsbereich erfassungsbereich =
+        BuchungsbereichLaden(dm.ADOConnection_Daten, merkBuchungsbereich);
+    QStringList unpassend;
+    for (tImportTestErgebnisEintrag& e : ImportTestErgebnis) {
+        const QStringList u =
+            leser->unpassendeSaetze(dm, erfassungsbereich, e.Konto, merkMonat, merkJahr);
+        e.Info.AnzahlUnpassendSaetzeMonat += int(u.size());
+        unpassend += u;
+    }
     int gewaehlt = VerbindungWaehlen(ImportTestErgebnis, verbindungen);
     // A file that names no account of its own is the area's.
     if (gewaehlt < 0 && ImportTestErgebnis.size() == 1 && ohneKonto(ImportTestErgebnis[0].Konto))
@@ -273,6 +282,8 @@ bool TformImportAuswahl::ImportTest() {
     const QStringList fehler = leser->lesefehler();
     if (!fehler.isEmpty())
         info += QStringLiteral("\n\nNicht lesbare Zeilen:\n") + fehler.join(u'\n');
+    if (!unpassend.isEmpty())
+        info += QStringLiteral("\n\nUnpassende Sätze:\n") + unpassend.join(u'\n');
     memInfo->setPlainText(info);
     clbBanken->setVisible(!ImportTestErgebnis.empty());
     chkMerken->setVisible(!ImportTestErgebnis.empty());
