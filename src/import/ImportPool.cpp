@@ -169,39 +169,55 @@ void dateiRegistrieren(Datenbank& daten, const tImportZiel& ziel, const tImportD
                          {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
 }
 
-} // namespace
-
-std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
-                                       const tImportZiel& ziel, const tImportDatei& datei,
-                                       bool erneut) {
-    return ImportPoolSchreiben(
-        daten, [&zeilen] { return zeilen; }, ziel, datei, erneut);
-}
-
-std::optional<int> ImportPoolSchreiben(Datenbank& daten,
-                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
-                                       const tImportZiel& ziel, const tImportDatei& datei,
-                                       bool erneut) {
+// zeilen gives the rows inside the transaction, after the checks.
+std::optional<int> poolSchreiben(Datenbank& daten,
+                                 const std::function<const std::vector<tPoolzeile>&()>& zeilen,
+                                 const tImportZiel& ziel, const tImportDatei& datei, bool erneut) {
     const QDateTime jetzt = Jetzt();
     QString verweigert;
-    std::vector<tPoolzeile> zeilen;
+    int anzahl = 0;
     {
         // The check and the writes share one write transaction; a refusal is shown after it
         // has ended, so no message box holds the lock.
         Transaktion t(daten);
         verweigert = importVerweigert(daten, ziel, datei, erneut);
         if (verweigert.isEmpty()) {
-            zeilen = zeilenLesen();
-            zeilenEinfuegen(daten, zeilen, ziel, jetzt);
+            const std::vector<tPoolzeile>& z = zeilen();
+            zeilenEinfuegen(daten, z, ziel, jetzt);
             dateiRegistrieren(daten, ziel, datei, jetzt);
             t.bestaetigen();
+            anzahl = int(z.size());
         }
     }
     if (!verweigert.isEmpty()) {
         Benutzer().fehler(verweigert);
         return std::nullopt;
     }
-    return int(zeilen.size());
+    return anzahl;
+}
+
+} // namespace
+
+std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut) {
+    return poolSchreiben(
+        daten, [&zeilen]() -> const std::vector<tPoolzeile>& { return zeilen; }, ziel, datei,
+        erneut);
+}
+
+std::optional<int> ImportPoolSchreiben(Datenbank& daten,
+                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut) {
+    std::vector<tPoolzeile> gelesen;
+    return poolSchreiben(
+        daten,
+        [&]() -> const std::vector<tPoolzeile>& {
+            gelesen = zeilenLesen();
+            return gelesen;
+        },
+        ziel, datei, erneut);
 }
 
 std::vector<tPoolListenzeile> PoolListeLaden(Datenbank& daten, int bereichId, int monat, int jahr) {
