@@ -1,7 +1,9 @@
 // The import of bank statements on a fresh business of its own: reading and storing 10,000
-// transactions, assigning 10,000 pool rows from 2,000 learning entries, posting 1,000 rows.
+// transactions, assigning 10,000 pool rows from 2,000 learning entries, posting 1,000 rows;
+// reading a bank CSV export of 100,000 rows into the pool.
 
 #include "Anmeldung.h"
+#include "CsvLeser.h"
 #include "DataModule.h"
 #include "Einrichtung.h"
 #include "ImportPool.h"
@@ -38,6 +40,30 @@ QByteArray auszug(int n, int versatz) {
                 QByteArray::number(i % 500).rightJustified(4, '0') + " GMBH\r\n";
     }
     return text + ":62F:C240331EUR0,00\r\n";
+}
+
+// A Sparkasse CSV-CAMT V2 export of March 2024 with n rows of 500 payees, as the bank writes
+// it (Windows-1252, every field quoted).
+QByteArray sparkassenExport(int n) {
+    QByteArray text = "\"Auftragskonto\";\"Buchungstag\";\"Valutadatum\";\"Buchungstext\";"
+                      "\"Verwendungszweck\";\"Glaeubiger ID\";\"Mandatsreferenz\";"
+                      "\"Kundenreferenz (End-to-End)\";\"Sammlerreferenz\";"
+                      "\"Lastschrift Ursprungsbetrag\";\"Auslagenersatz Ruecklastschrift\";"
+                      "\"Beguenstigter/Zahlungspflichtiger\";\"Kontonummer/IBAN\";"
+                      "\"BIC (SWIFT-Code)\";\"Betrag\";\"Waehrung\";\"Info\"\r\n";
+    for (int i = 0; i < n; ++i) {
+        const QByteArray datum = QByteArray::number(1 + i % 28).rightJustified(2, '0') + ".03.24";
+        const QByteArray betrag = (i % 3 ? "-" : "") + QByteArray::number(i / 100 % 5000 + 1) +
+                                  ',' + QByteArray::number(i % 100).rightJustified(2, '0');
+        text += "\"DE89370400440532013000\";\"" + datum + "\";\"" + datum +
+                "\";\"FOLGELASTSCHRIFT\";\"RECHNUNG " + QByteArray::number(i % 2000) +
+                " KD 4711\";\"DE98ZZZ09999999999\";\"M-" + QByteArray::number(i) +
+                "\";\"\";\"\";\"\";\"\";\"FIRMA " +
+                QByteArray::number(i % 500).rightJustified(4, '0') +
+                " GMBH\";\"DE02120300000000202051\";\"BYLADEM1001\";\"" + betrag +
+                "\";\"EUR\";\"Umsatz gebucht\"\r\n";
+    }
+    return text;
 }
 
 struct Umgebung {
@@ -118,6 +144,45 @@ struct Umgebung {
             QStringLiteral("DELETE FROM Erfassungen_Import; DELETE FROM ImportierteDateien;"));
     }
 };
+
+tCsvLeser sparkassenLeser(Datenbank& stamm) {
+    for (const tImportFormat& f : ImportFormateLaden(stamm, 2))
+        if (f.Schnittstelle == u"Sparkasse (CSV-CAMT V2)")
+            return tCsvLeser(f, SchnittstellenSpaltenLaden(stamm, f.ID));
+    return tCsvLeser({}, {});
+}
+
+void CsvLesen100000(benchmark::State& state) {
+    tCsvLeser leser = sparkassenLeser(Umgebung::get().dm.ADOConnection_Stamm);
+    const QByteArray datei = sparkassenExport(100000);
+    for (auto _ : state)
+        if (!leser.lesenAus(datei, 2024) ||
+            leser.testergebnis(3, 2024).front().Info.AnzahlSaetzeMonat != 100000)
+            state.SkipWithError("Lesen fehlgeschlagen");
+}
+BENCHMARK(CsvLesen100000)->Unit(benchmark::kMillisecond);
+
+// Read, staged in Erfassungen_CSV and moved into the pool: the whole import run of the dialog.
+void CsvImport100000(benchmark::State& state) {
+    Umgebung& u = Umgebung::get();
+    tCsvLeser leser = sparkassenLeser(u.dm.ADOConnection_Stamm);
+    const QByteArray datei = sparkassenExport(100000);
+    u.poolLeeren();
+    for (auto _ : state) {
+        leser.lesenAus(datei, 2024);
+        const tImportTestErgebnisListe liste = leser.testergebnis(3, 2024);
+        if (leser.importieren(u.dm.ADOConnection_Daten, liste.front().Konto, {2, 1800, 3, 2024},
+                              Erfassungstext::Empfaenger,
+                              {QStringLiteral("umsaetze.csv"),
+                               QDateTime(QDate(2024, 4, 1), QTime(8, 0)), datei.size()},
+                              false) != 100000)
+            state.SkipWithError("Import fehlgeschlagen");
+        state.PauseTiming();
+        u.poolLeeren();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(CsvImport100000)->Unit(benchmark::kMillisecond);
 
 void Mt940Lesen10000(benchmark::State& state) {
     const QByteArray datei = auszug(10000, 0);

@@ -1,5 +1,6 @@
 #include "ImportLeser.h"
 
+#include "CsvLeser.h"
 #include "Datenbank.h"
 
 #include <QFile>
@@ -51,8 +52,17 @@ std::vector<tPoolzeile> tMt940Leser::poolzeilen(const tKontoKennung& konto, int 
     return PoolzeilenBilden(inhalt, konto, monat, jahr, wahl);
 }
 
-std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format) {
+std::optional<int> tImportLeser::importieren(Datenbank& daten, const tKontoKennung& konto,
+                                             const tImportZiel& ziel, Erfassungstext wahl,
+                                             const tImportDatei& datei, bool erneut) const {
+    return ImportPoolSchreiben(daten, poolzeilen(konto, ziel.Monat, ziel.Jahr, wahl), ziel, datei,
+                               erneut);
+}
+
+std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format, Datenbank& stamm) {
     if (format.MT940Format)
         return std::make_unique<tMt940Leser>();
+    if (!format.DatevCSVFormat && !format.DatevSelfFormat)
+        return std::make_unique<tCsvLeser>(format, SchnittstellenSpaltenLaden(stamm, format.ID));
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImportPool.h"
 #include "Kontoauszug.h"
 
 #include <QString>
@@ -8,6 +9,8 @@
 #include <vector>
 
 class Datenbank;
+class TDataModule1;
+struct tBuchungsbereich;
 
 // An import interface: one row of Schnittstellen in the reference database.
 struct tImportFormat {
@@ -51,6 +54,21 @@ public:
     // Both of the above: what the user has to accept before the rows of the connection are
     // imported, since some of the file's transactions may be missing. Empty when nothing is.
     QStringList beanstandungen(const tKontoKennung& konto) const;
+    // Rows the reader cannot take at all; while there are any, nothing is imported.
+    virtual int fehlerhafteSaetze() const { return 0; }
+    // The connection's rows of the month whose accounts do not suit the area, one line each
+    // ("Zeile 4: ..."); while there are any, nothing is imported. Files without accounts have
+    // none.
+    virtual QStringList unpassendeSaetze(TDataModule1&, const tBuchungsbereich&,
+                                         const tKontoKennung&, int, int) const {
+        return {};
+    }
+
+    // Writes the connection's rows of the month into the pool as ImportPoolSchreiben does;
+    // readers with a staging table pass the rows through it.
+    virtual std::optional<int> importieren(Datenbank& daten, const tKontoKennung& konto,
+                                           const tImportZiel& ziel, Erfassungstext wahl,
+                                           const tImportDatei& datei, bool erneut) const;
 };
 
 // The reader of MT940 statement files.
@@ -67,5 +85,6 @@ private:
     tMt940Ergebnis inhalt;
 };
 
-// The reader of the interface; nullptr for a kind this program cannot read yet.
-std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format);
+// The reader of the interface by its kind, with its column definitions from the reference
+// database; nullptr for a kind this program cannot read yet.
+std::unique_ptr<tImportLeser> ImportLeserFuer(const tImportFormat& format, Datenbank& stamm);

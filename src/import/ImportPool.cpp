@@ -119,10 +119,6 @@ void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
     tImportsatz gemeinsam;
     gemeinsam.setzen(S::BuchungsBereich, ziel.BereichID)
         .setzen(S::Hauptbuchung, true)
-        .setzen(S::Konto, ziel.Konto)
-        .setzen(S::GKonto, 0)
-        .setzen(S::Belegnummer, QStringLiteral(""))
-        .setzen(S::Steuer, QStringLiteral("0"))
         .setzen(S::ErstelltAm, jetzt);
     for (const I leer : {I::BelegnummerVergeben, I::BelegnummerErhoehen,
                          I::BelegnummerNichtVergeben, I::LernID, I::AnzahlLerneintraege,
@@ -137,6 +133,12 @@ void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
         satz.setzen(S::ID, id)
             .setzen(S::BuchungsID, id)
             .setzen(S::Belegdatum, z.Belegdatum)
+            .setzen(S::Konto, z.Konto != 0 ? z.Konto : ziel.Konto)
+            .setzen(S::GKonto, z.GKonto)
+            .setzen(S::Belegnummer, z.Belegnummer)
+            .setzen(S::Rechnungsnummer,
+                    z.Rechnungsnummer.isEmpty() ? Wert() : Wert(z.Rechnungsnummer))
+            .setzen(S::Steuer, z.Steuer.isEmpty() ? QStringLiteral("0") : z.Steuer)
             .setzen(S::Betrag, z.Betrag)
             .setzen(S::Buchungsseite, z.Buchungsseite)
             .setzen(S::Buchungstext, z.Buchungstext)
@@ -167,29 +169,55 @@ void dateiRegistrieren(Datenbank& daten, const tImportZiel& ziel, const tImportD
                          {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
 }
 
-} // namespace
-
-std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
-                                       const tImportZiel& ziel, const tImportDatei& datei,
-                                       bool erneut) {
+// zeilen gives the rows inside the transaction, after the checks.
+std::optional<int> poolSchreiben(Datenbank& daten,
+                                 const std::function<const std::vector<tPoolzeile>&()>& zeilen,
+                                 const tImportZiel& ziel, const tImportDatei& datei, bool erneut) {
     const QDateTime jetzt = Jetzt();
     QString verweigert;
+    int anzahl = 0;
     {
         // The check and the writes share one write transaction; a refusal is shown after it
         // has ended, so no message box holds the lock.
         Transaktion t(daten);
         verweigert = importVerweigert(daten, ziel, datei, erneut);
         if (verweigert.isEmpty()) {
-            zeilenEinfuegen(daten, zeilen, ziel, jetzt);
+            const std::vector<tPoolzeile>& z = zeilen();
+            zeilenEinfuegen(daten, z, ziel, jetzt);
             dateiRegistrieren(daten, ziel, datei, jetzt);
             t.bestaetigen();
+            anzahl = int(z.size());
         }
     }
     if (!verweigert.isEmpty()) {
         Benutzer().fehler(verweigert);
         return std::nullopt;
     }
-    return int(zeilen.size());
+    return anzahl;
+}
+
+} // namespace
+
+std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut) {
+    return poolSchreiben(
+        daten, [&zeilen]() -> const std::vector<tPoolzeile>& { return zeilen; }, ziel, datei,
+        erneut);
+}
+
+std::optional<int> ImportPoolSchreiben(Datenbank& daten,
+                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut) {
+    std::vector<tPoolzeile> gelesen;
+    return poolSchreiben(
+        daten,
+        [&]() -> const std::vector<tPoolzeile>& {
+            gelesen = zeilenLesen();
+            return gelesen;
+        },
+        ziel, datei, erneut);
 }
 
 std::vector<tPoolListenzeile> PoolListeLaden(Datenbank& daten, int bereichId, int monat, int jahr) {

@@ -3,6 +3,7 @@
 #include "Kontoauszug.h"
 
 #include <QDateTime>
+#include <functional>
 #include <optional>
 
 class Datenbank;
@@ -65,6 +66,11 @@ void AlternativeVerbindungSpeichern(Datenbank& daten, int bereichId, const tKont
 // only the first writes. Returns the number of rows written, or nullopt when refused. Throws
 // DatenbankFehler, and then nothing is stored.
 std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
+                                       const tImportZiel& ziel, const tImportDatei& datei,
+                                       bool erneut);
+// The same with rows read inside the transaction (from a staging table).
+std::optional<int> ImportPoolSchreiben(Datenbank& daten,
+                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
                                        const tImportZiel& ziel, const tImportDatei& datei,
                                        bool erneut);
 

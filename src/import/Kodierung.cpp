@@ -65,8 +65,10 @@ QString ImportTextDekodieren(const QByteArray& bytes) {
     // A file without a whole multi-byte UTF-8 character, or with more broken sequences than whole
     // ones, is Windows-1252, as most banks write.
     if (!bom && (mehrbytig == 0 || mehrbytig < ungueltig)) {
+        text.resize(n);
+        QChar* z = text.data();
         for (qsizetype i = 0; i < n; ++i)
-            text += Windows1252Zeichen(b[i]);
+            z[i] = Windows1252Zeichen(b[i]);
         return text;
     }
     // UTF-8; a byte that begins no whole sequence is one Windows-1252 character, so one stray

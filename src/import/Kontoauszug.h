@@ -58,6 +58,13 @@ struct tPoolzeile {
     QString Verwendung;
     // The account's balance after this transaction; 0 when the file gives no opening balance.
     ::Betrag Saldo;
+    // What files that carry accounts give (cash books of merchandise systems); Konto 0 books on
+    // the area's own account, an empty Steuer is "0".
+    qint64 Konto = 0;
+    qint64 GKonto = 0;
+    QString Belegnummer;
+    QString Rechnungsnummer;
+    QString Steuer;
 };
 
 // The rows of the month for the connection (statements before any :25: for a connection

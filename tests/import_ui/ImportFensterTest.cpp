@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -229,9 +230,10 @@ TEST_F(ImportFenster, BeschaedigteDateiFragtVorDemImport) {
         }
 }
 
+// Goods received (kind 3) read no file; cash boxes read cash books.
 TEST_F(ImportFenster, BereichOhneSchnittstelle) {
     TformImportAuswahl d(dm);
-    EXPECT_FALSE(d.Vorbereiten(3, 2024, 1, 1, 1600));
+    EXPECT_FALSE(d.Vorbereiten(3, 2024, 3, 3, 5400));
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Für diesen Erfassungsbereich gibt es keine Importschnittstelle!"));
 }
@@ -454,6 +456,76 @@ TEST_F(ImportFenster, PoolAlsReiterDerErfassungsmaske) {
     f.BereichOeffnen(2);
     EXPECT_FALSE(f.ImportPool);
     EXPECT_FALSE(f.DockTabSet1->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+QByteArray csvFixtur(const char* name) {
+    QFile f(QStringLiteral(KIVO_QUELL_DIR "/tests/import/daten/csv/") + QString::fromUtf8(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A bank's CSV export chosen while MT940 is selected: the dialog proposes the interface whose
+// columns the file has, reads it with that one and imports; another interface chosen reads
+// the same file again and names the columns it lacks.
+TEST_F(ImportFenster, CsvDateiSchlaegtIhreSchnittstelleVor) {
+    const QString pfad = datei(csvFixtur("sparkasse.csv"), QStringLiteral("umsaetze.csv"));
+    TformImportAuswahl d(dm);
+    ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+    EXPECT_EQ(d.cbBankFormate->currentText(), QStringLiteral("MT940 Kontoauszug"));
+    fragen.dateien.push_back(pfad);
+    QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+    EXPECT_EQ(d.cbBankFormate->currentText(), QStringLiteral("Sparkasse (CSV-CAMT V2)"));
+    EXPECT_TRUE(d.memInfo->toPlainText().startsWith(
+        QStringLiteral("Die Spalten der Datei passen zur Schnittstelle \"Sparkasse (CSV-CAMT "
+                       "V2)\"; sie wurde gewählt.\n\nIn der Importdatei befinden sich Datensätze "
+                       "für eine Bankverbindung.")))
+        << d.memInfo->toPlainText().toStdString();
+    ASSERT_EQ(d.clbBanken->count(), 1);
+    EXPECT_EQ(d.clbBanken->item(0)->checkState(), Qt::Checked);
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("Anzahl der importierbaren Sätze:")),
+              QStringLiteral("2"));
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("Summe:")), QStringLiteral("149,50"));
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("nicht lesbare Sätze:")), QStringLiteral("0"));
+    EXPECT_TRUE(d.btnImport->isEnabled());
+
+    // Volksbanken Raiffeisenbanken, the next in the list, lacks the Sparkasse's columns.
+    d.cbBankFormate->setFocus();
+    QTest::keyClick(d.cbBankFormate, Qt::Key_Down);
+    EXPECT_EQ(d.cbBankFormate->currentText(), QStringLiteral("Volksbanken Raiffeisenbanken (CSV)"));
+    EXPECT_EQ(d.edDatei->text(), pfad);
+    EXPECT_TRUE(d.memInfo->toPlainText().startsWith(
+        QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!\nEs fehlen die Spalten "
+                       "\"IBAN Auftragskonto\"")))
+        << d.memInfo->toPlainText().toStdString();
+    EXPECT_FALSE(d.btnImport->isEnabled());
+    QTest::keyClick(d.cbBankFormate, Qt::Key_Up);
+    ASSERT_TRUE(d.btnImport->isEnabled());
+    QTest::mouseClick(d.btnImport, Qt::LeftButton);
+    EXPECT_TRUE(d.OKiDO);
+    EXPECT_EQ(poolzeilen(), 2);
+}
+
+// Faulty rows are counted and listed with their lines and reasons; Import stays disabled.
+TEST_F(ImportFenster, CsvMitFehlerhaftenZeilenBleibtGesperrt) {
+    const QString pfad = datei(csvFixtur("volksbank.csv")
+                                   .replace("-100,50", "-100.50")
+                                   .replace("01.03.2024;01.03.2024", "31.02.2024;01.03.2024"),
+                               QStringLiteral("vb.csv"));
+    TformImportAuswahl d(dm);
+    ASSERT_TRUE(d.Vorbereiten(3, 2024, 2, 2, 1800));
+    fragen.dateien.push_back(pfad);
+    QTest::mouseClick(d.btnFileSelect, Qt::LeftButton);
+    EXPECT_EQ(d.cbBankFormate->currentText(), QStringLiteral("Volksbanken Raiffeisenbanken (CSV)"));
+    EXPECT_TRUE(d.memInfo->toPlainText().endsWith(
+        QStringLiteral("Nicht lesbare Zeilen:\nZeile 3: Buchungstag: \"31.02.2024\" ist kein "
+                       "gültiges Datum.\nZeile 4: Betrag: \"-100.50\" ist kein Betrag.")))
+        << d.memInfo->toPlainText().toStdString();
+    EXPECT_EQ(zusammenfassung(d, QStringLiteral("nicht lesbare Sätze:")), QStringLiteral("2"));
+    EXPECT_FALSE(d.btnImport->isEnabled());
+    EXPECT_EQ(poolzeilen(), 0);
 }
 
 } // namespace

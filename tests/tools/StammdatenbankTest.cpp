@@ -128,6 +128,30 @@ TEST(Bankdatei, EinEintragJeBankleitzahlMitErsterBic) {
     EXPECT_EQ(banken[1].bankname, QStringLiteral("Haspa"));
 }
 
+// Rows of one table from several files: the table's own first, then its parts by name.
+TEST(Stammdatenbank, ZeilenEinerTabelleAusMehrerenDateien) {
+    TestVerzeichnis dir;
+    dir.schreiben(QStringLiteral("seed/kmb_stamm.mdbdf"),
+                  "[Banken]\nBankleitzahl=$4;4;1\nBankname=10;100;2\nBIC=10;11;2\n"
+                  "[Schnittstellen]\nID=4;4;1\n"
+                  "[SchnittstellenSpalten]\nID=4;4;1\n");
+    dir.schreiben(QStringLiteral("seed/stamm/Schnittstellen.csv"), "ID\n1\n");
+    dir.schreiben(QStringLiteral("seed/stamm/Schnittstellen.Datev.csv"), "ID\n30\n");
+    dir.schreiben(QStringLiteral("seed/stamm/Schnittstellen.Banken.csv"), "ID\n20\n21\n");
+    dir.schreiben(QStringLiteral("seed/stamm/SchnittstellenSpalten.Banken.csv"), "ID\n20\n");
+    const QString ziel = dir.datei(QStringLiteral("kmb_stamm.mdb"));
+    StammdatenbankErstellen(ziel, dir.datei(QStringLiteral("seed")),
+                            dir.schreiben(QStringLiteral("banks.data"), ""));
+    Datenbank db;
+    db.oeffnen(ziel, false);
+    QStringList ids;
+    Abfrage q(db, QStringLiteral("SELECT ID FROM Schnittstellen ORDER BY rowid"));
+    while (q.naechste())
+        ids << q.text(0);
+    EXPECT_EQ(ids, (QStringList{"1", "20", "21", "30"}));
+    EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM SchnittstellenSpalten")), 1);
+}
+
 TEST(Stammdatenbank, FehlerhafteSeedDateiNenntDateiUndZeileUndHinterlaesstNichts) {
     TestVerzeichnis dir;
     dir.schreiben(QStringLiteral("seed/kmb_stamm.mdbdf"), "[Banken]\nBankleitzahl=$4;4;1\n"

@@ -175,12 +175,16 @@ void StammdatenbankErstellen(const QString& ziel, const QString& seedVerzeichnis
             Datenbank db;
             db.oeffnen(arbeit, false);
             Transaktion t(db);
+            const QDir stamm(QDir(seedVerzeichnis).filePath(QStringLiteral("stamm")));
             for (const tMDBTable& tabelle : tabellen.Tables) {
-                const QString seed =
-                    QDir(seedVerzeichnis)
-                        .filePath(QStringLiteral("stamm/%1.csv").arg(tabelle.Name));
+                const QString seed = stamm.filePath(tabelle.Name + QStringLiteral(".csv"));
                 if (QFileInfo::exists(seed))
                     tabelleFuellen(db, tabelle, seed);
+                // Further rows of the table in files of their own ("Schnittstellen.Banken.csv"),
+                // so the rows of separate topics are kept apart.
+                for (const QString& teil : stamm.entryList(
+                         {tabelle.Name + QStringLiteral(".*.csv")}, QDir::Files, QDir::Name))
+                    tabelleFuellen(db, tabelle, stamm.filePath(teil));
             }
             bankenFuellen(db, bankdatei);
             t.bestaetigen();

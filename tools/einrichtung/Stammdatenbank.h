@@ -6,7 +6,8 @@
 // Builds the reference database kmb_stamm.mdb that every installation receives complete.
 //
 // seedVerzeichnis holds kmb_stamm.mdbdf (the tables, in the grammar of the definition files)
-// and stamm/<Tabelle>.csv with the rows of a table: the first line names the fields, ";"
+// and stamm/<Tabelle>.csv with the rows of a table (more rows in stamm/<Tabelle>.<Teil>.csv, read
+// after it in the order of their names): the first line names the fields, ";"
 // separates them, an empty value is Null (an empty text for text fields), dates are written
 // yyyy-MM-dd and amounts in German form. bankdatei is the German bank file of aqbanking (Debian
 // package libaqbanking-data); it fills Banken with one row per bank code. The file is built beside

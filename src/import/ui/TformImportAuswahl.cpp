@@ -3,6 +3,7 @@
 #include "Bankverbindungen.h"
 #include "Benutzeraktion.h"
 #include "Buchungsbereiche.h"
+#include "CsvLeser.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "Rueckfragen.h"
@@ -22,6 +23,10 @@
 #include <QVBoxLayout>
 
 namespace {
+
+bool ohneKonto(const tKontoKennung& k) {
+    return k.IBAN.isEmpty() && k.Kontonummer.isEmpty();
+}
 
 QString datumsbereich(const QDate& von, const QDate& bis) {
     if (!von.isValid())
@@ -145,7 +150,6 @@ const tImportFormat* TformImportAuswahl::gewaehltesFormat() const {
 }
 
 void TformImportAuswahl::cbBankFormateSelect() {
-    edDatei->clear();
     btnImport->setEnabled(false);
     clbBanken->clear();
     clbBanken->hide();
@@ -153,6 +157,13 @@ void TformImportAuswahl::cbBankFormateSelect() {
     memInfo->clear();
     lvZusammenfassung->clear();
     ImportKontoAuswahl = -1;
+    formatAnzeigen();
+    // Another interface for the file chosen: read it again with that one.
+    if (!edDatei->text().isEmpty())
+        ImportTest();
+}
+
+void TformImportAuswahl::formatAnzeigen() {
     const tImportFormat* f = gewaehltesFormat();
     memSchnittstellenInfo->setPlainText(f ? f->Beschreibung : QString());
     const bool textwahl = f && !f->DatevSelfFormat && !f->DatevCSVFormat && f->Bereichsart == 2;
@@ -161,17 +172,34 @@ void TformImportAuswahl::cbBankFormateSelect() {
 }
 
 void TformImportAuswahl::btnFileSelectClick() {
-    const tImportFormat* f = gewaehltesFormat();
-    const QString maske = f && !f->Dateiname.isEmpty() ? f->Dateiname : QStringLiteral("*");
+    // The file decides the interface, so every interface's files are offered.
+    QStringList masken;
+    for (const tImportFormat& f : ImportFormate)
+        for (const QString& m : f.Dateiname.split(u' ', Qt::SkipEmptyParts))
+            if (!masken.contains(m))
+                masken << m;
     const std::optional<QString> datei = Benutzer().dateiWaehlen(
         Dateiauswahl::Oeffnen, QStringLiteral("Datenimport"), einstellungen.Verzeichnis,
-        QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)").arg(maske));
+        QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)")
+            .arg(masken.isEmpty() ? QStringLiteral("*") : masken.join(u' ')));
     if (!datei)
         return;
     edDatei->setText(*datei);
     einstellungen.Verzeichnis = QFileInfo(*datei).absolutePath() + u'/';
     btnImport->setEnabled(false);
+    const int vorschlag =
+        SchnittstelleVorschlagen(dm.ADOConnection_Stamm, ImportFormate, DateianfangLesen(*datei));
+    const bool anders = vorschlag >= 0 && vorschlag != cbBankFormate->currentIndex();
+    if (anders) {
+        cbBankFormate->setCurrentIndex(vorschlag);
+        formatAnzeigen();
+    }
     ImportTest();
+    if (anders)
+        memInfo->setPlainText(QStringLiteral("Die Spalten der Datei passen zur Schnittstelle "
+                                             "\"%1\"; sie wurde gewählt.\n\n")
+                                  .arg(cbBankFormate->currentText()) +
+                              memInfo->toPlainText());
 }
 
 bool TformImportAuswahl::ImportTest() {
@@ -185,18 +213,33 @@ bool TformImportAuswahl::ImportTest() {
             QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
         return false;
     }
-    leser = f ? ImportLeserFuer(*f) : nullptr;
+    leser = f ? ImportLeserFuer(*f, dm.ADOConnection_Stamm) : nullptr;
     if (!leser) {
         Benutzer().fehler(
             QStringLiteral("Das ausgewählte Importformat konnte nicht gefunden werden!"));
         return false;
     }
     if (!leser->lesen(edDatei->text())) {
-        memInfo->setPlainText(QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!"));
+        const QStringList fehler = leser->lesefehler();
+        memInfo->setPlainText(
+            fehler.isEmpty() ? QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!")
+                             : fehler.join(u'\n'));
         return false;
     }
     ImportTestErgebnis = leser->testergebnis(merkMonat, merkJahr);
-    const int gewaehlt = VerbindungWaehlen(ImportTestErgebnis, verbindungen);
+    const tBuchungsbereich erfassungsbereich =
+        BuchungsbereichLaden(dm.ADOConnection_Daten, merkBuchungsbereich);
+    QStringList unpassend;
+    for (tImportTestErgebnisEintrag& e : ImportTestErgebnis) {
+        const QStringList u =
+            leser->unpassendeSaetze(dm, erfassungsbereich, e.Konto, merkMonat, merkJahr);
+        e.Info.AnzahlUnpassendSaetzeMonat += int(u.size());
+        unpassend += u;
+    }
+    int gewaehlt = VerbindungWaehlen(ImportTestErgebnis, verbindungen);
+    // A file that names no account of its own is the area's.
+    if (gewaehlt < 0 && ImportTestErgebnis.size() == 1 && ohneKonto(ImportTestErgebnis[0].Konto))
+        gewaehlt = 0;
     {
         const QSignalBlocker sperre(clbBanken);
         for (int i = 0; i < int(ImportTestErgebnis.size()); ++i) {
@@ -239,6 +282,8 @@ bool TformImportAuswahl::ImportTest() {
     const QStringList fehler = leser->lesefehler();
     if (!fehler.isEmpty())
         info += QStringLiteral("\n\nNicht lesbare Zeilen:\n") + fehler.join(u'\n');
+    if (!unpassend.isEmpty())
+        info += QStringLiteral("\n\nUnpassende Sätze:\n") + unpassend.join(u'\n');
     memInfo->setPlainText(info);
     clbBanken->setVisible(!ImportTestErgebnis.empty());
     chkMerken->setVisible(!ImportTestErgebnis.empty());
@@ -300,12 +345,14 @@ void TformImportAuswahl::ZusammenfassungZeigen() {
           datumsbereich(info.kleinesDatumMonat, info.grossesDatumMonat));
     zeile(QStringLiteral("Summe:"), BetragText(info.SummeMonat));
     zeile(QStringLiteral("unpassende Sätze:"), QString::number(info.AnzahlUnpassendSaetzeMonat));
+    zeile(QStringLiteral("nicht lesbare Sätze:"), QString::number(leser->fehlerhafteSaetze()));
     zeile(QStringLiteral("fehlerhafte Sätze:"), QString::number(info.AnzahlFehlerhafteKontenMonat));
     zeile(QStringLiteral("neue Sachkonten:"), QString::number(info.AnzahlNeueSKontenMonat));
     zeile(QStringLiteral("neue Personenkonten:"), QString::number(info.AnzahlNeuePKontenMonat));
     zeile(QStringLiteral("Belegnummernvergabe:"),
           QStringLiteral("%1 von %2").arg(info.AnzahlBelegnummern).arg(info.AnzahlSaetzeMonat));
-    btnImport->setEnabled(info.AnzahlUnpassendSaetzeMonat == 0 && info.AnzahlSaetzeMonat > 0);
+    btnImport->setEnabled(info.AnzahlUnpassendSaetzeMonat == 0 && info.AnzahlSaetzeMonat > 0 &&
+                          leser->fehlerhafteSaetze() == 0);
 }
 
 void TformImportAuswahl::btnImportClick() {
@@ -315,7 +362,7 @@ void TformImportAuswahl::btnImportClick() {
         return;
     }
     const tKontoKennung konto = ImportTestErgebnis[size_t(ImportKontoAuswahl)].Konto;
-    if (!verbindungen.passt(konto) && !FremdeVerbindungBestaetigen(konto))
+    if (!ohneKonto(konto) && !verbindungen.passt(konto) && !FremdeVerbindungBestaetigen(konto))
         return;
     if (!merkBeanstandungen.isEmpty() &&
         Benutzer().frage(Meldungsart::Warnung,
@@ -332,12 +379,11 @@ void TformImportAuswahl::btnImportClick() {
                                         "Möchten Sie die Datei trotzdem importieren?"),
                          Knoepfe::JaNein) != Antwort::Ja)
         return;
-    const std::vector<tPoolzeile> zeilen = leser->poolzeilen(
-        konto, merkMonat, merkJahr, Erfassungstext(cbErfassungstext->currentIndex()));
     // Imported elsewhere since the summary was shown: refused, and the summary says so.
-    if (!ImportPoolSchreiben(dm.ADOConnection_Daten, zeilen,
-                             {merkBuchungsbereich, merkKonto, merkMonat, merkJahr},
-                             ImportDateiBeschreiben(edDatei->text()), merkBereitsImportiert)) {
+    if (!leser->importieren(dm.ADOConnection_Daten, konto,
+                            {merkBuchungsbereich, merkKonto, merkMonat, merkJahr},
+                            Erfassungstext(cbErfassungstext->currentIndex()),
+                            ImportDateiBeschreiben(edDatei->text()), merkBereitsImportiert)) {
         ZusammenfassungZeigen();
         return;
     }

@@ -20,7 +20,7 @@ class TDataModule1;
 // "Datenimport": an interface and a file for one area and month. The interface's reader
 // counts the file's transactions per bank connection (the test run); the chosen connection's
 // rows of the month go into the import pool. The column and DATEV interfaces plug in through
-// their readers (ImportLeserFuer).
+// their readers (ImportLeserFuer). A file chosen proposes the interface whose columns it has.
 class TformImportAuswahl : public QDialog {
     Q_OBJECT
 public:
@@ -67,6 +67,8 @@ private:
 
     const tImportFormat* gewaehltesFormat() const;
     void cbBankFormateSelect();
+    // The chosen interface's description and whether it offers the booking-text choice.
+    void formatAnzeigen();
     void btnFileSelectClick();
     bool ImportTest();
     void clbBankenClick(QListWidgetItem* eintrag);

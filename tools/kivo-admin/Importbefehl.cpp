@@ -1,0 +1,229 @@
+// kivo-admin import: a bank or booking file of a month into the import pool of an area, read by
+// the interface the file's columns propose or the one named; the reader follows the interface's
+// kind (ImportLeserFuer), so every kind the dialog reads is read here the same way.
+
+#include "Befehlsregister.h"
+#include "Buchungsbereiche.h"
+#include "CsvLeser.h"
+#include "DataModule.h"
+#include "Datenbank.h"
+#include "Einrichtungsfehler.h"
+#include "ImportLeser.h"
+#include "ImportPool.h"
+#include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "Stapelsitzung.h"
+#include "Text.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+#include <algorithm>
+
+namespace {
+
+struct tImportArgumente {
+    QStringList Werte;
+    QString Schnittstelle;
+    bool Erneut = false;
+};
+
+std::optional<tImportArgumente> zerlegen(const QStringList& argumente) {
+    tImportArgumente z;
+    for (int i = 0; i < argumente.size(); ++i) {
+        const QString& w = argumente[i];
+        if (w == QStringLiteral("--schnittstelle") && i + 1 < argumente.size()) {
+            z.Schnittstelle = argumente[++i];
+        } else if (w.startsWith(QStringLiteral("--schnittstelle="))) {
+            z.Schnittstelle = w.section(u'=', 1);
+        } else if (w == QStringLiteral("--erneut")) {
+            z.Erneut = true;
+        } else if (w.startsWith(QStringLiteral("--"))) {
+            Benutzer().fehler(
+                QStringLiteral("falscher Aufruf. Die Option %1 gibt es nicht.").arg(w));
+            return std::nullopt;
+        } else {
+            z.Werte << w;
+        }
+    }
+    if (z.Werte.size() != 7) {
+        Benutzer().fehler(QStringLiteral("falscher Aufruf. Hilfe mit \"kivo-admin --help\"."));
+        return std::nullopt;
+    }
+    return z;
+}
+
+std::pair<int, int> monatArgument(const QString& text) {
+    static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{4})$"));
+    const QRegularExpressionMatch m = muster.match(text.trimmed());
+    const int monat = m.hasMatch() ? m.captured(1).toInt() : 0;
+    if (monat < 1 || monat > 12)
+        throw Einrichtungsfehler(
+            QStringLiteral("\"%1\" ist kein gültiger Monat (MM.JJJJ).").arg(text));
+    return {monat, m.captured(2).toInt()};
+}
+
+tBuchungsbereich erfassungsbereich(Datenbank& daten, const QString& text) {
+    bool zahl = false;
+    const int id = text.toInt(&zahl);
+    const std::optional<qint64> gefunden = daten.ganzzahlWert(
+        QStringLiteral("SELECT BereichID FROM Buchungsbereiche WHERE BereichID=? OR "
+                       "Bezeichnung=? ORDER BY BereichID<>? LIMIT 1"),
+        {zahl ? id : -1, text, zahl ? id : -1});
+    const tBuchungsbereich b = BuchungsbereichLaden(daten, int(gefunden.value_or(-1)));
+    if (b.BereichID < 0)
+        throw Einrichtungsfehler(
+            QStringLiteral("Den Erfassungsbereich \"%1\" gibt es nicht.").arg(text));
+    return b;
+}
+
+// The interface named by ID or name, or else the one the file's columns propose; -1 with the
+// reason shown.
+int schnittstelleWaehlen(Datenbank& stamm, const std::vector<tImportFormat>& formate,
+                         const QString& name, const QString& pfad) {
+    if (!name.isEmpty()) {
+        for (int i = 0; i < int(formate.size()); ++i)
+            if (QString::number(formate[size_t(i)].ID) == name ||
+                TexteGleich(formate[size_t(i)].Schnittstelle, name))
+                return i;
+        Benutzer().fehler(QStringLiteral("Die Schnittstelle \"%1\" gibt es für diesen "
+                                         "Erfassungsbereich nicht.")
+                              .arg(name));
+        return -1;
+    }
+    const int vorschlag = SchnittstelleVorschlagen(stamm, formate, DateianfangLesen(pfad));
+    if (vorschlag < 0)
+        Benutzer().fehler(QStringLiteral("Zu den Spalten der Importdatei passt keine "
+                                         "Importschnittstelle des Erfassungsbereichs; nennen Sie "
+                                         "eine mit --schnittstelle."));
+    return vorschlag;
+}
+
+QString monatText(int monat, int jahr) {
+    return QStringLiteral("%1.%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr);
+}
+
+} // namespace
+
+int Importbefehl(const QStringList& argumente) {
+    const std::optional<tImportArgumente> z = zerlegen(argumente);
+    if (!z)
+        return 2;
+    const QStringList& a = z->Werte;
+    const auto [monat, jahr] = monatArgument(a[5]);
+    const QString pfad = a[6];
+    Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
+    if (!sitzung.angemeldet())
+        return 1;
+    TDataModule1& dm = sitzung.dm;
+    const tBuchungsbereich bereich = erfassungsbereich(dm.ADOConnection_Daten, a[4]);
+    if (!sitzung.darf({Rechte::Buchungsbereich(bereich.BereichID)}))
+        return 1;
+    if (Sitzung().NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return 1;
+    }
+    if (!QFileInfo(pfad).isFile()) {
+        Benutzer().fehler(
+            QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
+        return 1;
+    }
+    const std::vector<tImportFormat> formate =
+        ImportFormateLaden(dm.ADOConnection_Stamm, bereich.Bereichsart);
+    const int wahl = schnittstelleWaehlen(dm.ADOConnection_Stamm, formate, z->Schnittstelle, pfad);
+    if (wahl < 0)
+        return 1;
+    const tImportFormat& format = formate[size_t(wahl)];
+    if (z->Schnittstelle.isEmpty())
+        QTextStream(stdout) << "Schnittstelle: " << format.Schnittstelle << '\n';
+    const std::unique_ptr<tImportLeser> leser = ImportLeserFuer(format, dm.ADOConnection_Stamm);
+    if (!leser) {
+        Benutzer().fehler(
+            QStringLiteral("Das ausgewählte Importformat konnte nicht gefunden werden!"));
+        return 1;
+    }
+    if (!leser->lesen(pfad)) {
+        const QStringList fehler = leser->lesefehler();
+        Benutzer().fehler(fehler.isEmpty()
+                              ? QStringLiteral("Die Importdatei hat einen ungültigen Satzaufbau!")
+                              : fehler.join(u'\n'));
+        return 1;
+    }
+    const tImportTestErgebnisListe liste = leser->testergebnis(monat, jahr);
+    int verbindung = VerbindungWaehlen(liste, BereichsverbindungenLaden(dm, bereich.BereichID));
+    if (verbindung < 0 && liste.size() == 1 && liste.front().Konto.IBAN.isEmpty() &&
+        liste.front().Konto.Kontonummer.isEmpty())
+        verbindung = 0;
+    for (const QString& f : leser->lesefehler())
+        Benutzer().warnung(f);
+    if (leser->fehlerhafteSaetze() > 0) {
+        Benutzer().fehler(QStringLiteral("Die Importdatei enthält %1 fehlerhafte Sätze; es wurde "
+                                         "nichts importiert.")
+                              .arg(leser->fehlerhafteSaetze()));
+        return 1;
+    }
+    if (verbindung < 0) {
+        Benutzer().fehler(QStringLiteral("In der Importdatei wurden keine Bankdaten für die "
+                                         "hinterlegte Bankverbindung gefunden."));
+        return 1;
+    }
+    const tImportTestErgebnisEintrag& eintrag = liste[size_t(verbindung)];
+    const QStringList unpassend = leser->unpassendeSaetze(dm, bereich, eintrag.Konto, monat, jahr);
+    for (const QString& u : unpassend)
+        Benutzer().warnung(u);
+    const int unpassendeSaetze = eintrag.Info.AnzahlUnpassendSaetzeMonat + int(unpassend.size());
+    if (unpassendeSaetze > 0) {
+        Benutzer().fehler(QStringLiteral("Die Importdatei enthält %1 unpassende Sätze; es wurde "
+                                         "nichts importiert.")
+                              .arg(unpassendeSaetze));
+        return 1;
+    }
+    if (eintrag.Info.AnzahlSaetzeMonat == 0) {
+        Benutzer().fehler(QStringLiteral("In der Importdatei befinden sich keine Umsätze für %1.")
+                              .arg(monatText(monat, jahr)));
+        return 1;
+    }
+    const QStringList beanstandungen = leser->saldenpruefung(eintrag.Konto);
+    if (!beanstandungen.isEmpty()) {
+        for (const QString& b : beanstandungen)
+            Benutzer().warnung(b);
+        Benutzer().fehler(QStringLiteral("Die Salden der Importdatei gehen nicht auf; es wurde "
+                                         "nichts importiert."));
+        return 1;
+    }
+    const tImportDatei datei = ImportDateiBeschreiben(pfad);
+    if (const auto zuletzt = ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr);
+        zuletzt && !z->Erneut) {
+        Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert "
+                                         "(am %1); es wurde nichts importiert. Mit --erneut "
+                                         "wird sie noch einmal importiert.")
+                              .arg(zuletzt->toString(QStringLiteral("dd.MM.yyyy HH:mm"))));
+        return 1;
+    }
+    const tImportEinstellungen einstellungen =
+        EinstellungenLaden(dm.ADOConnection_Daten, bereich.BereichID);
+    const tImportZiel ziel{bereich.BereichID, bereich.Konto, monat, jahr};
+    const std::optional<int> anzahl = leser->importieren(
+        dm.ADOConnection_Daten, eintrag.Konto, ziel,
+        Erfassungstext(std::clamp(einstellungen.Erfassungstext, 0, 4)), datei, z->Erneut);
+    if (!anzahl)
+        return 1;
+    QTextStream(stdout) << *anzahl << " Umsätze importiert, Summe "
+                        << BetragText(eintrag.Info.SummeMonat) << '\n';
+    return 0;
+}
+
+const Befehlsanmeldung anmeldungImportbefehl(
+    {"import",
+     "VERZEICHNIS BEREICH MNR BENUTZER ERFASSUNGSBEREICH MONAT DATEI [--schnittstelle NAME|ID] "
+     "[--erneut]",
+     "Liest die Umsätze des MONATS (MM.JJJJ) aus der Datei DATEI (Bank-CSV,\n"
+     "Kassenbuch, MT940) in den Import-Pool des Erfassungsbereichs ERFASSUNGS-\n"
+     "BEREICH (Name oder Nummer), ohne sie zu verbuchen, und gibt Anzahl und\n"
+     "Summe aus. Ohne --schnittstelle wird die Schnittstelle genommen, deren\n"
+     "Spalten die Datei hat, und genannt. Eine Datei mit fehlerhaften oder\n"
+     "unpassenden Sätzen, ohne passende Schnittstelle oder für einen\n"
+     "abgeschlossenen Monat wird verweigert; eine schon für den Monat\n"
+     "importierte Datei nur mit --erneut noch einmal importiert. Braucht das\n"
+     "Recht auf den Erfassungsbereich.",
+     7, 10, Importbefehl, 95});
