@@ -230,6 +230,9 @@ TEST_F(ImportFenster, BeschaedigteDateiFragtVorDemImport) {
 }
 
 TEST_F(ImportFenster, BereichOhneSchnittstelle) {
+    // The DATEV interfaces serve every kind of area.
+    dm.ADOConnection_Stamm.ausfuehren(
+        QStringLiteral("DELETE FROM Schnittstellen WHERE Bereichsart=0"));
     TformImportAuswahl d(dm);
     EXPECT_FALSE(d.Vorbereiten(3, 2024, 1, 1, 1600));
     EXPECT_EQ(fragen.letzterText(),
