@@ -263,7 +263,7 @@ std::vector<tDatevGruppe> DatevGruppenLaden(Datenbank& daten, DatevTabelle tabel
 tDatevUebernahme DatevInPoolVerschieben(Datenbank& daten, Datenbank& archiv, const tDatevKontext& k,
                                         DatevTabelle tabelle,
                                         const std::vector<tDatevGruppe>& gruppen,
-                                        const QString& kuerzel) {
+                                        const QString& kuerzel, const tImportDatei& datei) {
     using S = Erfassungsspalte;
     using I = Importspalte;
     tDatevUebernahme u;
@@ -274,11 +274,12 @@ tDatevUebernahme DatevInPoolVerschieben(Datenbank& daten, Datenbank& archiv, con
             u.Verweigert = MonatAbgeschlossenText(g.Monat, g.Jahr);
             return u;
         }
+    const QDateTime jetzt = Jetzt();
     tImportsatz gemeinsam;
     gemeinsam.setzen(S::Hauptbuchung, true)
         .setzen(S::Belegnummer, QStringLiteral(""))
         .setzen(S::BuchungKlaeren, false)
-        .setzen(S::ErstelltAm, Jetzt())
+        .setzen(S::ErstelltAm, jetzt)
         .setzen(S::ErstelltVon, kuerzel);
     for (const I leer :
          {I::BelegnummerVergeben, I::BelegnummerErhoehen, I::BelegnummerNichtVergeben, I::LernID,
@@ -290,6 +291,7 @@ tDatevUebernahme DatevInPoolVerschieben(Datenbank& daten, Datenbank& archiv, con
     for (const tDatevGruppe& g : gruppen) {
         if (g.BereichID <= 0)
             continue;
+        ImportDateiRegistrieren(daten, datei, g.Monat, g.Jahr, jetzt);
         const QDate von(g.Jahr, g.Monat, 1);
         Abfrage q(daten,
                   QStringLiteral("SELECT Belegdatum, Betrag, Konto, GKonto, Buchungstext, "
@@ -355,4 +357,19 @@ tDatevUebernahme DatevInPoolVerschieben(Datenbank& daten, Datenbank& archiv, con
     }
     t.bestaetigen();
     return u;
+}
+
+QString DatevUnzugeordneteText(Datenbank& daten, DatevTabelle tabelle, qint64 benutzerId) {
+    QStringList zeilen;
+    Abfrage q(daten,
+              QStringLiteral("SELECT Belegdatum, Konto, GKonto, Betrag, Buchungstext FROM %1 "
+                             "WHERE BenutzerID=? AND (Buchungsbereich IS NULL OR "
+                             "Buchungsbereich<=0) ORDER BY Belegdatum, rowid")
+                  .arg(Tabellenname(tabelle)),
+              {benutzerId});
+    while (q.naechste())
+        zeilen << QStringLiteral("%1  %2 / %3  %4  %5")
+                      .arg(q.datum(0).toString(QStringLiteral("dd.MM.yyyy")), q.text(1), q.text(2),
+                           BetragText(q.betrag(3)), q.text(4));
+    return zeilen.join(u'\r');
 }

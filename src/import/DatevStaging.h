@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DatevSatz.h"
+#include "ImportPool.h"
 #include "Kontenbereiche.h"
 
 #include <optional>
@@ -71,9 +72,13 @@ struct tDatevGruppe {
 std::vector<tDatevGruppe> DatevGruppenLaden(Datenbank& daten, DatevTabelle tabelle,
                                             qint64 benutzerId);
 
-// Moves the staged rows of the groups into the import pool, each row its own booking, all in
-// one transaction. A group of a month closed since the test run refuses the move (the text is
-// returned, nothing is written). Returns the number of rows written.
+// The user's staged rows without an area, one line each by date: date, accounts, amount, text.
+QString DatevUnzugeordneteText(Datenbank& daten, DatevTabelle tabelle, qint64 benutzerId);
+
+// Moves the staged rows of the groups into the import pool, each row its own booking, and notes
+// the file as imported for their months, all in one transaction. A group of a month closed since
+// the test run refuses the move (the text is returned, nothing is written). Groups without an
+// area stay where they are.
 struct tDatevUebernahme {
     int Anzahl = 0;
     QString Verweigert;
@@ -81,4 +86,4 @@ struct tDatevUebernahme {
 tDatevUebernahme DatevInPoolVerschieben(Datenbank& daten, Datenbank& archiv, const tDatevKontext& k,
                                         DatevTabelle tabelle,
                                         const std::vector<tDatevGruppe>& gruppen,
-                                        const QString& kuerzel);
+                                        const QString& kuerzel, const tImportDatei& datei);

@@ -154,20 +154,20 @@ void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
     }
 }
 
-void dateiRegistrieren(Datenbank& daten, const tImportZiel& ziel, const tImportDatei& datei,
-                       const QDateTime& jetzt) {
+} // namespace
+
+void ImportDateiRegistrieren(Datenbank& daten, const tImportDatei& datei, int monat, int jahr,
+                             const QDateTime& jetzt) {
     const int geaendert = daten.ausfuehren(
         QStringLiteral("UPDATE ImportierteDateien SET ImportDatum=? WHERE DateiName=? AND "
                        "DateiDatum IS ? AND DateiGroesse=? AND Monat=? AND Jahr=?"),
-        {jetzt, datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr});
+        {jetzt, datei.Name, datei.Datum, datei.Groesse, monat, jahr});
     if (geaendert == 0)
         daten.ausfuehren(QStringLiteral("INSERT INTO ImportierteDateien (DateiName, DateiDatum, "
                                         "DateiGroesse, Monat, Jahr, ImportDatum) VALUES (?, ?, "
                                         "?, ?, ?, ?)"),
-                         {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
+                         {datei.Name, datei.Datum, datei.Groesse, monat, jahr, jetzt});
 }
-
-} // namespace
 
 std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
                                        const tImportZiel& ziel, const tImportDatei& datei,
@@ -181,7 +181,7 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
         verweigert = importVerweigert(daten, ziel, datei, erneut);
         if (verweigert.isEmpty()) {
             zeilenEinfuegen(daten, zeilen, ziel, jetzt);
-            dateiRegistrieren(daten, ziel, datei, jetzt);
+            ImportDateiRegistrieren(daten, datei, ziel.Monat, ziel.Jahr, jetzt);
             t.bestaetigen();
         }
     }

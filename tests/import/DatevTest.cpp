@@ -1,6 +1,7 @@
 #include "Buchungspruefung.h"
 #include "DatevDatentraeger.h"
 #include "DatevExtf.h"
+#include "DatevImport.h"
 #include "DatevStaging.h"
 #include "Golddatei.h"
 #include "Importumgebung.h"
@@ -262,7 +263,7 @@ TEST_P(DatevGolddatei, TestlaufUndImportWieErwartet) {
                  .arg(g.DatumVon.toString(Qt::ISODate), g.DatumBis.toString(Qt::ISODate),
                       BetragText(g.Summe));
     const tDatevUebernahme u = DatevInPoolVerschieben(daten(), archiv(), kontext(), tabelle,
-                                                      gruppen, QStringLiteral("AD"));
+                                                      gruppen, QStringLiteral("AD"), {});
     s += QStringLiteral("Import: %1 Zeilen %2\n").arg(u.Anzahl).arg(u.Verweigert);
     Abfrage q(daten(), QStringLiteral("SELECT BuchungsBereich, Belegdatum, Konto, GKonto, Betrag, "
                                       "Buchungsseite, Steuer, Rechnungsnummer, Buchungstext, "
@@ -325,10 +326,28 @@ TEST_F(DatevGolddatei, ImportInEinenAbgeschlossenenMonatSchreibtNichts) {
     ASSERT_EQ(gruppen.size(), 1u);
     daten().ausfuehren(QStringLiteral("INSERT INTO Abschluss (Monat, Jahr) VALUES (3, 2024)"));
     const tDatevUebernahme u = DatevInPoolVerschieben(
-        daten(), archiv(), kontext(), DatevTabelle::Self, gruppen, QStringLiteral("AD"));
+        daten(), archiv(), kontext(), DatevTabelle::Self, gruppen, QStringLiteral("AD"), {});
     EXPECT_EQ(u.Anzahl, 0);
     EXPECT_EQ(u.Verweigert, MonatAbgeschlossenText(3, 2024));
     EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import")), 0);
+}
+
+// The carrier's business number and password are checked when its rows are imported.
+TEST_F(DatevGolddatei, DatentraegerFragtNachMandantUndPasswort) {
+    tDatevTestlauf t;
+    t.Verwaltungssaetze = Ev01Lesen(ev01({buchungssatz("ABCD")})).Verwaltungssaetze;
+    t.Verwaltungssaetze[0].Mandantennummer = inst.mnr().toLongLong() + 1;
+    fragen.antworten = {Antwort::Nein};
+    EXPECT_FALSE(DatevDatentraegerFreigeben(t, inst.mnr()));
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Die Mandantennummer \"%1\" weicht von der in der Importdatei")
+            .arg(inst.mnr())));
+    t.Verwaltungssaetze[0].Mandantennummer = inst.mnr().toLongLong();
+    fragen.eingaben = {QStringLiteral("abcd")};
+    EXPECT_FALSE(DatevDatentraegerFreigeben(t, inst.mnr()));
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Ungültiges Passwort!"));
+    fragen.eingaben = {QStringLiteral("ABCD")};
+    EXPECT_TRUE(DatevDatentraegerFreigeben(t, inst.mnr()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faelle, DatevGolddatei,
