@@ -8,6 +8,7 @@
 #include "Datum.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "TformOnlineDaten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -182,9 +183,17 @@ void TformImportAuswahl::cbBankFormateSelect() {
 void TformImportAuswahl::btnFileSelectClick() {
     const tImportFormat* f = gewaehltesFormat();
     const QString maske = f && !f->Dateiname.isEmpty() ? f->Dateiname : QStringLiteral("*");
-    const std::optional<QString> datei = Benutzer().dateiWaehlen(
-        Dateiauswahl::Oeffnen, QStringLiteral("Datenimport"), einstellungen.Verzeichnis,
-        QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)").arg(maske));
+    std::optional<QString> datei;
+    // The online installation takes its files from the firm's packages.
+    if (Sitzung().Optionen.Online) {
+        QString online;
+        if (TformOnlineDaten::Ausfuehren(online, this))
+            datei = online;
+    } else {
+        datei = Benutzer().dateiWaehlen(
+            Dateiauswahl::Oeffnen, QStringLiteral("Datenimport"), einstellungen.Verzeichnis,
+            QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)").arg(maske));
+    }
     if (!datei)
         return;
     edDatei->setText(*datei);
