@@ -30,6 +30,15 @@ QString einordnen(const QString& entpackt, const QString& importverzeichnis) {
     return {};
 }
 
+// What a fetch cut off by a crash left behind; its package is still on the server.
+void resteEntfernen(const QString& importverzeichnis) {
+    const QDir dir(importverzeichnis);
+    for (const QString& rest :
+         dir.entryList({QStringLiteral(".abruf-*"), QStringLiteral(".entpackt-*")},
+                       QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot))
+        QDir(dir.filePath(rest)).removeRecursively();
+}
+
 // One package: the reason it failed, empty when it is stored locally.
 QString paketHolen(const tFtpZugang& zugang, const QString& ordner, const QString& name,
                    const QString& importverzeichnis, const tEntpackGrenzen& grenzen) {
@@ -88,6 +97,7 @@ tAbrufErgebnis OnlineDatenHolen(const tFtpZugang& zugang, const QString& ordner,
                            .arg(QDir::toNativeSeparators(importverzeichnis));
         return e;
     }
+    resteEntfernen(importverzeichnis);
     for (const QString& name : liste.namen) {
         if (!istPaket(name))
             continue;

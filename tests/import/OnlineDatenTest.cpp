@@ -83,13 +83,15 @@ protected:
 };
 
 // Two packages and another file: both packages are unpacked and taken away, the other file
-// stays; a leftover package of the same name here does not spoil the new one.
+// stays; a leftover package of the same name here does not spoil the new one, and what a
+// fetch cut off left behind goes.
 TEST_F(OnlineDaten, PaketeWerdenEntpacktUndErstDannAufDemServerGeloescht) {
     paket(QStringLiteral("maerz.import"), {{QStringLiteral("EXTF_Maerz.csv"), "maerz"}});
     paket(QStringLiteral("APRIL.IMPORT"),
           {{QStringLiteral("april.sta"), "april"}, {QStringLiteral("belege/liste.txt"), "liste"}});
     QFile(entfernt(QStringLiteral("lies.mich"))).open(QIODevice::WriteOnly);
     lokal.schreiben(QStringLiteral("import/maerz.import"), "alte halbe Bytes");
+    lokal.schreiben(QStringLiteral("import/.abruf-Ab12Cd/maerz.import"), "abgebrochen");
     Testserver s = starten();
     const tAbrufErgebnis e = OnlineDatenHolen(zugang(s), ordner, importverzeichnis());
     EXPECT_TRUE(e.Verbunden);
