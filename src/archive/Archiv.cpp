@@ -469,6 +469,11 @@ tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis
                               QStringLiteral("Das Archiv ist beschädigt: sein Inhalt wäre "
                                              "entpackt zu groß"));
         mitglieder.push_back({zip_uint64_t(i), name, qint64(st.size)});
+        if (qint64(mitglieder.size()) > grenzen.AnzahlHoechstens)
+            return fehlschlag(ArchivFehler::ZuGross,
+                              QStringLiteral("Das Archiv ist beschädigt: es enthält mehr als %1 "
+                                             "Dateien")
+                                  .arg(grenzen.AnzahlHoechstens));
     }
     const QString basis = MitTrenner(QDir::cleanPath(verzeichnis));
     qint64 gelesen = 0;

@@ -79,6 +79,8 @@ struct tEntpackGrenzen {
     // size; below it, any ratio is harmless.
     qint64 VerhaeltnisAb = qint64(16) << 20;
     qint64 VerhaeltnisHoechstens = 100;
+    // Members written; a backup holds a few dozen.
+    qint64 AnzahlHoechstens = 10000;
 };
 
 // Extracts the members that auswahl accepts (all without it) below the folder, each file written

@@ -156,18 +156,22 @@ void zeilenEinfuegen(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
     }
 }
 
-void dateiRegistrieren(Datenbank& daten, const tImportZiel& ziel, const tImportDatei& datei,
-                       const QDateTime& jetzt) {
+} // namespace
+
+void ImportDateiRegistrieren(Datenbank& daten, const tImportDatei& datei, int monat, int jahr,
+                             const QDateTime& jetzt) {
     const int geaendert = daten.ausfuehren(
         QStringLiteral("UPDATE ImportierteDateien SET ImportDatum=? WHERE DateiName=? AND "
                        "DateiDatum IS ? AND DateiGroesse=? AND Monat=? AND Jahr=?"),
-        {jetzt, datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr});
+        {jetzt, datei.Name, datei.Datum, datei.Groesse, monat, jahr});
     if (geaendert == 0)
         daten.ausfuehren(QStringLiteral("INSERT INTO ImportierteDateien (DateiName, DateiDatum, "
                                         "DateiGroesse, Monat, Jahr, ImportDatum) VALUES (?, ?, "
                                         "?, ?, ?, ?)"),
-                         {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
+                         {datei.Name, datei.Datum, datei.Groesse, monat, jahr, jetzt});
 }
+
+namespace {
 
 // zeilen gives the rows inside the transaction, after the checks.
 std::optional<int> poolSchreiben(Datenbank& daten,
@@ -184,7 +188,7 @@ std::optional<int> poolSchreiben(Datenbank& daten,
         if (verweigert.isEmpty()) {
             const std::vector<tPoolzeile>& z = zeilen();
             zeilenEinfuegen(daten, z, ziel, jetzt);
-            dateiRegistrieren(daten, ziel, datei, jetzt);
+            ImportDateiRegistrieren(daten, datei, ziel.Monat, ziel.Jahr, jetzt);
             t.bestaetigen();
             anzahl = int(z.size());
         }

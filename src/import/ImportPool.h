@@ -21,6 +21,9 @@ tImportDatei ImportDateiBeschreiben(const QString& pfad);
 // When the file was last imported for this month; nullopt when never.
 std::optional<QDateTime> ImportDateiInfoBekommen(Datenbank& daten, const tImportDatei& datei,
                                                  int monat, int jahr);
+// Notes the import of the file for the month (again: the time of the last one).
+void ImportDateiRegistrieren(Datenbank& daten, const tImportDatei& datei, int monat, int jahr,
+                             const QDateTime& jetzt);
 // "nein" or "ja, am " and the time of the last import.
 QString ImportDateiInfoText(const std::optional<QDateTime>& zuletzt);
 

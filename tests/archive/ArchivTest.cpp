@@ -234,7 +234,8 @@ TEST_F(Archiv, FeindlicheMitgliederWerdenAbgewiesenUndNichtsWirdGeschrieben) {
 }
 
 // Archives that unpack to far more than they hold are refused before anything is written: a
-// member of zeros above the ratio with the program's limits, and members above smaller limits.
+// member of zeros above the ratio with the program's limits, and members above smaller limits
+// or more of them than allowed.
 TEST_F(Archiv, EntpackenHaeltSichAnDieGrenzen) {
     const QString nullen = dir.schreiben("q/nullen", QByteArray(64 << 20, '\0'));
     const QString zweitausend = dir.schreiben("q/zufall", zufall(2000));
@@ -250,6 +251,10 @@ TEST_F(Archiv, EntpackenHaeltSichAnDieGrenzen) {
          {.GesamtHoechstens = 3999}},
         {{{QStringLiteral("B/a"), wenigeNullen}},
          {.VerhaeltnisAb = 1000, .VerhaeltnisHoechstens = 10}},
+        {{{QStringLiteral("B/a"), zweitausend},
+          {QStringLiteral("B/b"), zweitausend},
+          {QStringLiteral("B/c"), zweitausend}},
+         {.AnzahlHoechstens = 2}},
     };
     int n = 0;
     for (const auto& f : faelle) {

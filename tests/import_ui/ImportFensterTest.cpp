@@ -232,6 +232,9 @@ TEST_F(ImportFenster, BeschaedigteDateiFragtVorDemImport) {
 
 // Goods received (kind 3) read no file; cash boxes read cash books.
 TEST_F(ImportFenster, BereichOhneSchnittstelle) {
+    // The DATEV interfaces serve every kind of area.
+    dm.ADOConnection_Stamm.ausfuehren(
+        QStringLiteral("DELETE FROM Schnittstellen WHERE Bereichsart=0"));
     TformImportAuswahl d(dm);
     EXPECT_FALSE(d.Vorbereiten(3, 2024, 3, 3, 5400));
     EXPECT_EQ(fragen.letzterText(),

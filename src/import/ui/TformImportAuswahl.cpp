@@ -2,11 +2,14 @@
 
 #include "Bankverbindungen.h"
 #include "Benutzeraktion.h"
+#include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "CsvLeser.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "Rueckfragen.h"
+#include "Sitzung.h"
+#include "TformOnlineDaten.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -67,6 +70,15 @@ TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     lvZusammenfassung->setHeaderHidden(true);
     lvZusammenfassung->setRootIsDecorated(false);
     lvZusammenfassung->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    lvDatevSelf = new QTreeWidget;
+    lvDatevSelf->setObjectName(QStringLiteral("lvDatevSelf"));
+    lvDatevSelf->setHeaderLabels({QStringLiteral("Erfassungsbereich"), QStringLiteral("Monat/Jahr"),
+                                  QStringLiteral("Datum von/bis"), QStringLiteral("Anzahl"),
+                                  QStringLiteral("Summe")});
+    lvDatevSelf->setRootIsDecorated(false);
+    lvDatevSelf->hide();
+    btnNichtImportierteBuchungen = new QPushButton;
+    btnNichtImportierteBuchungen->hide();
     btnImport = new QPushButton(QStringLiteral("Import"));
     btnAbbrechen = new QPushButton(QStringLiteral("Abbrechen"));
 
@@ -88,6 +100,8 @@ TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     layout->addWidget(clbBanken);
     layout->addWidget(chkMerken);
     layout->addWidget(lvZusammenfassung, 1);
+    layout->addWidget(lvDatevSelf, 1);
+    layout->addWidget(btnNichtImportierteBuchungen, 0, Qt::AlignLeft);
     layout->addLayout(knoepfe);
 
     Verbinden(cbBankFormate, &QComboBox::activated, this, &TformImportAuswahl::cbBankFormateSelect);
@@ -97,6 +111,8 @@ TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     connect(clbBanken, &QListWidget::itemClicked, this,
             [](QListWidgetItem* eintrag) { eintrag->setCheckState(Qt::Checked); });
     Verbinden(btnImport, &QPushButton::clicked, this, &TformImportAuswahl::btnImportClick);
+    Verbinden(btnNichtImportierteBuchungen, &QPushButton::clicked, this,
+              &TformImportAuswahl::NichtImportierteBuchungenZeigen);
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
 }
 
@@ -156,6 +172,10 @@ void TformImportAuswahl::cbBankFormateSelect() {
     chkMerken->hide();
     memInfo->clear();
     lvZusammenfassung->clear();
+    lvZusammenfassung->show();
+    lvDatevSelf->clear();
+    lvDatevSelf->hide();
+    btnNichtImportierteBuchungen->hide();
     ImportKontoAuswahl = -1;
     formatAnzeigen();
     // Another interface for the file chosen: read it again with that one.
@@ -172,16 +192,24 @@ void TformImportAuswahl::formatAnzeigen() {
 }
 
 void TformImportAuswahl::btnFileSelectClick() {
-    // The file decides the interface, so every interface's files are offered.
-    QStringList masken;
-    for (const tImportFormat& f : ImportFormate)
-        for (const QString& m : f.Dateiname.split(u' ', Qt::SkipEmptyParts))
-            if (!masken.contains(m))
-                masken << m;
-    const std::optional<QString> datei = Benutzer().dateiWaehlen(
-        Dateiauswahl::Oeffnen, QStringLiteral("Datenimport"), einstellungen.Verzeichnis,
-        QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)")
-            .arg(masken.isEmpty() ? QStringLiteral("*") : masken.join(u' ')));
+    std::optional<QString> datei;
+    // The online installation takes its files from the firm's packages.
+    if (Sitzung().Optionen.Online) {
+        QString online;
+        if (TformOnlineDaten::Ausfuehren(online, this))
+            datei = online;
+    } else {
+        // The file decides the interface, so every interface's files are offered.
+        QStringList masken;
+        for (const tImportFormat& f : ImportFormate)
+            for (const QString& m : f.Dateiname.split(u' ', Qt::SkipEmptyParts))
+                if (!masken.contains(m))
+                    masken << m;
+        datei = Benutzer().dateiWaehlen(
+            Dateiauswahl::Oeffnen, QStringLiteral("Datenimport"), einstellungen.Verzeichnis,
+            QStringLiteral("Import-Dateien (%1);;Alle Dateien (*)")
+                .arg(masken.isEmpty() ? QStringLiteral("*") : masken.join(u' ')));
+    }
     if (!datei)
         return;
     edDatei->setText(*datei);
@@ -213,6 +241,8 @@ bool TformImportAuswahl::ImportTest() {
             QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));
         return false;
     }
+    if (f && IstDatevFormat(*f))
+        return DatevTest(*f);
     leser = f ? ImportLeserFuer(*f, dm.ADOConnection_Stamm) : nullptr;
     if (!leser) {
         Benutzer().fehler(
@@ -356,6 +386,10 @@ void TformImportAuswahl::ZusammenfassungZeigen() {
 }
 
 void TformImportAuswahl::btnImportClick() {
+    if (const tImportFormat* f = gewaehltesFormat(); f && IstDatevFormat(*f)) {
+        DatevImport(*f);
+        return;
+    }
     if (ImportKontoAuswahl < 0) {
         Benutzer().fehler(
             QStringLiteral("Wählen Sie vor dem Import die richtige Bankverbindung aus!"));
@@ -413,4 +447,98 @@ void TformImportAuswahl::EinstellungenSpeichern() {
         einstellungen.Schnittstelle = f->ID;
     einstellungen.Erfassungstext = cbErfassungstext->currentIndex();
     ::EinstellungenSpeichern(dm.ADOConnection_Daten, merkBuchungsbereich, einstellungen);
+}
+
+bool TformImportAuswahl::DatevTest(const tImportFormat& f) {
+    lvDatevSelf->clear();
+    btnNichtImportierteBuchungen->hide();
+    lvZusammenfassung->hide();
+    datev = DatevTestlauf(dm, f, edDatei->text(), DatevKontextDerSitzung());
+    memInfo->setPlainText(DatevTestlaufText(datev));
+    if (!datev.Abgelehnt.isEmpty()) {
+        Benutzer().fehler(datev.Abgelehnt);
+        return false;
+    }
+    int unzugeordnet = 0;
+    for (const tDatevGruppe& g : datev.Gruppen) {
+        if (g.BereichID <= 0) {
+            unzugeordnet += g.Anzahl;
+            continue;
+        }
+        // Areas the user may not use are not offered.
+        if (!HatRecht(dm.ADOConnection_Bereich, Rechte::Buchungsbereich(g.BereichID)))
+            continue;
+        const auto tagMonat = [](const QDate& d) {
+            return d.toString(QStringLiteral("dd.MM."));
+        };
+        auto* eintrag = new QTreeWidgetItem(
+            lvDatevSelf, {g.Bezeichnung,
+                          QStringLiteral("%1/%2").arg(g.Monat, 2, 10, QLatin1Char('0')).arg(g.Jahr),
+                          tagMonat(g.DatumVon) + QStringLiteral(" - ") + tagMonat(g.DatumBis),
+                          QString::number(g.Anzahl), BetragText(g.Summe)});
+        eintrag->setData(0, Qt::UserRole, qlonglong(&g - datev.Gruppen.data()));
+        eintrag->setCheckState(0, g.BereichID == merkBuchungsbereich && g.Monat == merkMonat &&
+                                          g.Jahr == merkJahr
+                                      ? Qt::Checked
+                                      : Qt::Unchecked);
+    }
+    lvDatevSelf->show();
+    btnNichtImportierteBuchungen->setText(
+        QStringLiteral("%1 Erfassungen unzugeordnet").arg(unzugeordnet));
+    btnNichtImportierteBuchungen->setVisible(unzugeordnet > 0);
+    // Faulty rows are shown, never imported past: the user mends the file first.
+    btnImport->setEnabled(lvDatevSelf->topLevelItemCount() > 0 && datev.Staging.Fehler.empty());
+    if (lvDatevSelf->topLevelItemCount() > 0)
+        memInfo->appendPlainText(QStringLiteral("\nWählen Sie die zu importierenden Bereiche!"));
+    return true;
+}
+
+void TformImportAuswahl::DatevImport(const tImportFormat& f) {
+    std::vector<tDatevGruppe> gewaehlt;
+    for (int i = 0; i < lvDatevSelf->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem* eintrag = lvDatevSelf->topLevelItem(i);
+        if (eintrag->checkState(0) == Qt::Checked)
+            gewaehlt.push_back(datev.Gruppen[size_t(eintrag->data(0, Qt::UserRole).toLongLong())]);
+    }
+    if (gewaehlt.empty()) {
+        Benutzer().fehler(
+            QStringLiteral("Wählen Sie vor dem Import mindestens einen Bereich aus!"));
+        return;
+    }
+    if (f.DatevSelfFormat && !DatevDatentraegerFreigeben(datev, Sitzung().MNr))
+        return;
+    const tImportDatei datei = ImportDateiBeschreiben(edDatei->text());
+    if (ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, gewaehlt.front().Monat,
+                                gewaehlt.front().Jahr) &&
+        Benutzer().frage(Meldungsart::Warnung,
+                         QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert!\r\r"
+                                        "Möchten Sie die Datei trotzdem importieren?"),
+                         Knoepfe::JaNein) != Antwort::Ja)
+        return;
+    const tDatevUebernahme u = DatevInPoolVerschieben(
+        dm.ADOConnection_Daten, dm.ADOConnection_Archiv, DatevKontextDerSitzung(),
+        DatevTabelleFuer(f), gewaehlt, Sitzung().Kuerzel, datei);
+    if (!u.Verweigert.isEmpty()) {
+        Benutzer().fehler(u.Verweigert);
+        return;
+    }
+    OKiDO = true;
+    accept();
+}
+
+void TformImportAuswahl::NichtImportierteBuchungenZeigen() {
+    if (Sitzung().UserStatus > StatusAdministrator) {
+        Benutzer().fehler(
+            QStringLiteral("Sie verfügen nicht über die Berechtigung, sich die Erfassungen "
+                           "anzeigen zu lassen.\rBitte wenden Sie sich an den Benutzer \"admin\", "
+                           "um die Berechtigungen in \"Stammdaten, Benutzerverwaltung\" zu "
+                           "aktivieren."));
+        return;
+    }
+    const tImportFormat* f = gewaehltesFormat();
+    if (!f)
+        return;
+    Benutzer().information(
+        QStringLiteral("Nicht zugeordnete Erfassungen:\r\r") +
+        DatevUnzugeordneteText(dm.ADOConnection_Daten, DatevTabelleFuer(*f), Sitzung().BenutzerID));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DatevImport.h"
 #include "ImportLeser.h"
 #include "ImportPool.h"
 
@@ -42,6 +43,10 @@ public:
     QCheckBox* chkMerken;
     QPlainTextEdit* memInfo;
     QTreeWidget* lvZusammenfassung;
+    // The DATEV interfaces: the areas and months found, to tick for the import, and the rows
+    // no area takes.
+    QTreeWidget* lvDatevSelf;
+    QPushButton* btnNichtImportierteBuchungen;
     QPushButton* btnImport;
     QPushButton* btnAbbrechen;
 
@@ -64,6 +69,7 @@ private:
     bool merkBereitsImportiert = false;
     // What speaks against the completeness of the chosen connection's rows.
     QStringList merkBeanstandungen;
+    tDatevTestlauf datev;
 
     const tImportFormat* gewaehltesFormat() const;
     void cbBankFormateSelect();
@@ -78,4 +84,7 @@ private:
     // into this area (and, with "merken", before it is remembered for good).
     bool FremdeVerbindungBestaetigen(const tKontoKennung& konto);
     void EinstellungenSpeichern();
+    bool DatevTest(const tImportFormat& f);
+    void DatevImport(const tImportFormat& f);
+    void NichtImportierteBuchungenZeigen();
 };
