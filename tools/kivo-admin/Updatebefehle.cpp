@@ -1,0 +1,71 @@
+// kivo-admin update-schluessel and update-signieren: the firm's side of the program update, which
+// signs the update information file it publishes.
+
+#include "Befehlsregister.h"
+#include "Einrichtungsfehler.h"
+#include "Updatesignatur.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+void schreiben(const QString& datei, const QByteArray& inhalt, QFileDevice::Permissions rechte) {
+    QSaveFile f(datei);
+    if (!f.open(QIODevice::WriteOnly) || !f.setPermissions(rechte) || f.write(inhalt) < 0 ||
+        !f.commit())
+        throw Einrichtungsfehler(
+            QStringLiteral("Die Datei \"%1\" konnte nicht geschrieben werden.").arg(datei));
+}
+
+QByteArray lesen(const QString& datei) {
+    QFile f(datei);
+    if (!f.open(QIODevice::ReadOnly))
+        throw Einrichtungsfehler(
+            QStringLiteral("Die Datei \"%1\" konnte nicht gelesen werden.").arg(datei));
+    return f.readAll();
+}
+
+} // namespace
+
+int UpdateSchluesselBefehl(const QStringList& a) {
+    // The firm's one key: a second call must not replace the key every installation trusts.
+    if (QFileInfo::exists(a[0]))
+        throw Einrichtungsfehler(
+            QStringLiteral("Die Schlüsseldatei \"%1\" gibt es schon; sie wird nicht "
+                           "überschrieben.")
+                .arg(a[0]));
+    const tUpdateSchluesselpaar paar = UpdateSchluesselErzeugen();
+    if (paar.Geheim.isEmpty())
+        throw Einrichtungsfehler(QStringLiteral("Es konnte kein Schlüssel erzeugt werden."));
+    schreiben(a[0], paar.Geheim + '\n', QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QTextStream(stdout) << paar.Oeffentlich << '\n';
+    return 0;
+}
+
+int UpdateSignierenBefehl(const QStringList& a) {
+    const QByteArray signatur = UpdateSignieren(lesen(a[0]), lesen(a[1]));
+    if (signatur.isEmpty())
+        throw Einrichtungsfehler(
+            QStringLiteral("\"%1\" ist keine geheime Schlüsseldatei für Updates.").arg(a[1]));
+    schreiben(a[0] + QStringLiteral(".sig"), signatur + '\n',
+              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                  QFileDevice::ReadOther);
+    return 0;
+}
+
+const Befehlsanmeldung anmeldungUpdateSchluessel(
+    {"update-schluessel", "SCHLUESSELDATEI",
+     "Erzeugt das Schlüsselpaar, mit dem die Kanzlei ihre Update-Informationen\n"
+     "signiert: der geheime Schlüssel kommt in die SCHLUESSELDATEI (nur für den\n"
+     "Eigentümer lesbar), der öffentliche steht auf der Standardausgabe und gehört\n"
+     "als updateSchluessel in die Kanzlei.ini der Installationen.",
+     1, 1, UpdateSchluesselBefehl, 200});
+
+const Befehlsanmeldung anmeldungUpdateSignieren(
+    {"update-signieren", "INFODATEI SCHLUESSELDATEI",
+     "Signiert die Update-Informationsdatei mit dem geheimen Schlüssel; die\n"
+     "Signatur steht danach in INFODATEI.sig und wird mit ihr veröffentlicht.",
+     2, 2, UpdateSignierenBefehl, 210});
