@@ -1,7 +1,11 @@
 #include "Programmupdate.h"
 #include "Dateitausch.h"
 #include "FakeRueckfragen.h"
+#include "Kanzleikonfiguration.h"
+#include "Optionen.h"
 #include "SchrittAbbruch.h"
+#include "Testserver.h"
+#include "Updatelader.h"
 #include "Updatequelle.h"
 
 #include <QDir>
@@ -33,46 +37,60 @@ QString ordnerinhalt(const QString& ordner) {
     return s;
 }
 
-// The firm's server as a folder: what the loader asks for, and a missing file answered as a
-// server's 404 would be.
-struct Ablage {
-    QStringList abrufe;
-    tUpdateLader lader() {
-        return [this](const QString& adresse, const QString& datei, const QString&) -> QString {
-            abrufe << QUrl(adresse).fileName();
-            const QString quelle = QUrl(adresse).toLocalFile();
-            if (!QFileInfo(quelle).isFile())
-                return QStringLiteral("Der Server meldet: nicht gefunden (404).");
-            QFile::remove(datei);
-            return QFile::copy(quelle, datei) ? QString() : QStringLiteral("Schreibfehler");
-        };
-    }
-};
+// The firm's web server on 127.0.0.1: serves the folder, answers 404 for what is missing,
+// breaks off the body of "abgebrochen.zip", and writes every path asked for into a log.
+const char* const Handler = R"(
+class Handler(BasisHandler):
+    def do_GET(self):
+        with open(PROTOKOLL, "a") as f:
+            f.write(self.path.rsplit("/", 1)[-1] + "\n")
+        if self.path.endswith("/abgebrochen.zip"):
+            self.send_response(200)
+            self.send_header("Content-Length", "100000")
+            self.end_headers()
+            self.wfile.write(b"PK\x03\x04 nur der Anfang")
+            self.wfile.flush()
+            self.close_connection = True
+            return
+        super().do_GET()
+)";
 
 // The installed version 1.0.120 in a program folder, version 121 published with one package.
 class Programmupdate : public ::testing::Test {
 public:
     Updatequelle quelle;
     TestVerzeichnis dir;
-    Ablage ablage;
+    std::optional<Testserver> server;
     FakeRueckfragen fragen;
     tUpdateAuftrag auftrag;
+    bool signieren = true;
 
     void SetUp() override {
+        const QString protokoll = dir.datei(QStringLiteral("abrufe.txt"));
+        const QString skript = dir.schreiben(
+            QStringLiteral("handler.py"),
+            (QStringLiteral("PROTOKOLL = r\"%1\"\n").arg(protokoll) + QString::fromUtf8(Handler))
+                .toUtf8());
+        server.emplace(Testserver::Http(quelle.web(), skript));
         dir.schreiben(QStringLiteral("prog/kivo"), "alt");
         dir.schreiben(QStringLiteral("prog/hilfe/index.html"), "alt");
         dir.schreiben(QStringLiteral("prog/bleibt.txt"), "alt");
         auftrag = {.Datenverzeichnis = dir.datei(QStringLiteral("daten")),
                    .Programmverzeichnis = prog(),
-                   .Adresse = QUrl::fromLocalFile(quelle.info()).toString(),
+                   .Adresse =
+                       server->url(QStringLiteral("http")) + QStringLiteral("KIVOOnlineUpdate.mdb"),
                    .Schluessel = QString::fromLatin1(quelle.schluessel.Oeffentlich),
                    .MNr = QStringLiteral("1000"),
                    .Build = 120,
-                   .Laden = ablage.lader()};
+                   .Laden = UpdateLaderNetz(tKanzleikonfiguration{}, TFTPUebertragung{})};
         quelle.version(121, 100, false, QStringLiteral("1.0.121"), QStringLiteral("Neu!"));
     }
 
     QString prog() const { return dir.datei(QStringLiteral("prog")); }
+    QStringList abrufe() const {
+        return QString::fromUtf8(inhalt(dir.datei(QStringLiteral("abrufe.txt"))))
+            .split(u'\n', Qt::SkipEmptyParts);
+    }
 
     void standardpaket(const QString& pruefsumme = {}) {
         quelle.paket(121, 1, QStringLiteral("kivo121.zip"),
@@ -87,7 +105,8 @@ public:
     }
 
     UpdateAusgang starten() {
-        quelle.signieren();
+        if (signieren)
+            quelle.signieren();
         fragen.antworten = {Antwort::Ja};
         return UpdateStarten(auftrag);
     }
@@ -104,9 +123,9 @@ TEST_F(Programmupdate, InstalliertDieNeueVersion) {
                              "neu;"));
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Programmupdate erfolgreich durchgeführt.")));
-    EXPECT_EQ(ablage.abrufe, (QStringList{QStringLiteral("KIVOOnlineUpdate.mdb"),
-                                          QStringLiteral("KIVOOnlineUpdate.mdb.sig"),
-                                          QStringLiteral("kivo121.zip")}));
+    EXPECT_EQ(abrufe(), (QStringList{QStringLiteral("KIVOOnlineUpdate.mdb"),
+                                     QStringLiteral("KIVOOnlineUpdate.mdb.sig"),
+                                     QStringLiteral("kivo121.zip")}));
 }
 
 TEST_F(Programmupdate, KeineNeuereVersion) {
@@ -128,7 +147,7 @@ TEST_F(Programmupdate, NurGeladenePaketeWerdenInstalliert) {
     quelle.datei(2, 1, QStringLiteral("bleibt.txt"), QStringLiteral("<PROGRAMMVERZEICHNIS>"), false,
                  QDateTime(QDate(2024, 3, 1), QTime(18, 0)));
     ASSERT_EQ(starten(), UpdateAusgang::Installiert) << fragen.texte().join(u'|').toStdString();
-    EXPECT_FALSE(ablage.abrufe.contains(QStringLiteral("fehlt.zip")));
+    EXPECT_FALSE(abrufe().contains(QStringLiteral("fehlt.zip")));
     EXPECT_EQ(inhalt(prog() + QStringLiteral("/kivo")), "neu");
 }
 
@@ -165,19 +184,29 @@ void zipMit(const QString& datei, const QString& mitglied) {
 INSTANTIATE_TEST_SUITE_P(
     Programmupdate, Ablehnungen,
     ::testing::Values(
-        tAblehnung{"InfodateiFehlt",
+        tAblehnung{
+            "InfodateiFehlt",
+            [](Programmupdate& t) { t.auftrag.Adresse = t.server->url("http") + "fehlt.mdb"; },
+            "Es ist ein Fehler beim Download des Programmupdates aufgetreten!", "404"},
+        tAblehnung{"SignaturFehlt",
                    [](Programmupdate& t) {
-                       t.auftrag.Adresse =
-                           QUrl::fromLocalFile(t.quelle.web() + "/fehlt.mdb").toString();
+                       t.standardpaket();
+                       t.signieren = false;
                    },
-                   "Es ist ein Fehler beim Download des Programmupdates aufgetreten!",
-                   "nicht gefunden (404)"},
+                   "Es ist ein Fehler beim Download des Programmupdates aufgetreten!", "404"},
         tAblehnung{"PaketFehlt",
                    [](Programmupdate& t) {
                        t.standardpaket();
                        QFile::remove(t.quelle.web() + "/kivo121.zip");
                    },
-                   "Download war nicht erfolgreich!", "nicht gefunden (404)"},
+                   "Download war nicht erfolgreich!", "404"},
+        tAblehnung{"PaketUnvollstaendig",
+                   [](Programmupdate& t) {
+                       t.quelle.sql("INSERT INTO updPakete VALUES (121, 1, 'abgebrochen.zip', ?)",
+                                    {QString(64, u'0')});
+                       t.quelle.datei(1, 1, "kivo", "<PROGRAMMVERZEICHNIS>");
+                   },
+                   "Download war nicht erfolgreich!", ""},
         tAblehnung{"FalschePruefsumme",
                    [](Programmupdate& t) { t.standardpaket(QString(64, u'a')); },
                    "Download war nicht erfolgreich!",

@@ -1,14 +1,19 @@
 // kivo-admin update-schluessel and update-signieren: the firm's side of the program update, which
-// signs the update information file it publishes.
+// signs the update information file it publishes; kivo-admin update: the installation's side.
 
 #include "Befehlsregister.h"
 #include "Einrichtungsfehler.h"
+#include "Optionen.h"
+#include "Programmupdate.h"
+#include "Rueckfragen.h"
+#include "Updatelader.h"
 #include "Updatesignatur.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QTextStream>
+#include <iostream>
 
 namespace {
 
@@ -69,3 +74,45 @@ const Befehlsanmeldung anmeldungUpdateSignieren(
      "Signiert die Update-Informationsdatei mit dem geheimen Schlüssel; die\n"
      "Signatur steht danach in INFODATEI.sig und wird mit ihr veröffentlicht.",
      2, 2, UpdateSignierenBefehl, 210});
+
+int UpdateBefehl(const QStringList& a) {
+    const bool installieren = a.size() > 1;
+    if (installieren && a[1] != QLatin1String("--installieren")) {
+        std::cerr << "kivo-admin: falscher Aufruf. Aufruf: kivo-admin update VERZEICHNIS "
+                     "[--installieren]\n";
+        return 2;
+    }
+    if (!QFileInfo(a[0]).isDir())
+        throw Einrichtungsfehler(
+            QStringLiteral("Das Datenverzeichnis \"%1\" gibt es nicht.").arg(a[0]));
+    const tUpdateAuftrag auftrag = UpdateAuftragInstallation(a[0], TFTPUebertragung{});
+    const tUpdateAngebot angebot = UpdateAngebotHolen(auftrag);
+    if (!angebot.Fehler.ok()) {
+        Benutzer().fehlerMitDetails(angebot.Fehler.Meldung, angebot.Fehler.Grund);
+        return 1;
+    }
+    if (!angebot.Version) {
+        Benutzer().information(
+            QStringLiteral("Es liegt keine neue Programmversion online bereit!"));
+        return 3;
+    }
+    if (installieren) {
+        const tUpdateFehler f = UpdateInstallieren(auftrag, angebot);
+        if (!f.ok()) {
+            Benutzer().fehlerMitDetails(f.Meldung, f.Grund);
+            return 1;
+        }
+    }
+    QTextStream(stdout) << angebot.Version->Versionsnummer << '\n';
+    return 0;
+}
+
+const Befehlsanmeldung
+    anmeldungUpdate({"update", "VERZEICHNIS [--installieren]",
+                     "Fragt die Update-Informationen der Kanzlei ab (updateUrl und\n"
+                     "updateSchluessel der Kanzlei.ini im Datenverzeichnis) und gibt die\n"
+                     "angebotene Programmversion aus; mit --installieren wird sie geprüft und in\n"
+                     "das Verzeichnis dieses Programms installiert. Rückgabewert 0 mit der\n"
+                     "Version, 3 wenn keine neuere Version bereitliegt, 1 bei Ablehnung oder\n"
+                     "Fehler.",
+                     1, 2, UpdateBefehl, 220});
