@@ -7,6 +7,7 @@
 #include "Testserver.h"
 #include "Updatelader.h"
 #include "Updatequelle.h"
+#include "Version.h"
 
 #include <QDir>
 #include <QFile>
@@ -262,6 +263,74 @@ INSTANTIATE_TEST_SUITE_P(
                    "Programmupdate war nicht erfolgreich!",
                    "Die bisherige Programmversion ist unverändert."}),
     [](const ::testing::TestParamInfo<tAblehnung>& info) { return info.param.name; });
+
+// kivo-admin update, installed as a program folder of its own with Kanzlei.ini pointing at the
+// test server.
+class Updatebefehl : public Programmupdate {
+public:
+    QString aus;
+    QString fehler;
+
+    void SetUp() override {
+        Programmupdate::SetUp();
+        ASSERT_TRUE(QFile::copy(QStringLiteral(KIVO_BUILD_DIR "/kivo-admin"),
+                                prog() + QStringLiteral("/kivo-admin")));
+        tKanzleikonfiguration k;
+        k.updateUrl = auftrag.Adresse;
+        k.updateSchluessel = auftrag.Schluessel;
+        ASSERT_EQ(KanzleikonfigurationSchreiben(auftrag.Datenverzeichnis, k), QString());
+        quelle.sql(QStringLiteral("UPDATE updVersion SET VersionsID=?, Versionsnummer='9.9.9'"),
+                   {KIVO_VERSION_BUILD + 1});
+    }
+
+    int befehl(const QStringList& argumente) {
+        if (signieren)
+            quelle.signieren();
+        QProcess p;
+        p.start(prog() + QStringLiteral("/kivo-admin"),
+                QStringList{QStringLiteral("update"), auftrag.Datenverzeichnis} + argumente);
+        p.closeWriteChannel();
+        EXPECT_TRUE(p.waitForFinished(-1));
+        aus = QString::fromUtf8(p.readAllStandardOutput());
+        fehler = QString::fromUtf8(p.readAllStandardError());
+        return p.exitCode();
+    }
+};
+
+TEST_F(Updatebefehl, NenntUndInstalliertDieAngeboteneVersion) {
+    standardpaket();
+    quelle.sql(QStringLiteral("UPDATE updPakete SET VersionsID=?"), {KIVO_VERSION_BUILD + 1});
+    const QString vorher = ordnerinhalt(prog());
+    ASSERT_EQ(befehl({}), 0) << fehler.toStdString();
+    EXPECT_EQ(aus, QStringLiteral("9.9.9\n"));
+    EXPECT_EQ(ordnerinhalt(prog()), vorher);
+
+    ASSERT_EQ(befehl({QStringLiteral("--installieren")}), 0) << fehler.toStdString();
+    EXPECT_EQ(aus, QStringLiteral("9.9.9\n"));
+    EXPECT_EQ(inhalt(prog() + QStringLiteral("/kivo")), "neu");
+    EXPECT_EQ(inhalt(prog() + QStringLiteral("/hilfe/index.html")), "neu");
+}
+
+TEST_F(Updatebefehl, KeineVersionUndAblehnung) {
+    quelle.sql(QStringLiteral("UPDATE updVersion SET VersionsID=?"), {KIVO_VERSION_BUILD});
+    EXPECT_EQ(befehl({}), 3) << fehler.toStdString();
+    EXPECT_TRUE(aus.isEmpty());
+
+    standardpaket(QString(64, u'a'));
+    quelle.sql(QStringLiteral("UPDATE updVersion SET VersionsID=?"), {KIVO_VERSION_BUILD + 1});
+    quelle.sql(QStringLiteral("UPDATE updPakete SET VersionsID=?"), {KIVO_VERSION_BUILD + 1});
+    const QString vorher = ordnerinhalt(prog());
+    EXPECT_EQ(befehl({QStringLiteral("--installieren")}), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Prüfsumme stimmt nicht"))) << fehler.toStdString();
+    EXPECT_EQ(ordnerinhalt(prog()), vorher);
+
+    signieren = false;
+    QFile::remove(quelle.info() + QStringLiteral(".sig"));
+    EXPECT_EQ(befehl({}), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Fehler beim Download des Programmupdates")))
+        << fehler.toStdString();
+    EXPECT_EQ(befehl({QStringLiteral("--falsch")}), 2);
+}
 
 TEST(UpdateRestdauer, TeiltNieDurchNull) {
     struct {
