@@ -27,6 +27,15 @@ void journalOeffnen(Datenbank& j, const QString& prog) {
         "CREATE TABLE IF NOT EXISTS Stand (Bestaetigt INTEGER NOT NULL);"));
 }
 
+// An empty journal is no longer needed; one with entries stays for the next start.
+void journalEntfernen(Datenbank& j, const QString& prog) {
+    if (j.ganzzahlWert(QStringLiteral("SELECT 1 FROM Tausch LIMIT 1")))
+        return;
+    j.schliessen();
+    for (const QString& endung : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(journalDatei(prog) + endung);
+}
+
 struct tEintrag {
     QString Ziel;
     QString Neu;
@@ -180,6 +189,7 @@ QString DateienTauschen(const QString& programmverzeichnis,
             QFile::remove(e.Alt);
         vergessen(j);
         phase("Aufgeraeumt");
+        journalEntfernen(j, programmverzeichnis);
         return {};
     } catch (const DatenbankFehler& e) {
         if (bestaetigt)
@@ -196,6 +206,7 @@ void UnterbrochenenTauschAbschliessen(const QString& programmverzeichnis) {
         Datenbank j;
         journalOeffnen(j, programmverzeichnis);
         abschliessen(j, programmverzeichnis);
+        journalEntfernen(j, programmverzeichnis);
     } catch (const DatenbankFehler&) {
         // The journal stays for the next start; the program runs as the files are.
     }

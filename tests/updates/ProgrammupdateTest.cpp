@@ -124,6 +124,8 @@ TEST_F(Programmupdate, InstalliertDieNeueVersion) {
                              "neu;"));
     EXPECT_TRUE(fragen.letzterText().startsWith(
         QStringLiteral("Programmupdate erfolgreich durchgeführt.")));
+    EXPECT_EQ(QDir(prog()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("bleibt.txt"), QStringLiteral("kivo")}));
     EXPECT_EQ(abrufe(), (QStringList{QStringLiteral("KIVOOnlineUpdate.mdb"),
                                      QStringLiteral("KIVOOnlineUpdate.mdb.sig"),
                                      QStringLiteral("kivo121.zip")}));

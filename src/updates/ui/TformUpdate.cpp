@@ -1,5 +1,6 @@
 #include "TformUpdate.h"
 
+#include "Benutzeraktion.h"
 #include "Programmupdate.h"
 
 #include <QApplication>
@@ -40,7 +41,7 @@ TformUpdate::TformUpdate(Art art, QWidget* parent)
     // The chart update is not a download: no counters, nothing to stop halfway.
     for (QWidget* w : zaehler)
         w->setVisible(art == Art::Programmupdate);
-    connect(btnAbbrechen, &QPushButton::clicked, this, [this] {
+    Verbinden(btnAbbrechen, &QPushButton::clicked, this, [this] {
         abbruch = true;
         btnAbbrechen->setEnabled(false);
     });
