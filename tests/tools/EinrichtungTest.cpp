@@ -233,7 +233,8 @@ TEST_F(KivoAdmin, HilfeNenntAlleBefehleInGewohnterReihenfolge) {
     EXPECT_EQ(befehle, (QStringList{"datenverzeichnis", "bereich", "betrieb", "benutzer", "demo",
                                     "testdaten", "stammdatenbank", "salden", "mt940", "sicherung",
                                     "ruecksicherung", "monatsabschluss", "monatsdatei", "zahllauf",
-                                    "zahllauf-storno"}));
+                                    "zahllauf-storno", "kanzlei", "update-schluessel",
+                                    "update-signieren", "update"}));
 }
 
 TEST_F(KivoAdmin, DemoUndBefehle) {
