@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Hauptfensterdaten.h"
+#include "Kontenupdate.h"
 #include "Optionen.h"
 #include "Programmversion.h"
 #include "Rueckfragen.h"
@@ -455,6 +456,7 @@ void TformHauptForm::FormCreate() {
     } catch (const DatenbankFehler& e) {
         Benutzer().fehlerMitDetails(e.text(), e.details());
     }
+    KontenUpdateStarten(dm);
     HinweiseZeigen();
     dxRibbon1->setTabVisible(dxRibbon1->indexOf(tabErfassen), false);
     const bool online = s.Optionen.Online;

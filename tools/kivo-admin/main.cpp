@@ -1,6 +1,7 @@
 // kivo-admin: sets up installations of KIVO-Online and runs batch commands as a named user.
 
 #include "Befehlsregister.h"
+#include "Dateitausch.h"
 #include "Datenbank.h"
 #include "Einrichtungsfehler.h"
 #include "Pfade.h"
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     try {
+        UnterbrochenenTauschAbschliessen(QCoreApplication::applicationDirPath());
         return ausfuehren(argumente);
     } catch (const Einrichtungsfehler& e) {
         Benutzer().fehler(e.text());

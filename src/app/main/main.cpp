@@ -1,4 +1,5 @@
 #include "Benutzeraktion.h"
+#include "Dateitausch.h"
 #include "EinzelInstanz.h"
 #include "Programmstart.h"
 #include "QtRueckfragen.h"
@@ -35,6 +36,8 @@ int main(int argc, char** argv) {
     int ergebnis = 1;
     // Start-up and shutdown run outside any window's actions: their errors end here, told.
     Benutzeraktion([&] {
+        // A program update killed in its swap is finished or undone before the files are used.
+        UnterbrochenenTauschAbschliessen(QApplication::applicationDirPath());
         ergebnis = ProgrammStarten(
             QApplication::applicationFilePath(), instanz, anmelden,
             [&anmelden](TDataModule1& dm) { return HauptfensterAusfuehren(dm, anmelden); },
