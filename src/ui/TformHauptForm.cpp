@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Hauptfensterdaten.h"
+#include "Hilfe.h"
 #include "Optionen.h"
 #include "Programmversion.h"
 #include "Rueckfragen.h"
@@ -143,6 +144,7 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
                                LoginAusfuehren anmelden, QWidget* parent)
     : QMainWindow(parent), dm(dm), seitenregister(register_), anmelden(std::move(anmelden)) {
     setObjectName(QStringLiteral("TformHauptForm"));
+    HilfetasteEinrichten();
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     aktionenAnlegen();
@@ -169,7 +171,8 @@ void TformHauptForm::aktionenAnlegen() {
     acProgrammende = neueAktion(QStringLiteral("acProgrammende"), QStringLiteral("Programmende"));
     acInfo = neueAktion(QStringLiteral("acInfo"), QStringLiteral("Info"));
     acHilfe = neueAktion(QStringLiteral("acHilfe"), QStringLiteral("Hilfe"));
-    acHilfe->setShortcut(Qt::Key_F1);
+    // F1 is the application's key (HilfetasteEinrichten), so that it helps in dialogs too.
+    acHilfe->setToolTip(QStringLiteral("Hilfe zur angezeigten Seite (F1)"));
     acMailPersBerater =
         neueAktion(QStringLiteral("acMailPersBerater"), QStringLiteral("persönlicher Berater"));
     acMailSachbearbeiter =
@@ -190,7 +193,7 @@ void TformHauptForm::aktionenAnlegen() {
     Verbinden(acProgrammende, &QAction::triggered, this, &QWidget::close);
     Verbinden(acInfo, &QAction::triggered, this,
               [] { Benutzer().information(Infotext(ProgrammVersion())); });
-    Verbinden(acHilfe, &QAction::triggered, this, &TformHauptForm::acHilfeExecute);
+    Verbinden(acHilfe, &QAction::triggered, this, [this] { HilfeZeigen(this); });
     Verbinden(acMailPersBerater, &QAction::triggered, this, [this] {
         mailSenden(Sitzung().Firma.VBBeraterEMail,
                    QStringLiteral("Es ist keine E-Mail-Adresse des persönlichen Beraters "
@@ -237,6 +240,8 @@ void TformHauptForm::seitenflaecheAufbauen() {
     cxTabSheet_NoSelect = startseiteAufbauen();
     cxTabSheet_Erfassungen = new QWidget(cxPageControl1);
     cxTabSheet_Erfassungen->setLayout(new QVBoxLayout);
+    if (const auto& anbieter = seitenregister.erfassen())
+        HilfekapitelSetzen(cxTabSheet_Erfassungen, anbieter->Hilfekapitel);
     cxTabSheet_Sonstiges = new QWidget(cxPageControl1);
     auto* sonstigesLayout = new QVBoxLayout(cxTabSheet_Sonstiges);
     seitenstapel = new QStackedWidget(cxTabSheet_Sonstiges);
@@ -401,6 +406,7 @@ void TformHauptForm::ribbonAufbauen() {
 QWidget* TformHauptForm::startseiteAufbauen() {
     auto* blatt = new QWidget(cxPageControl1);
     blatt->setObjectName(QStringLiteral("cxTabSheet_NoSelect"));
+    HilfekapitelSetzen(blatt, QStringLiteral("startseite"));
     auto* layout = new QVBoxLayout(blatt);
     imgKelmbrandLogo = new QLabel(blatt);
     laBerater = new QLabel(blatt);
@@ -437,11 +443,6 @@ QWidget* TformHauptForm::startseiteAufbauen() {
 void TformHauptForm::FormCreate() {
     tSitzung& s = Sitzung();
     setWindowTitle(Fenstertitel(ProgrammVersion()));
-    hilfedatei = HilfeDateiFinden(QCoreApplication::applicationDirPath(), s.Datenverzeichnis);
-    // Without a help file the ribbon offers no "Hilfe" that only fails; F1 says why.
-    for (QToolButton* k : tabSonstiges->findChildren<QToolButton*>())
-        if (k->defaultAction() == acHilfe)
-            k->setVisible(!hilfedatei.isEmpty());
     const QDate heute = Heute();
     s.Monat = heute.month();
     s.Jahr = heute.year();
@@ -668,6 +669,7 @@ void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {
         QWidget*& s = seiten[eintrag.Aktion];
         if (!s) {
             s = eintrag.Seite(dm, seitenstapel);
+            HilfekapitelSetzen(s, eintrag.Hilfekapitel);
             seitenstapel->addWidget(s);
             if (eintrag.StartseiteBeobachten)
                 eintrag.StartseiteBeobachten(s, [this] { startseiteAktualisieren(); });
@@ -751,6 +753,10 @@ void TformHauptForm::startseiteAktualisieren() {
 // The Erfassen tab belongs to the bookings page: shown and active there, hidden elsewhere.
 void TformHauptForm::seiteZeigen(QWidget* blatt) {
     cxPageControl1->setCurrentWidget(blatt);
+    // F1 outside the page (navigation, ribbon) helps on the page shown.
+    HilfekapitelSetzen(this, QString());
+    HilfekapitelSetzen(
+        this, Hilfekapitel(blatt == cxTabSheet_Sonstiges ? seitenstapel->currentWidget() : blatt));
     const bool erfassen = blatt == cxTabSheet_Erfassungen;
     dxRibbon1->setTabVisible(dxRibbon1->indexOf(tabErfassen), erfassen);
     dxRibbon1->setCurrentWidget(erfassen ? tabErfassen : tabStart);
@@ -840,12 +846,6 @@ void TformHauptForm::acOptionenExecute() {
     // The refilled list keeps the booking area the user works in.
     if (bereich < bereiche->count())
         bereiche->setCurrentRow(bereich);
-}
-
-void TformHauptForm::acHilfeExecute() {
-    if (hilfedatei.isEmpty() || !MitSystemOeffnen(hilfedatei))
-        Benutzer().information(QStringLiteral("Die Hilfedatei KivoOnline.chm ist nicht "
-                                              "vorhanden."));
 }
 
 bool TformHauptForm::schliessenErlaubt() {

@@ -1,5 +1,6 @@
 #include "Benutzeraktion.h"
 #include "EinzelInstanz.h"
+#include "Hilfe.h"
 #include "Programmstart.h"
 #include "QtRueckfragen.h"
 #include "Ruecksicherung.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexte);
 
+    // F1 helps from the login on.
+    HilfetasteEinrichten();
     QtRueckfragen fragen;
     RueckfragenAnmeldung anmeldung(fragen);
     EinzelInstanz instanz;

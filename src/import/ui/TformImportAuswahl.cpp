@@ -5,6 +5,7 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 
 #include <QCheckBox>
@@ -33,6 +34,7 @@ QString datumsbereich(const QDate& von, const QDate& bis) {
 
 TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     : QDialog(eltern), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("importauswahl"));
     setWindowTitle(QStringLiteral("Datenimport"));
     resize(720, 620);
     cbBankFormate = new QComboBox;

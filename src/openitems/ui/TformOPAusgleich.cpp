@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Hilfe.h"
 #include "Konten.h"
 #include "OPAusgleich.h"
 #include "Rueckfragen.h"
@@ -31,6 +32,7 @@ TformOPAusgleich::TformOPAusgleich(TDataModule1& dm, QWidget* parent)
     : QDialog(parent), Liste(new TfrmZahlungsverkehrNeu(dm, ZVModus::AusgleichLieferant, this)),
       btnAusgleichen(new QPushButton(QStringLiteral("Ausgleichen"), this)),
       btnAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("opausgleich"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(btnAusgleichen);
