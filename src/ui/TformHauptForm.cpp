@@ -826,6 +826,9 @@ void TformHauptForm::mailSenden(const QString& adresse, const QString& fehlt) {
 void TformHauptForm::OptionenUebernehmen() {
     erfassenEintragen();
     sichtbarkeitAnwenden();
+    if (const auto& anbieter = seitenregister.erfassen();
+        anbieter && anbieter->OptionenAnwenden && erfassungsseite)
+        anbieter->OptionenAnwenden(erfassungsseite);
 }
 
 void TformHauptForm::acOptionenExecute() {

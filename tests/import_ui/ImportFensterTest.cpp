@@ -8,6 +8,7 @@
 #include "TformImportAuswahl.h"
 #include "TformOPAusgleich.h"
 #include "TframeErfassungsmaske.h"
+#include "TfrmErfassungen.h"
 #include "TfrmErfassungenImport.h"
 #include "TfrmImportInfo.h"
 #include "TfrmZahlungsverkehrNeu.h"
@@ -22,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -50,6 +52,7 @@ protected:
         ImportSeitenRegistrieren(r);
         ASSERT_EQ(r.dienste().size(), 1u);
         dienst = r.dienste().front()(dm, nullptr);
+        Sitzung().Optionen.DatenImportAktiv = true;
         f = std::make_unique<TframeErfassungsmaske>(dm);
         f->resize(1200, 600);
         f->show();
@@ -454,6 +457,26 @@ TEST_F(ImportFenster, PoolAlsReiterDerErfassungsmaske) {
     f.BereichOeffnen(2);
     EXPECT_FALSE(f.ImportPool);
     EXPECT_FALSE(f.DockTabSet1->isVisible());
+}
+
+// The option '"Datenimport" aktivieren' governs the pool: off, the mask shows no tab row and
+// so no import; turned off while the pool is shown, the mask goes back to its bookings.
+TEST_F(ImportFenster, OptionDatenimportSteuertDenPool) {
+    maskeOeffnen();
+    ASSERT_TRUE(f->DockTabSet1->isVisible());
+    ASSERT_EQ(f->InfoSeiten->currentWidget(), static_cast<QWidget*>(pool));
+
+    Sitzung().Optionen.DatenImportAktiv = false;
+    f->OptionenAnwenden();
+    EXPECT_FALSE(f->DockTabSet1->isVisible());
+    EXPECT_EQ(f->DockTabSet1->currentIndex(), 0);
+    EXPECT_EQ(f->InfoSeiten->currentWidget(), static_cast<QWidget*>(f->Erfassungen));
+    f->BereichOeffnen(2);
+    EXPECT_FALSE(f->DockTabSet1->isVisible());
+
+    Sitzung().Optionen.DatenImportAktiv = true;
+    f->OptionenAnwenden();
+    EXPECT_TRUE(f->DockTabSet1->isVisible());
 }
 
 } // namespace

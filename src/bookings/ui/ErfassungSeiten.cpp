@@ -113,6 +113,8 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
                                                                status);
                            });
              },
+         .OptionenAnwenden =
+             [](QWidget* seite) { Seitenklasse<TframeErfassungsmaske>(seite)->OptionenAnwenden(); },
          .BereicheBeobachten =
              [](QWidget* seite, const std::function<void()>& neuLaden) {
                  auto* maske = Seitenklasse<TframeErfassungsmaske>(seite);

@@ -201,7 +201,7 @@ QWidget* TframeErfassungsmaske::infoAufbauen() {
         ImportPool = anbieter(dm, *this);
         InfoSeiten->addWidget(ImportPool);
     }
-    DockTabSet1->setVisible(ImportPool);
+    DockTabSet1->setVisible(false);
     info->addWidget(InfoSeiten);
     Verbinden(DockTabSet1, &QTabBar::currentChanged, this,
               &TframeErfassungsmaske::importReiterWaehlen);
@@ -421,8 +421,8 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
         Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
     }
     importReiterZuruecksetzen();
-    DockTabSet1->setVisible(ImportPool && bereichId > 0);
     Maske.BereichOeffnen(bereichId);
+    importReiterAnpassen();
     const auto anlage = anlageDerArt(Maske.Bereich().Bereichsart);
     acIndivAnlage->setText(anlage ? anlage->second : acTSAnlegen->text());
     acIndivAnlage->setToolTip(anlage ? QString() : acTSAnlegen->toolTip());
@@ -496,6 +496,22 @@ void TframeErfassungsmaske::monatGewechselt() {
     anzeigen();
     Q_EMIT BereichAngezeigt();
     Q_EMIT ArbeitsmonatGewechselt();
+}
+
+void TframeErfassungsmaske::OptionenAnwenden() {
+    importReiterAnpassen();
+    wiederkAnpassen();
+}
+
+void TframeErfassungsmaske::importReiterAnpassen() {
+    const bool pool =
+        ImportPool && Sitzung().Optionen.DatenImportAktiv && Maske.Bereich().BereichID > 0;
+    if (!pool && DockTabSet1->currentIndex() != 0) {
+        Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
+        importReiterZuruecksetzen();
+        Q_EMIT ImportZeileVerworfen();
+    }
+    DockTabSet1->setVisible(pool);
 }
 
 void TframeErfassungsmaske::importReiterZuruecksetzen() {

@@ -138,6 +138,8 @@ struct tErfassenAnbieter {
     // Fills the context menu of the item with this index; the group is read anew after a
     // command of the menu ran.
     std::function<void(TDataModule1& dm, QWidget* fenster, int index, QMenu& menu)> Kontextmenue{};
+    // After the options dialog saved: the page follows the new options.
+    std::function<void(QWidget* seite)> OptionenAnwenden{};
     // Called once the page exists, with the window's reload of the items (the selected item
     // stays selected); the page calls it when what they show changed, as after a change of the
     // working month.
