@@ -113,6 +113,8 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     const tBuchungsFilter sichtbar = BuchungsFilter(
         f.Sichtbarkeit ? *f.Sichtbarkeit : SichtbarkeitLaden(dm.ADOConnection_Bereich),
         QStringLiteral("e"));
+    // The invoice amount is the invoice's: the discount rows of settlements and runs are credits
+    // against it, not part of it.
     // An item is paid as its invoice row says, the first undeleted row with an invoice amount:
     // payment rows, discount rows and deleted rows never decide. The lowest ID times two plus the
     // mark picks that row's mark in the one pass; items without an invoice row take their first.
@@ -139,7 +141,8 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
             "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz, g.Gezogen FROM "
             "(SELECT "
             "o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS MaxBuchung, %1 AS Saldo, sum(CASE "
-            "WHEN %2 THEN o.RechBetrag ELSE 0 END) AS Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
+            "WHEN %2 AND coalesce(o.Bemerkung, '')<>'Skonto' THEN o.RechBetrag ELSE 0 END) AS "
+            "Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
             "END) AS Skonto, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
             "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
             "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste, "
