@@ -8,6 +8,7 @@
 #include "OffenePostenAusgeglichen.h"
 #include "Sitzung.h"
 #include "Textschluessel.h"
+#include "Zentralregulierung.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -297,4 +298,20 @@ std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,
         zeilen.push_back(std::move(z));
     }
     return zeilen;
+}
+
+QString OPListenUeberschrift(Datenbank& daten, const QString& liste, qint64 konto) {
+    const std::vector<qint64> partner =
+        konto != 0 ? ZentralreguliererPartnerListe(daten, konto) : std::vector<qint64>();
+    if (liste.isEmpty() || partner.empty())
+        return liste;
+    QStringList nummern;
+    for (const qint64 p : partner)
+        nummern << QString::number(p);
+    return QStringLiteral("%1: Konto %2 mit %3 %4")
+        .arg(liste)
+        .arg(konto)
+        .arg(partner.size() == 1 ? QStringLiteral("seinem Zentralregulierungspartner")
+                                 : QStringLiteral("seinen Zentralregulierungspartnern"))
+        .arg(nummern.join(QStringLiteral(", ")));
 }

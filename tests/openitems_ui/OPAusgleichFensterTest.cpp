@@ -203,6 +203,31 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     QTest::mouseClick(seite.btnDruckansicht, Qt::LeftButton);
 }
 
+// The list of a central settler also holds its partners' items and its heading says so; a
+// partner's own list holds only its own.
+TEST_F(OPAusgleichFenster, ListeDesZentralregulierersNenntSeinePartner) {
+    daten().ausfuehren(QStringLiteral("INSERT INTO Zentralregulierer (KHaupt, KPartner) VALUES "
+                                      "(90001, 0), (90001, 90002)"));
+    op(90001, QStringLiteral("R1"), 10000);
+    op(90002, QStringLiteral("R2"), 3000);
+    TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
+    seite.show();
+    const std::pair<const char*, const char*> faelle[] = {
+        {"90001", "OP-Liste (Lieferanten): Konto 90001 mit seinem Zentralregulierungspartner "
+                  "90002"},
+        {"90002", "OP-Liste (Lieferanten)"}};
+    for (const auto& [konto, ueberschrift] : faelle) {
+        seite.edKonto->clear();
+        QTest::keyClicks(seite.edKonto, QString::fromLatin1(konto));
+        QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
+        EXPECT_EQ(seite.laUeberschrift->text(), QString::fromUtf8(ueberschrift)) << konto;
+    }
+    seite.edKonto->clear();
+    QTest::keyClicks(seite.edKonto, QStringLiteral("90001"));
+    QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
+    EXPECT_EQ(seite.Modell->rowCount(), 2);
+}
+
 // The payment's text names R2 and the payment is its amount: the dialog opens with R2 checked
 // and nothing left to settle.
 TEST_F(OPAusgleichFenster, GenannteRechnungIstAbgehakt) {

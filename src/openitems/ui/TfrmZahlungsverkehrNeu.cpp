@@ -344,6 +344,8 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         chkGeloeschte->setChecked(false);
     }
     ZVListeIntern.clear();
+    laUeberschrift->setText(
+        OPListenUeberschrift(dm.ADOConnection_Daten, merk.Ueberschrift, filter().Konto));
     if (!(merk.ZV && nurZugeordnete && zahlbankId < 0))
         ZVListeIntern = OffenePostenLaden(dm, filter());
     if (merk.ZV && nurZugeordnete)
@@ -564,7 +566,7 @@ void TfrmZahlungsverkehrNeu::druckansicht() {
     ZVVorschlagslisteSchreiben(dm.ADOConnection_Daten, benutzer, ZVListeIntern, bearbeitbar());
     QString titel = merk.ZV ? (kunde() && merk.BEJa ? QStringLiteral("ZV-Einzugsliste")
                                                     : QStringLiteral("ZV-Vorschlagsliste"))
-                            : merk.Ueberschrift;
+                            : laUeberschrift->text();
     if (chkGeloeschte->isChecked())
         titel += QStringLiteral(" - gelöschte OPs sind durchgestrichen");
     TformDruckansicht fenster(ZVVorschlagslisteLesen(dm.ADOConnection_Daten, benutzer), titel,
