@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTextBrowser>
 #include <QTreeWidget>
@@ -97,6 +98,8 @@ THilfeFenster::THilfeFenster(QWidget* eltern)
         if (item && !item->data(0, Qt::UserRole).toString().isEmpty())
             kapitelZeigen(item->data(0, Qt::UserRole).toString());
     });
+    auto* schliessen = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    Verbinden(schliessen, &QShortcut::activated, this, &QWidget::close);
     // Links name another chapter ("zahllauf.html"); anything else is no part of the help.
     Verbinden(Text, &QTextBrowser::anchorClicked, this, [this](const QUrl& ziel) {
         kapitelZeigen(QFileInfo(ziel.path()).completeBaseName());
