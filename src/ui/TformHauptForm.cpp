@@ -60,8 +60,25 @@ QString panelTitel(const QString& gruppe) {
     return QStringLiteral("Menü [") + gruppe + u']';
 }
 
-// A ribbon bar: a titled row of buttons. Bars without a visible action are left out.
-QGroupBox* leiste(const QString& name, const std::vector<QAction*>& aktionen) {
+// The caption broken at the space that makes its longer line shortest.
+QString zweizeilig(const QString& text, const QFontMetrics& fm) {
+    QString zeilen = text;
+    int breite = fm.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1)) {
+        const QString vorne = text.left(i), hinten = text.mid(i + 1);
+        const int b = std::max(fm.horizontalAdvance(vorne), fm.horizontalAdvance(hinten));
+        if (b < breite) {
+            breite = b;
+            zeilen = vorne + u'\n' + hinten;
+        }
+    }
+    return zeilen;
+}
+
+// A ribbon bar: a titled row of buttons. Bars without a visible action are left out. A bar of
+// many commands puts each caption on two lines, so that it fits a small screen.
+QGroupBox* leiste(const QString& name, const std::vector<QAction*>& aktionen,
+                  bool zweizeiligeKnoepfe = false) {
     auto* box = new QGroupBox(name);
     box->setObjectName(name);
     auto* layout = new QHBoxLayout(box);
@@ -69,6 +86,14 @@ QGroupBox* leiste(const QString& name, const std::vector<QAction*>& aktionen) {
         auto* knopf = new QToolButton(box);
         knopf->setDefaultAction(a);
         knopf->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (zweizeiligeKnoepfe) {
+            const auto umbrechen = [knopf, a] {
+                knopf->setText(zweizeilig(a->iconText(), knopf->fontMetrics()));
+            };
+            umbrechen();
+            // The button takes the action's caption on every change; the break follows.
+            Verbinden(a, &QAction::changed, knopf, umbrechen);
+        }
         layout->addWidget(knopf);
     }
     return box;
@@ -642,7 +667,7 @@ void TformHauptForm::erfassungsbereichOeffnen(int index) {
         GridEinstellungenLaden();
         if (anbieter->Aktionen)
             leistenSetzen(tabErfassen, {leiste(QStringLiteral("Erfassen"),
-                                               anbieter->Aktionen(erfassungsseite))});
+                                               anbieter->Aktionen(erfassungsseite), true)});
         if (anbieter->BereicheBeobachten)
             anbieter->BereicheBeobachten(erfassungsseite, [this] {
                 QListWidget* liste = gruppen[Navigationsgruppe::Erfassen];

@@ -23,6 +23,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
@@ -237,6 +238,16 @@ TEST_F(ImportFenster, BereichOhneSchnittstelle) {
     EXPECT_FALSE(d.Vorbereiten(3, 2024, 1, 1, 1600));
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Für diesen Erfassungsbereich gibt es keine Importschnittstelle!"));
+}
+
+// The interface's three-line description shows whole, without scrolling.
+TEST_F(ImportFenster, SchnittstellenbeschreibungUngeschnitten) {
+    TformImportAuswahl d(dm);
+    d.show();
+    d.memSchnittstellenInfo->setPlainText(QStringLiteral(
+        "Kontoauszug im MT940-Format\nvon allen deutschen Banken\nje Datei ein Monat"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.memSchnittstellenInfo->verticalScrollBar()->maximum(), 0);
 }
 
 // The pool under the entry mask's second tab: showing it assigns the rows; the automatic run

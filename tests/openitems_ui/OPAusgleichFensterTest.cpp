@@ -7,9 +7,12 @@
 #include "TfrmZahlungsverkehrNeu.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -226,6 +229,30 @@ TEST_F(OPAusgleichFenster, ListeDesZentralregulierersNenntSeinePartner) {
     QTest::keyClicks(seite.edKonto, QStringLiteral("90001"));
     QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
     EXPECT_EQ(seite.Modell->rowCount(), 2);
+}
+
+// The detail list shows its captions whole before an item is chosen; the settlement dialog is
+// as wide as its list's columns, up to "Summe", as far as the screen allows.
+TEST_F(OPAusgleichFenster, UeberschriftenUndSummeUngeschnitten) {
+    op(90001, QStringLiteral("RECHNUNG-2026-000815"), 238000);
+    TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
+    seite.show();
+    QHeaderView* einzeln = seite.Einzelposten->horizontalHeader();
+    for (int spalte = 0; spalte < einzeln->count(); ++spalte)
+        EXPECT_GE(einzeln->sectionSize(spalte), einzeln->sectionSizeHint(spalte)) << spalte;
+
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        const QTableView* raster = d->Liste->Raster;
+        const int summe = TfrmZahlungsverkehrNeu::Summe;
+        const int rechts = raster->horizontalHeader()->sectionPosition(summe) +
+                           raster->horizontalHeader()->sectionSize(summe);
+        const int schirm = QGuiApplication::primaryScreen()->availableGeometry().width();
+        EXPECT_TRUE(rechts <= raster->viewport()->width() || d->width() >= schirm)
+            << rechts << " " << raster->viewport()->width() << " " << d->width();
+        d->reject();
+    });
+    tBuchung b;
+    EXPECT_FALSE(speichern(maske(2, "10", 1800, 90001, "2.380,00", "A"), b));
 }
 
 // The payment's text names R2 and the payment is its amount: the dialog opens with R2 checked

@@ -105,6 +105,13 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
+    // The width of each field of the booking line before its value asks for more; the key
+    // field also fits the widest key of the list.
+    int grundbreite[Spalte::Anzahl] = {};
+    int tsBreite = 0;
+    // Every field of the booking line shows its whole value.
+    void feldbreitenAnpassen();
+    int feldbreite(const QLineEdit* feld, const QString& text) const;
     bool wiederkBereich = false;
     // The occurrences still to post in the running posting from the pool.
     std::deque<qint64> poolLauf;

@@ -41,7 +41,11 @@ TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     cbBankFormate->setObjectName(QStringLiteral("cbBankFormate"));
     memSchnittstellenInfo = new QPlainTextEdit;
     memSchnittstellenInfo->setReadOnly(true);
-    memSchnittstellenInfo->setMaximumHeight(60);
+    // The interface's description has three lines; all of them show.
+    memSchnittstellenInfo->setFixedHeight(
+        3 * memSchnittstellenInfo->fontMetrics().lineSpacing() +
+        2 * int(memSchnittstellenInfo->document()->documentMargin()) +
+        2 * memSchnittstellenInfo->frameWidth() + 4);
     edDatei = new QLineEdit;
     edDatei->setReadOnly(true);
     btnFileSelect = new QPushButton(QStringLiteral("..."));

@@ -117,6 +117,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     Einzelposten->setSelectionMode(QAbstractItemView::SingleSelection);
     Einzelposten->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Einzelposten->verticalHeader()->hide();
+    // Empty as well, the detail list shows its captions whole.
+    Einzelposten->resizeColumnsToContents();
     Einzelposten->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* filterzeile = new QHBoxLayout;
@@ -502,8 +504,10 @@ void TfrmZahlungsverkehrNeu::einzelpostenEintragen() {
     Einzelposten->setRowCount(0);
     EinzelOPIDListe.clear();
     const int z = aktuelleZeile();
-    if (z < 0)
+    if (z < 0) {
+        Einzelposten->resizeColumnsToContents();
         return;
+    }
     const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
     const auto zeilen = EinzelPostenLaden(dm.ADOConnection_Daten, e.Konto, e.Rechnungsnummer);
     Einzelposten->setRowCount(int(zeilen.size()));
