@@ -1,11 +1,9 @@
 #include "Hauptfensterdaten.h"
 
-#include "Dateien.h"
 #include "Datenbank.h"
 #include "Datum.h"
 #include "Rueckfragen.h"
 
-#include <QFileInfo>
 #include <QStringList>
 
 namespace {
@@ -13,8 +11,6 @@ namespace {
 QString versionsteile(const QString& version, int anzahl) {
     return version.section(u'.', 0, anzahl - 1);
 }
-
-const QString hilfedatei = QStringLiteral("KivoOnline.chm");
 
 } // namespace
 
@@ -38,15 +34,6 @@ QString Infotext(const QString& version) {
 QString UhrzeitText(const QDateTime& zeitpunkt) {
     return WochentagLang(zeitpunkt.date()) + QStringLiteral(", ") + DatumText(zeitpunkt.date()) +
            u' ' + zeitpunkt.time().toString(QStringLiteral("HH:mm")) + QStringLiteral(" Uhr");
-}
-
-QString HilfeDateiFinden(const QString& programmVerzeichnis, const QString& datenverzeichnis) {
-    for (const QString& verzeichnis : {programmVerzeichnis, datenverzeichnis}) {
-        const QString datei = MitTrenner(verzeichnis) + hilfedatei;
-        if (!verzeichnis.isEmpty() && QFileInfo(datei).isFile())
-            return datei;
-    }
-    return {};
 }
 
 std::vector<tHinweisMeldung> HinweisMeldungenLaden(Datenbank& stamm, const QDate& heute) {

@@ -22,10 +22,6 @@ QString Infotext(const QString& version);
 // "Dienstag, 05.03.2024 14:07 Uhr"
 QString UhrzeitText(const QDateTime& zeitpunkt);
 
-// The help file: beside the program first, else in the data directory; empty when neither has
-// one.
-QString HilfeDateiFinden(const QString& programmVerzeichnis, const QString& datenverzeichnis);
-
 struct tHinweisMeldung {
     QString Ueberschrift;
     QString Hinweistext;

@@ -241,7 +241,7 @@ bool VerschiebenBestaetigen(TDataModule1& dm, const std::vector<qint64>& buchung
         return false;
     }
     if (buchungsIds.empty()) {
-        Benutzer().fehler(QStringLiteral("Wählen Sie bitte die zu verschiebene Erfassung aus!"));
+        Benutzer().fehler(QStringLiteral("Wählen Sie bitte die zu verschiebende Erfassung aus!"));
         return false;
     }
     return Benutzer().frage(Meldungsart::Warnung,

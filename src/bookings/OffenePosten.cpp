@@ -281,7 +281,7 @@ tOPPruefung OPEingabePruefen(const tOPEingabe& e) {
     if (e.Konto == 0)
         return {OPFeld::Konto, QStringLiteral("Wählen Sie bitte ein Konto aus!")};
     if (e.Art < OPArt::Rechnung || e.Art > OPArt::GezahlteGutschrift)
-        return {OPFeld::Art, QStringLiteral("Wählen Sie die Art des offenen Posten aus!")};
+        return {OPFeld::Art, QStringLiteral("Wählen Sie die Art des offenen Postens aus!")};
     if (e.Rechnungsnummer.trimmed().isEmpty())
         return {OPFeld::Rechnungsnummer, QStringLiteral("Geben Sie eine Rechnungsnummer ein!")};
     if (e.Betrag.cent() <= 0)
@@ -331,7 +331,7 @@ std::optional<std::pair<qint64, tOPEingabe>> OPLaden(Datenbank& daten, qint64 id
 bool OPAendern(Datenbank& daten, qint64 id, const tOPEingabe& e) {
     if (AnzahlDatensaetze(daten, QStringLiteral("SELECT ID FROM OffenePosten WHERE ID=?"), {id}) ==
         0) {
-        Benutzer().fehler(QStringLiteral("Fehler beim Ändern des offenen Posten!"));
+        Benutzer().fehler(QStringLiteral("Fehler beim Ändern des offenen Postens!"));
         return false;
     }
     const tOPBetraege b =

@@ -8,6 +8,7 @@
 #include "OffenePostenAusgeglichen.h"
 #include "Sitzung.h"
 #include "Textschluessel.h"
+#include "Zentralregulierung.h"
 
 #include <QStringList>
 #include <algorithm>
@@ -113,6 +114,8 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     const tBuchungsFilter sichtbar = BuchungsFilter(
         f.Sichtbarkeit ? *f.Sichtbarkeit : SichtbarkeitLaden(dm.ADOConnection_Bereich),
         QStringLiteral("e"));
+    // The invoice amount is the invoice's: the discount rows of settlements and runs are credits
+    // against it, not part of it.
     // An item is paid as its invoice row says, the first undeleted row with an invoice amount:
     // payment rows, discount rows and deleted rows never decide. The lowest ID times two plus the
     // mark picks that row's mark in the one pass; items without an invoice row take their first.
@@ -139,7 +142,8 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
             "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz, g.Gezogen FROM "
             "(SELECT "
             "o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS MaxBuchung, %1 AS Saldo, sum(CASE "
-            "WHEN %2 THEN o.RechBetrag ELSE 0 END) AS Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
+            "WHEN %2 AND coalesce(o.Bemerkung, '')<>'Skonto' THEN o.RechBetrag ELSE 0 END) AS "
+            "Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
             "END) AS Skonto, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
             "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
             "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste, "
@@ -294,4 +298,20 @@ std::vector<tOPEinzelposten> EinzelPostenLaden(Datenbank& daten, qint64 konto,
         zeilen.push_back(std::move(z));
     }
     return zeilen;
+}
+
+QString OPListenUeberschrift(Datenbank& daten, const QString& liste, qint64 konto) {
+    const std::vector<qint64> partner =
+        konto != 0 ? ZentralreguliererPartnerListe(daten, konto) : std::vector<qint64>();
+    if (liste.isEmpty() || partner.empty())
+        return liste;
+    QStringList nummern;
+    for (const qint64 p : partner)
+        nummern << QString::number(p);
+    return QStringLiteral("%1: Konto %2 mit %3 %4")
+        .arg(liste)
+        .arg(konto)
+        .arg(partner.size() == 1 ? QStringLiteral("seinem Zentralregulierungspartner")
+                                 : QStringLiteral("seinen Zentralregulierungspartnern"))
+        .arg(nummern.join(QStringLiteral(", ")));
 }

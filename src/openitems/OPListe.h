@@ -81,6 +81,11 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
 // of a text key whose account is of the kind shown (customers, or suppliers of both kinds).
 std::optional<qint64> OPKontoDerEingabe(TDataModule1& dm, const QString& eingabe, bool kunden);
 
+// The heading of a list: the list of one central settler also holds its partners' items, and
+// says so ("OP-Liste (Lieferanten): Konto 90001 mit seinen Zentralregulierungspartnern 90002,
+// 90003"); otherwise the list's own heading.
+QString OPListenUeberschrift(Datenbank& daten, const QString& liste, qint64 konto);
+
 // An item of the open-item list by its account and invoice number.
 struct tOPSchluessel {
     qint64 Konto = 0;

@@ -1,6 +1,7 @@
 #include "TformFTPOptionen.h"
 
 #include "Benutzeraktion.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 
 #include <QCheckBox>
@@ -47,6 +48,7 @@ TformFTPOptionen::TformFTPOptionen(QWidget* parent)
       cbUseMLIS(new QCheckBox(QStringLiteral("Use MLIS"), this)),
       cbUseTLS(auswahl(this, {u"No TLS Support (Standard)", u"Use Implicit TLS", u"Use Require TLS",
                               u"Use Explicit TLS"})) {
+    HilfekapitelSetzen(this, QStringLiteral("ftpoptionen"));
     setWindowTitle(QStringLiteral("FTP-Optionen"));
     edPort->setRange(0, 65535);
     auto* form = new QFormLayout;

@@ -6,6 +6,7 @@
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Hauptfensterdaten.h"
+#include "Hilfe.h"
 #include "Kontenupdate.h"
 #include "Optionen.h"
 #include "Programmversion.h"
@@ -60,8 +61,25 @@ QString panelTitel(const QString& gruppe) {
     return QStringLiteral("Menü [") + gruppe + u']';
 }
 
-// A ribbon bar: a titled row of buttons. Bars without a visible action are left out.
-QGroupBox* leiste(const QString& name, const std::vector<QAction*>& aktionen) {
+// The caption broken at the space that makes its longer line shortest.
+QString zweizeilig(const QString& text, const QFontMetrics& fm) {
+    QString zeilen = text;
+    int breite = fm.horizontalAdvance(text);
+    for (qsizetype i = text.indexOf(u' '); i > 0; i = text.indexOf(u' ', i + 1)) {
+        const QString vorne = text.left(i), hinten = text.mid(i + 1);
+        const int b = std::max(fm.horizontalAdvance(vorne), fm.horizontalAdvance(hinten));
+        if (b < breite) {
+            breite = b;
+            zeilen = vorne + u'\n' + hinten;
+        }
+    }
+    return zeilen;
+}
+
+// A ribbon bar: a titled row of buttons. Bars without a visible action are left out. A bar of
+// many commands puts each caption on two lines, so that it fits a small screen.
+QGroupBox* leiste(const QString& name, const std::vector<QAction*>& aktionen,
+                  bool zweizeiligeKnoepfe = false) {
     auto* box = new QGroupBox(name);
     box->setObjectName(name);
     auto* layout = new QHBoxLayout(box);
@@ -69,6 +87,14 @@ QGroupBox* leiste(const QString& name, const std::vector<QAction*>& aktionen) {
         auto* knopf = new QToolButton(box);
         knopf->setDefaultAction(a);
         knopf->setToolButtonStyle(Qt::ToolButtonTextOnly);
+        if (zweizeiligeKnoepfe) {
+            const auto umbrechen = [knopf, a] {
+                knopf->setText(zweizeilig(a->iconText(), knopf->fontMetrics()));
+            };
+            umbrechen();
+            // The button takes the action's caption on every change; the break follows.
+            Verbinden(a, &QAction::changed, knopf, umbrechen);
+        }
         layout->addWidget(knopf);
     }
     return box;
@@ -144,6 +170,7 @@ TformHauptForm::TformHauptForm(TDataModule1& dm, const Seitenregister& register_
                                LoginAusfuehren anmelden, QWidget* parent)
     : QMainWindow(parent), dm(dm), seitenregister(register_), anmelden(std::move(anmelden)) {
     setObjectName(QStringLiteral("TformHauptForm"));
+    HilfetasteEinrichten();
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     aktionenAnlegen();
@@ -170,7 +197,8 @@ void TformHauptForm::aktionenAnlegen() {
     acProgrammende = neueAktion(QStringLiteral("acProgrammende"), QStringLiteral("Programmende"));
     acInfo = neueAktion(QStringLiteral("acInfo"), QStringLiteral("Info"));
     acHilfe = neueAktion(QStringLiteral("acHilfe"), QStringLiteral("Hilfe"));
-    acHilfe->setShortcut(Qt::Key_F1);
+    // F1 is the application's key (HilfetasteEinrichten), so that it helps in dialogs too.
+    acHilfe->setToolTip(QStringLiteral("Hilfe zur angezeigten Seite (F1)"));
     acMailPersBerater =
         neueAktion(QStringLiteral("acMailPersBerater"), QStringLiteral("persönlicher Berater"));
     acMailSachbearbeiter =
@@ -191,7 +219,7 @@ void TformHauptForm::aktionenAnlegen() {
     Verbinden(acProgrammende, &QAction::triggered, this, &QWidget::close);
     Verbinden(acInfo, &QAction::triggered, this,
               [] { Benutzer().information(Infotext(ProgrammVersion())); });
-    Verbinden(acHilfe, &QAction::triggered, this, &TformHauptForm::acHilfeExecute);
+    Verbinden(acHilfe, &QAction::triggered, this, [this] { HilfeZeigen(this); });
     Verbinden(acMailPersBerater, &QAction::triggered, this, [this] {
         mailSenden(Sitzung().Firma.VBBeraterEMail,
                    QStringLiteral("Es ist keine E-Mail-Adresse des persönlichen Beraters "
@@ -238,6 +266,8 @@ void TformHauptForm::seitenflaecheAufbauen() {
     cxTabSheet_NoSelect = startseiteAufbauen();
     cxTabSheet_Erfassungen = new QWidget(cxPageControl1);
     cxTabSheet_Erfassungen->setLayout(new QVBoxLayout);
+    if (const auto& anbieter = seitenregister.erfassen())
+        HilfekapitelSetzen(cxTabSheet_Erfassungen, anbieter->Hilfekapitel);
     cxTabSheet_Sonstiges = new QWidget(cxPageControl1);
     auto* sonstigesLayout = new QVBoxLayout(cxTabSheet_Sonstiges);
     seitenstapel = new QStackedWidget(cxTabSheet_Sonstiges);
@@ -402,6 +432,7 @@ void TformHauptForm::ribbonAufbauen() {
 QWidget* TformHauptForm::startseiteAufbauen() {
     auto* blatt = new QWidget(cxPageControl1);
     blatt->setObjectName(QStringLiteral("cxTabSheet_NoSelect"));
+    HilfekapitelSetzen(blatt, QStringLiteral("startseite"));
     auto* layout = new QVBoxLayout(blatt);
     imgKelmbrandLogo = new QLabel(blatt);
     laBerater = new QLabel(blatt);
@@ -438,11 +469,6 @@ QWidget* TformHauptForm::startseiteAufbauen() {
 void TformHauptForm::FormCreate() {
     tSitzung& s = Sitzung();
     setWindowTitle(Fenstertitel(ProgrammVersion()));
-    hilfedatei = HilfeDateiFinden(QCoreApplication::applicationDirPath(), s.Datenverzeichnis);
-    // Without a help file the ribbon offers no "Hilfe" that only fails; F1 says why.
-    for (QToolButton* k : tabSonstiges->findChildren<QToolButton*>())
-        if (k->defaultAction() == acHilfe)
-            k->setVisible(!hilfedatei.isEmpty());
     const QDate heute = Heute();
     s.Monat = heute.month();
     s.Jahr = heute.year();
@@ -643,7 +669,7 @@ void TformHauptForm::erfassungsbereichOeffnen(int index) {
         GridEinstellungenLaden();
         if (anbieter->Aktionen)
             leistenSetzen(tabErfassen, {leiste(QStringLiteral("Erfassen"),
-                                               anbieter->Aktionen(erfassungsseite))});
+                                               anbieter->Aktionen(erfassungsseite), true)});
         if (anbieter->BereicheBeobachten)
             anbieter->BereicheBeobachten(erfassungsseite, [this] {
                 QListWidget* liste = gruppen[Navigationsgruppe::Erfassen];
@@ -670,6 +696,7 @@ void TformHauptForm::eintragAusfuehren(const tSeitenEintrag& eintrag) {
         QWidget*& s = seiten[eintrag.Aktion];
         if (!s) {
             s = eintrag.Seite(dm, seitenstapel);
+            HilfekapitelSetzen(s, eintrag.Hilfekapitel);
             seitenstapel->addWidget(s);
             if (eintrag.StartseiteBeobachten)
                 eintrag.StartseiteBeobachten(s, [this] { startseiteAktualisieren(); });
@@ -753,6 +780,10 @@ void TformHauptForm::startseiteAktualisieren() {
 // The Erfassen tab belongs to the bookings page: shown and active there, hidden elsewhere.
 void TformHauptForm::seiteZeigen(QWidget* blatt) {
     cxPageControl1->setCurrentWidget(blatt);
+    // F1 outside the page (navigation, ribbon) helps on the page shown.
+    HilfekapitelSetzen(this, QString());
+    HilfekapitelSetzen(
+        this, Hilfekapitel(blatt == cxTabSheet_Sonstiges ? seitenstapel->currentWidget() : blatt));
     const bool erfassen = blatt == cxTabSheet_Erfassungen;
     dxRibbon1->setTabVisible(dxRibbon1->indexOf(tabErfassen), erfassen);
     dxRibbon1->setCurrentWidget(erfassen ? tabErfassen : tabStart);
@@ -822,6 +853,9 @@ void TformHauptForm::mailSenden(const QString& adresse, const QString& fehlt) {
 void TformHauptForm::OptionenUebernehmen() {
     erfassenEintragen();
     sichtbarkeitAnwenden();
+    if (const auto& anbieter = seitenregister.erfassen();
+        anbieter && anbieter->OptionenAnwenden && erfassungsseite)
+        anbieter->OptionenAnwenden(erfassungsseite);
 }
 
 void TformHauptForm::acOptionenExecute() {
@@ -842,12 +876,6 @@ void TformHauptForm::acOptionenExecute() {
     // The refilled list keeps the booking area the user works in.
     if (bereich < bereiche->count())
         bereiche->setCurrentRow(bereich);
-}
-
-void TformHauptForm::acHilfeExecute() {
-    if (hilfedatei.isEmpty() || !MitSystemOeffnen(hilfedatei))
-        Benutzer().information(QStringLiteral("Die Hilfedatei KivoOnline.chm ist nicht "
-                                              "vorhanden."));
 }
 
 bool TformHauptForm::schliessenErlaubt() {

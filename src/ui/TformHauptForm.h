@@ -90,7 +90,6 @@ private:
     TDataModule1& dm;
     const Seitenregister& seitenregister;
     LoginAusfuehren anmelden;
-    QString hilfedatei;
     bool angezeigt = false;
     // After a cancelled user change every connection is closed: nothing is left to save.
     bool abgemeldet = false;
@@ -136,7 +135,6 @@ private:
     void GridEinstellungenSpeichern();
     void acOptionenExecute();
     void acBenutzerWechselnExecute();
-    void acHilfeExecute();
     void mailSenden(const QString& adresse, const QString& fehlt);
 };
 

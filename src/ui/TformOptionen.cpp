@@ -5,6 +5,7 @@
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 #include "Seitenregister.h"
 #include "Sitzung.h"
@@ -50,6 +51,7 @@ private:
 TformOptionen::TformOptionen(TDataModule1& datenmodul, const Seitenregister& seiten,
                              QWidget* parent)
     : QDialog(parent), pcRegister(new QTabWidget(this)), dm(datenmodul) {
+    HilfekapitelSetzen(this, QStringLiteral("optionen"));
     setWindowTitle(QStringLiteral("Optionen"));
     // Every tab caption stays readable: the dialog grows to the tab row instead of scrolling it.
     pcRegister->setUsesScrollButtons(false);

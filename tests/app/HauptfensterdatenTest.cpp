@@ -25,17 +25,6 @@ TEST(Hauptfensterdaten, Uhrzeit) {
         EXPECT_EQ(UhrzeitText(zeit), QString::fromUtf8(text));
 }
 
-TEST(Hauptfensterdaten, HilfedateiErstBeimProgramm) {
-    TestVerzeichnis programm, daten;
-    EXPECT_TRUE(HilfeDateiFinden(programm.pfad(), daten.pfad()).isEmpty());
-    daten.schreiben(QStringLiteral("KivoOnline.chm"), "d");
-    EXPECT_EQ(HilfeDateiFinden(programm.pfad(), daten.pfad()),
-              daten.datei(QStringLiteral("KivoOnline.chm")));
-    programm.schreiben(QStringLiteral("KivoOnline.chm"), "p");
-    EXPECT_EQ(HilfeDateiFinden(programm.pfad(), daten.pfad()),
-              programm.datei(QStringLiteral("KivoOnline.chm")));
-}
-
 TEST(Hauptfensterdaten, NurHeuteGueltigeHinweiseUnlesbareUebergangen) {
     TestVerzeichnis dir;
     Datenbank stamm;

@@ -411,7 +411,7 @@ TEST_F(ErfassungBearbeiten, VerschiebeMonateUndRueckfrage) {
     const qint64 id = buchung(2, "2024-03-05", 1800, 6300, 1000, "A");
     EXPECT_FALSE(VerschiebenBestaetigen(dm, {}, 2, 2024));
     EXPECT_EQ(fragen.letzterText(),
-              QStringLiteral("Wählen Sie bitte die zu verschiebene Erfassung aus!"));
+              QStringLiteral("Wählen Sie bitte die zu verschiebende Erfassung aus!"));
     fragen.antworten = {Antwort::Ja};
     EXPECT_TRUE(VerschiebenBestaetigen(dm, {id}, 2, 2024));
     EXPECT_EQ(fragen.meldungen.back().art, Meldungsart::Warnung);

@@ -47,7 +47,7 @@ TEST(OPManuell, PruefungInIhrerReihenfolge) {
         {[](tOPEingabe&) {}, OPFeld::Keins, ""},
         {[](tOPEingabe& e) { e = tOPEingabe(); }, OPFeld::Konto, "Wählen Sie bitte ein Konto aus!"},
         {[](tOPEingabe& e) { e.Art = -1; }, OPFeld::Art,
-         "Wählen Sie die Art des offenen Posten aus!"},
+         "Wählen Sie die Art des offenen Postens aus!"},
         {[](tOPEingabe& e) { e.Rechnungsnummer = QStringLiteral("  "); }, OPFeld::Rechnungsnummer,
          "Geben Sie eine Rechnungsnummer ein!"},
         {[](tOPEingabe& e) { e.Betrag = Betrag(); }, OPFeld::Betrag,
@@ -120,7 +120,7 @@ TEST_F(OffenerPostenVonHand, AnlegenAendernUndWeichLoeschen) {
         << log[1].toStdString();
 
     EXPECT_FALSE(OPAendern(daten(), id + 1, zahlung));
-    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Fehler beim Ändern des offenen Posten!"));
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Fehler beim Ändern des offenen Postens!"));
 
     Sitzung().Optionen.OPOS = false;
     EXPECT_FALSE(OPManuellAnlegen(daten(), e));

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 
@@ -197,6 +198,7 @@ TEST_F(Erfassungslistenfenster, SortierenPerKopfklickBehaeltAuswahl) {
     // The order survives reading the month again; a column without order leaves it alone.
     maerz(1, false);
     EXPECT_EQ(reihenfolge(), QStringList({"elf", "zehn", "neun"}));
+    kopf->setSectionHidden(M::Steuerbezeichnung, false);
     klicken(M::Steuerbezeichnung);
     EXPECT_EQ(kopf->sortIndicatorSection(), int(M::Belegnummer));
     EXPECT_EQ(reihenfolge(), QStringList({"elf", "zehn", "neun"}));
@@ -206,6 +208,40 @@ TEST_F(Erfassungslistenfenster, SortierenPerKopfklickBehaeltAuswahl) {
     ASSERT_TRUE(liste->Raster->header()->restoreState(stand));
     maerz(1, false);
     EXPECT_EQ(reihenfolge(), QStringList({"elf", "zehn", "neun"}));
+}
+
+// Beside the mask at 1366x768 the cash book's list is about 800 pixels wide: every column is
+// as wide as its caption and values, the amounts stand within the view, and the booking text
+// takes what the others leave; a wider list has no horizontal scroll bar.
+TEST_F(Erfassungslistenfenster, SpaltenNachInhaltTextNimmtDenRest) {
+    zeile(1, 5, 4400, 123456, "E", QStringLiteral("Tageslosung mit einem langen Erfassungstext"));
+    zeile(1, 6, 6800, 470, "A", QStringLiteral("Porto"));
+    for (const int breite : {800, 1300}) {
+        liste->resize(breite, 400);
+        maerz(1, false);
+        QCoreApplication::processEvents();
+        QHeaderView* kopf = liste->Raster->header();
+        const int sicht = flaeche()->width();
+        for (int spalte = 0; spalte < M::SpaltenAnzahl; ++spalte) {
+            if (kopf->isSectionHidden(spalte) || spalte == M::Erfassungstext)
+                continue;
+            EXPECT_GE(
+                kopf->sectionSize(spalte),
+                std::max(kopf->fontMetrics().horizontalAdvance(
+                             liste->Modell->headerData(spalte, Qt::Horizontal).toString()) +
+                             2 * kopf->style()->pixelMetric(QStyle::PM_HeaderMargin),
+                         static_cast<QAbstractItemView*>(liste->Raster)->sizeHintForColumn(spalte)))
+                << breite << " " << spalte;
+        }
+        for (const int betrag : {M::Einnahme, M::Ausgabe})
+            EXPECT_LE(kopf->sectionViewportPosition(betrag) + kopf->sectionSize(betrag), sicht)
+                << breite << " " << betrag;
+        EXPECT_EQ(kopf->sectionResizeMode(M::Erfassungstext), QHeaderView::Stretch);
+        if (breite >= 1300)
+            EXPECT_EQ(liste->Raster->horizontalScrollBar()->maximum(), 0);
+    }
+    // Who made a booking comes on demand.
+    EXPECT_TRUE(liste->Raster->header()->isSectionHidden(M::ErstelltVon));
 }
 
 TEST_F(Erfassungslistenfenster, SpaltenverwaltungSperrtBetraegeUndStelltStandardHer) {

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -124,6 +125,30 @@ TEST_F(Erfassungsfenster, KassenbuchNurMitDerTastatur) {
     EXPECT_EQ(anzahl("Hauptbuchung=0 AND GKonto=6300 AND Betrag=2500"), 1);
     EXPECT_EQ(anzahl("Hauptbuchung=0 AND GKonto=6310 AND Betrag=1500"), 1);
     EXPECT_EQ(f->Saldo[2]->text().right(5), QStringLiteral("73,10"));
+}
+
+// Every field of the booking line shows its whole value: the key field fits the widest key of
+// the list, a long typed value widens its field.
+TEST_F(Erfassungsfenster, FelderZeigenIhrenGanzenWert) {
+    tTextschluessel ts;
+    ts.TSName = QStringLiteral("GELDTRANSIT");
+    ts.Buchungstext = QStringLiteral("Geldtransit zur Bank");
+    ts.Buchungsseite = QStringLiteral("A");
+    ts.Steuer = QStringLiteral("0");
+    ts.Konto = 1490;
+    ASSERT_TRUE(TextschluesselSpeichern(archiv(), inst.mnr(), ts, false));
+    f->BereichOeffnen(1);
+    const auto passt = [](const QLineEdit* feld, const QString& text) {
+        const int rahmen = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, feld);
+        return feld->fontMetrics().horizontalAdvance(text) <= feld->width() - 2 * rahmen - 4;
+    };
+    EXPECT_TRUE(passt(f->Zelle[Spalte::TS], QStringLiteral("GELDTRANSIT")))
+        << f->Zelle[Spalte::TS]->width();
+    const QString lang = QStringLiteral("XYZLANGERNAMEOHNESCHLUESSEL");
+    QLineEdit* text = f->Zelle[Spalte::TS];
+    text->setFocus();
+    QTest::keyClicks(text, lang);
+    EXPECT_TRUE(passt(text, lang)) << text->width();
 }
 
 TEST_F(Erfassungsfenster, FehlerImLabelUndF3Klaeren) {

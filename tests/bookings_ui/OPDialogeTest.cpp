@@ -93,7 +93,7 @@ TEST_F(OPDialoge, NeuerOffenerPostenFuerEinenKunden) {
         eintippen(f->edKonto, QStringLiteral("10001"));
         QTest::mouseClick(f->btnAnlegen, Qt::LeftButton);
         EXPECT_EQ(fragen.letzterText(),
-                  QStringLiteral("Wählen Sie die Art des offenen Posten aus!"));
+                  QStringLiteral("Wählen Sie die Art des offenen Postens aus!"));
         f->cbRechnungsart->setCurrentIndex(OPArt::Gutschrift);
         eintippen(f->edRechnungsnummer, QStringLiteral("G7"));
         eintippen(f->edBetrag, QStringLiteral("200,00"));

@@ -8,6 +8,7 @@
 #include "TformImportAuswahl.h"
 #include "TformOPAusgleich.h"
 #include "TframeErfassungsmaske.h"
+#include "TfrmErfassungen.h"
 #include "TfrmErfassungenImport.h"
 #include "TfrmImportInfo.h"
 #include "TfrmZahlungsverkehrNeu.h"
@@ -23,6 +24,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QStackedWidget>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTest>
@@ -51,6 +54,7 @@ protected:
         ImportSeitenRegistrieren(r);
         ASSERT_EQ(r.dienste().size(), 1u);
         dienst = r.dienste().front()(dm, nullptr);
+        Sitzung().Optionen.DatenImportAktiv = true;
         f = std::make_unique<TframeErfassungsmaske>(dm);
         f->resize(1200, 600);
         f->show();
@@ -239,6 +243,16 @@ TEST_F(ImportFenster, BereichOhneSchnittstelle) {
     EXPECT_FALSE(d.Vorbereiten(3, 2024, 3, 3, 5400));
     EXPECT_EQ(fragen.letzterText(),
               QStringLiteral("Für diesen Erfassungsbereich gibt es keine Importschnittstelle!"));
+}
+
+// The interface's three-line description shows whole, without scrolling.
+TEST_F(ImportFenster, SchnittstellenbeschreibungUngeschnitten) {
+    TformImportAuswahl d(dm);
+    d.show();
+    d.memSchnittstellenInfo->setPlainText(QStringLiteral(
+        "Kontoauszug im MT940-Format\nvon allen deutschen Banken\nje Datei ein Monat"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(d.memSchnittstellenInfo->verticalScrollBar()->maximum(), 0);
 }
 
 // The pool under the entry mask's second tab: showing it assigns the rows; the automatic run
@@ -459,6 +473,26 @@ TEST_F(ImportFenster, PoolAlsReiterDerErfassungsmaske) {
     f.BereichOeffnen(2);
     EXPECT_FALSE(f.ImportPool);
     EXPECT_FALSE(f.DockTabSet1->isVisible());
+}
+
+// The option '"Datenimport" aktivieren' governs the pool: off, the mask shows no tab row and
+// so no import; turned off while the pool is shown, the mask goes back to its bookings.
+TEST_F(ImportFenster, OptionDatenimportSteuertDenPool) {
+    maskeOeffnen();
+    ASSERT_TRUE(f->DockTabSet1->isVisible());
+    ASSERT_EQ(f->InfoSeiten->currentWidget(), static_cast<QWidget*>(pool));
+
+    Sitzung().Optionen.DatenImportAktiv = false;
+    f->OptionenAnwenden();
+    EXPECT_FALSE(f->DockTabSet1->isVisible());
+    EXPECT_EQ(f->DockTabSet1->currentIndex(), 0);
+    EXPECT_EQ(f->InfoSeiten->currentWidget(), static_cast<QWidget*>(f->Erfassungen));
+    f->BereichOeffnen(2);
+    EXPECT_FALSE(f->DockTabSet1->isVisible());
+
+    Sitzung().Optionen.DatenImportAktiv = true;
+    f->OptionenAnwenden();
+    EXPECT_TRUE(f->DockTabSet1->isVisible());
 }
 
 } // namespace

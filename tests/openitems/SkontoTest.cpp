@@ -74,6 +74,26 @@ TEST_F(SkontoNachTeilzahlung, ImAusgleichUndInDerListe) {
     EXPECT_EQ(skontoBuchungen(), 2000);
 }
 
+// Settled with its discount, the invoice still lists its own amount, not the amount less the
+// discount row the settlement wrote.
+TEST_F(SkontoNachTeilzahlung, AusgeglicheneRechnungNenntIhrenBetrag) {
+    skontoRechnungBuchen(false);
+    tBuchung b;
+    {
+        const auto haken = ausgleichen(std::nullopt);
+        ASSERT_TRUE(speichern(maske(2, "10", 1800, 90001, "980,00", "A"), b))
+            << meldung.toStdString();
+    }
+    ASSERT_EQ(skontoGesamt(), 2000);
+    tOPFilter f;
+    f.Konto = 90001;
+    f.Ausgeglichene = true;
+    const std::vector<tZVListeEintrag> l = OffenePostenLaden(dm, f);
+    ASSERT_EQ(l.size(), 1u);
+    EXPECT_EQ(l[0].zuzahlen.cent(), 0);
+    EXPECT_EQ(l[0].Rechnungsbetrag.cent(), 100000);
+}
+
 TEST_F(SkontoNachTeilzahlung, ImZahllauf) {
     skontoRechnungBuchen(false);
     tZahllaufAuswahl a = auswahl();

@@ -7,9 +7,12 @@
 #include "TfrmZahlungsverkehrNeu.h"
 
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTableView>
 #include <QTableWidget>
 #include <QTest>
@@ -201,6 +204,55 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
         d->reject();
     });
     QTest::mouseClick(seite.btnDruckansicht, Qt::LeftButton);
+}
+
+// The list of a central settler also holds its partners' items and its heading says so; a
+// partner's own list holds only its own.
+TEST_F(OPAusgleichFenster, ListeDesZentralregulierersNenntSeinePartner) {
+    daten().ausfuehren(QStringLiteral("INSERT INTO Zentralregulierer (KHaupt, KPartner) VALUES "
+                                      "(90001, 0), (90001, 90002)"));
+    op(90001, QStringLiteral("R1"), 10000);
+    op(90002, QStringLiteral("R2"), 3000);
+    TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
+    seite.show();
+    const std::pair<const char*, const char*> faelle[] = {
+        {"90001", "OP-Liste (Lieferanten): Konto 90001 mit seinem Zentralregulierungspartner "
+                  "90002"},
+        {"90002", "OP-Liste (Lieferanten)"}};
+    for (const auto& [konto, ueberschrift] : faelle) {
+        seite.edKonto->clear();
+        QTest::keyClicks(seite.edKonto, QString::fromLatin1(konto));
+        QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
+        EXPECT_EQ(seite.laUeberschrift->text(), QString::fromUtf8(ueberschrift)) << konto;
+    }
+    seite.edKonto->clear();
+    QTest::keyClicks(seite.edKonto, QStringLiteral("90001"));
+    QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
+    EXPECT_EQ(seite.Modell->rowCount(), 2);
+}
+
+// The detail list shows its captions whole before an item is chosen; the settlement dialog is
+// as wide as its list's columns, up to "Summe", as far as the screen allows.
+TEST_F(OPAusgleichFenster, UeberschriftenUndSummeUngeschnitten) {
+    op(90001, QStringLiteral("RECHNUNG-2026-000815"), 238000);
+    TfrmZahlungsverkehrNeu seite(dm, ZVModus::OPListeLieferanten);
+    seite.show();
+    QHeaderView* einzeln = seite.Einzelposten->horizontalHeader();
+    for (int spalte = 0; spalte < einzeln->count(); ++spalte)
+        EXPECT_GE(einzeln->sectionSize(spalte), einzeln->sectionSizeHint(spalte)) << spalte;
+
+    sobaldOffen<TformOPAusgleich>([](TformOPAusgleich* d) {
+        const QTableView* raster = d->Liste->Raster;
+        const int summe = TfrmZahlungsverkehrNeu::Summe;
+        const int rechts = raster->horizontalHeader()->sectionPosition(summe) +
+                           raster->horizontalHeader()->sectionSize(summe);
+        const int schirm = QGuiApplication::primaryScreen()->availableGeometry().width();
+        EXPECT_TRUE(rechts <= raster->viewport()->width() || d->width() >= schirm)
+            << rechts << " " << raster->viewport()->width() << " " << d->width();
+        d->reject();
+    });
+    tBuchung b;
+    EXPECT_FALSE(speichern(maske(2, "10", 1800, 90001, "2.380,00", "A"), b));
 }
 
 // The payment's text names R2 and the payment is its amount: the dialog opens with R2 checked

@@ -4,6 +4,7 @@
 #include "Fensterhilfen.h"
 #include "Hauptfensterdaten.h"
 #include "Hauptfensterumgebung.h"
+#include "Optionen.h"
 #include "Sitzung.h"
 #include "TestInstallation.h"
 #include "TformAnmeldung.h"
@@ -23,6 +24,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -159,7 +162,7 @@ TEST_F(StammdatenImHauptfenster, KasseOeffnenUndEinnahmeBuchen) {
     EXPECT_EQ(f.laUeberschriftGross->text(), QStringLiteral("Kasse Laden"));
     QStringList knoepfe;
     for (auto* k : f.tabErfassen->findChildren<QToolButton*>())
-        knoepfe << k->text();
+        knoepfe << k->text().replace(u'\n', u' ');
     EXPECT_EQ(knoepfe, (QStringList{QStringLiteral("F2 - verwerfen"), QStringLiteral("F3 - klären"),
                                     QStringLiteral("F4 - Bemerkungen"),
                                     QStringLiteral("F5 - aufteilen und zurück"),
@@ -198,6 +201,38 @@ TEST_F(StammdatenImHauptfenster, KasseOeffnenUndEinnahmeBuchen) {
     // Another page hides the Erfassen tab.
     QTest::mouseClick(knopf(f.dxNavBar3, QStringLiteral("Stammdaten")), Qt::LeftButton);
     EXPECT_FALSE(f.dxRibbon1->isTabVisible(f.dxRibbon1->indexOf(f.tabErfassen)));
+}
+
+// With recurring bookings on, the Erfassen bar fits a window of the smallest screen a pharmacy
+// still uses, without scrolling: each caption on two lines.
+TEST_F(StammdatenImHauptfenster, ErfassenleistePasstAufKleineBildschirme) {
+    ASSERT_TRUE(anmelden(dm));
+    bereich(Bereichsart::Kasse, 1600, "Kasse Laden", QDate(2024, 2, 1));
+    tOptionen o = Sitzung().Optionen;
+    OptionenLaden(dm, o);
+    o.WiederkErfassungenAktiv = true;
+    OptionenSpeichern(dm, o);
+    TformHauptForm f(dm, seitenregister, anmelden);
+    f.resize(1366, 768);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QListWidget* liste = f.gruppen[Navigationsgruppe::Erfassen];
+    const auto items = liste->findItems(QStringLiteral("Kasse Laden"), Qt::MatchExactly);
+    ASSERT_EQ(items.size(), 1);
+    QTest::mouseClick(liste->viewport(), Qt::LeftButton, {},
+                      liste->visualItemRect(items[0]).center());
+    QCoreApplication::processEvents();
+    QStringList knoepfe;
+    for (auto* k : f.tabErfassen->findChildren<QToolButton*>())
+        if (k->isVisibleTo(&f))
+            knoepfe << k->text();
+    ASSERT_EQ(knoepfe.size(), 10);
+    EXPECT_TRUE(knoepfe.contains(QStringLiteral("F8 - Erfassung\nwiederholen")))
+        << knoepfe.join(u'|').toStdString();
+    auto* flaeche = f.tabErfassen->findChild<QScrollArea*>();
+    ASSERT_NE(flaeche, nullptr);
+    EXPECT_EQ(flaeche->horizontalScrollBar()->maximum(), 0)
+        << flaeche->widget()->sizeHint().width() << " > " << flaeche->viewport()->width();
 }
 
 TEST_F(StammdatenImHauptfenster, StammdatenGruppeUndErsteSchritte) {

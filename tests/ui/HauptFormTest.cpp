@@ -2,6 +2,7 @@
 #include "FakeRueckfragen.h"
 #include "Fensterhilfen.h"
 #include "Hauptfensterdaten.h"
+#include "Hilfe.h"
 #include "Optionen.h"
 #include "Programmversion.h"
 #include "SicherungsEinstellungen.h"
@@ -25,6 +26,7 @@
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
+#include <QTextBrowser>
 #include <QToolBox>
 #include <QToolButton>
 #include <algorithm>
@@ -212,12 +214,58 @@ TEST_F(HauptForm, FunktionstastenErreichenIhreAktionen) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
     QTest::keyClick(f.get(), Qt::Key_F9);
     EXPECT_EQ(gespeichert, 1);
+    // F1 helps on the start page, and the ribbon offers "Hilfe" as well.
     QTest::keyClick(f.get(), Qt::Key_F1);
-    EXPECT_EQ(fragen.texte(),
-              QStringList{QStringLiteral("Die Hilfedatei KivoOnline.chm ist nicht vorhanden.")});
-    // Without a help file the ribbon offers no "Hilfe" button.
+    EXPECT_TRUE(fragen.texte().isEmpty());
+    auto* hilfe = f->findChild<THilfeFenster*>();
+    ASSERT_NE(hilfe, nullptr);
+    EXPECT_EQ(hilfe->aktuellesKapitel(), QStringLiteral("startseite"));
+    bool hilfeknopf = false;
     for (QToolButton* k : f->tabSonstiges->findChildren<QToolButton*>())
-        EXPECT_TRUE(k->defaultAction() != f->acHilfe || k->isHidden());
+        hilfeknopf = hilfeknopf || (k->defaultAction() == f->acHilfe && !k->isHidden());
+    EXPECT_TRUE(hilfeknopf);
+}
+
+// Each registered page and command names a chapter of the help that exists, and F1 anywhere on
+// a page, or in the navigation beside it, opens that chapter.
+TEST_F(HauptForm, F1OeffnetAufJederRegistriertenSeiteIhrKapitel) {
+    auto f = oeffnen();
+    f->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(f.get()));
+    const std::vector<tHilfekapitel> kapitel = HilfekapitelLaden(QString());
+    const auto hilfeZu = [&](QWidget* w) {
+        w->setFocus();
+        QTest::keyClick(w, Qt::Key_F1);
+        auto* hilfe = f->findChild<THilfeFenster*>();
+        const QString gezeigt = hilfe ? hilfe->aktuellesKapitel() : QString();
+        const QString titel = hilfe ? hilfe->Text->documentTitle() : QString();
+        delete hilfe;
+        return std::pair{gezeigt, titel};
+    };
+    int seiten = 0;
+    for (const tSeitenEintrag& e : seitenregister.eintraege()) {
+        SCOPED_TRACE(e.Aktion.toStdString());
+        ASSERT_FALSE(e.Hilfekapitel.isEmpty());
+        const tHilfekapitel* k = HilfekapitelSuchen(kapitel, e.Hilfekapitel);
+        ASSERT_NE(k, nullptr) << e.Hilfekapitel.toStdString();
+        if (!e.Seite)
+            continue;
+        f->aktion(e.Aktion)->trigger();
+        QWidget* seite = f->seite(e.Aktion);
+        ASSERT_NE(seite, nullptr);
+        ASSERT_TRUE(seite->isVisible());
+        // The deepest field that takes the focus, or the page itself.
+        QWidget* feld = seite;
+        for (QWidget* w : seite->findChildren<QWidget*>())
+            if (w->isVisible() && w->focusPolicy() != Qt::NoFocus)
+                feld = w;
+        EXPECT_EQ(hilfeZu(feld), std::pair(e.Hilfekapitel, k->Titel));
+        EXPECT_EQ(hilfeZu(f->dxNavBar3).first, e.Hilfekapitel);
+        ++seiten;
+    }
+    EXPECT_GT(seiten, 15);
+    f->acStartseite->trigger();
+    EXPECT_EQ(hilfeZu(f->dxNavBar3).first, QStringLiteral("startseite"));
 }
 
 TEST_F(HauptForm, SchliessenMitAbbrechenLaesstDasFensterOffen) {

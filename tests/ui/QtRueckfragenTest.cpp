@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -30,6 +31,24 @@ TEST(QtRueckfragen, DeutscheKnoepfeUndZeilenumbrueche) {
     beschriftungen.sort();
     EXPECT_EQ(beschriftungen, (QStringList{QStringLiteral("Abbrechen"), QStringLiteral("Ja"),
                                            QStringLiteral("Nein")}));
+}
+
+// The progress window of a backup or restore is wide enough for its title beside the window's
+// buttons, however short its text.
+TEST(QtRueckfragen, FortschrittsfensterMitGanzemTitel) {
+    QtRueckfragen fragen;
+    fragen.fortschritt(1, 10, QStringLiteral("Start"));
+    QProgressDialog* fenster = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* p = qobject_cast<QProgressDialog*>(w))
+            fenster = p;
+    ASSERT_NE(fenster, nullptr);
+    EXPECT_EQ(fenster->windowTitle(), QApplication::applicationName());
+    QFont titelschrift = fenster->font();
+    titelschrift.setBold(true);
+    EXPECT_GE(fenster->minimumWidth(),
+              QFontMetrics(titelschrift).horizontalAdvance(fenster->windowTitle()) + 150);
+    fragen.fortschritt(0, 0, QString());
 }
 
 TEST(QtRueckfragen, EscapeGibtDieVorsichtigsteAntwort) {

@@ -376,6 +376,8 @@ void DemoBuchungenAnlegen(TDataModule1& dm, const DemoZugang& zugang, qint64 ben
     // The payment run looks ten days ahead for discounts, so the demo's supplier invoice is
     // proposed while its discount lasts.
     s.Optionen.ZVSkontoTage = 10;
+    // The demo's bank takes statements: its import pool is on.
+    s.Optionen.DatenImportAktiv = true;
     OptionenSpeichern(dm, s.Optionen);
     // Until a chart-of-accounts update fills it, the archive takes its ledger accounts from the
     // reference chart, so that the demo's bookings and its users find them.

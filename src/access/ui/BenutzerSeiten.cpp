@@ -8,6 +8,7 @@
 void BenutzerSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acBenutzer"),
                  .Beschriftung = QStringLiteral("Benutzer"),
+                 .Hilfekapitel = QStringLiteral("benutzer"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 30,
                  .Recht = Rechte::Benutzerverwaltung,

@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 
@@ -37,6 +38,7 @@ QIcon benutzerSymbol(int nummer) {
 
 TformAnmeldung::TformAnmeldung(TDataModule1& dm, const QString& parameter, QWidget* parent)
     : QDialog(parent), dm(dm), parameter(parameter) {
+    HilfekapitelSetzen(this, QStringLiteral("anmeldung"));
     setWindowTitle(QStringLiteral("Anmeldung"));
     laBereich = new QLabel(QStringLiteral("Bereich:"));
     cbBereich = new QComboBox;

@@ -1,6 +1,7 @@
 #include "TformBenutzer.h"
 
 #include "Benutzeraktion.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 
 #include <QCheckBox>
@@ -37,6 +38,7 @@ int artIndex(Benutzerrolle art) {
 TformBenutzer::TformBenutzer(Datenbank& bereich, const tHandelnder& handelnder,
                              tBenutzerFormular formular, QWidget* parent)
     : QDialog(parent), bereich(bereich), handelnder(handelnder), daten(std::move(formular)) {
+    HilfekapitelSetzen(this, QStringLiteral("benutzer"));
     cbStatus = new QComboBox;
     cbStatus->addItems(Arten);
     edName = new QLineEdit(daten.BenutzerName);

@@ -1,6 +1,7 @@
 #include "Benutzeraktion.h"
 #include "Dateitausch.h"
 #include "EinzelInstanz.h"
+#include "Hilfe.h"
 #include "Programmstart.h"
 #include "QtRueckfragen.h"
 #include "Ruecksicherung.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
                      QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(&qtTexte);
 
+    // F1 helps from the login on.
+    HilfetasteEinrichten();
     QtRueckfragen fragen;
     RueckfragenAnmeldung anmeldung(fragen);
     EinzelInstanz instanz;

@@ -10,7 +10,8 @@
 
 void SicherungSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acSichSicherungErtellen"),
-                 .Beschriftung = QStringLiteral("Sicherung ertellen"),
+                 .Beschriftung = QStringLiteral("Sicherung erstellen"),
+                 .Hilfekapitel = QStringLiteral("datensicherung"),
                  .Gruppen = {Navigationsgruppe::Datensicherung},
                  .Rang = 10,
                  .Navigationstext = QStringLiteral("Sicherung erstellen"),
@@ -19,6 +20,7 @@ void SicherungSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acSichDatenRuecksichern"),
                  .Beschriftung = QStringLiteral("Daten rücksichern"),
+                 .Hilfekapitel = QStringLiteral("ruecksicherung"),
                  .Gruppen = {Navigationsgruppe::Datensicherung},
                  .Rang = 20,
                  .Recht = Rechte::DatensicherungRueckladen,
@@ -32,6 +34,7 @@ void SicherungSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acDatensicherungQuick"),
                  .Beschriftung = QStringLiteral("Datensicherung erstellen"),
+                 .Hilfekapitel = QStringLiteral("datensicherung"),
                  .Karte = Registerkarte::Start,
                  .Ausfuehren = [](TDataModule1& dm, QWidget*) {
                      QuickSicherungErstellen(dm);

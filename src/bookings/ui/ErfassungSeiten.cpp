@@ -55,7 +55,8 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
                                      });
     };
     r.erfassenAnbieten(
-        {.BuchungsbereicheLaden =
+        {.Hilfekapitel = QStringLiteral("erfassung"),
+         .BuchungsbereicheLaden =
              [bereiche](TDataModule1& dm) {
                  std::vector<tErfassenEintrag> eintraege;
                  for (const tBuchungsbereich& b : bereiche(dm))
@@ -112,6 +113,8 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
                                                                status);
                            });
              },
+         .OptionenAnwenden =
+             [](QWidget* seite) { Seitenklasse<TframeErfassungsmaske>(seite)->OptionenAnwenden(); },
          .BereicheBeobachten =
              [](QWidget* seite, const std::function<void()>& neuLaden) {
                  auto* maske = Seitenklasse<TframeErfassungsmaske>(seite);
@@ -121,6 +124,7 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
     r.eintragen(
         {.Aktion = QStringLiteral("acWiederkErfassungen"),
          .Beschriftung = QStringLiteral("Wiederk. Erfassungen"),
+         .Hilfekapitel = QStringLiteral("wiederkehrende"),
          .Karte = Registerkarte::Start,
          .Erfassungsbereich =
              [bereiche](TDataModule1& dm) {
@@ -148,6 +152,7 @@ void ErfassungSeitenRegistrieren(Seitenregister& r) {
              }});
     r.eintragen({.Aktion = QStringLiteral("acAuswSuche"),
                  .Beschriftung = QStringLiteral("Suche"),
+                 .Hilfekapitel = QStringLiteral("suche"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 70,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {

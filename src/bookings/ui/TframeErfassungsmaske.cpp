@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -153,12 +154,14 @@ void TframeErfassungsmaske::buchungsZeileAufbauen(QVBoxLayout* layout) {
                 ? fm.horizontalAdvance(BetragText(Betrag::ausCent(-GroessterBetragCent)))
             : c == Spalte::TS ? fm.averageCharWidth() * 12
                               : 0;
+        grundbreite[c] = std::max(s.Breite, inhalt) + 10;
         if (c != Spalte::Text)
-            Zelle[c]->setFixedWidth(std::max(s.Breite, inhalt) + 10);
+            Zelle[c]->setFixedWidth(grundbreite[c]);
         Zelle[c]->installEventFilter(this);
         zeile->addWidget(Zelle[c], 1, c);
         Verbinden(Zelle[c], &QLineEdit::textEdited, this, [this, c](const QString& text) {
             Maske.ZelleSetzen(c, text);
+            feldbreitenAnpassen();
             if (c == Spalte::TS) {
                 Maske.TSAuswaehlen(text);
                 tsListeAnzeigen();
@@ -201,7 +204,7 @@ QWidget* TframeErfassungsmaske::infoAufbauen() {
         ImportPool = anbieter(dm, *this);
         InfoSeiten->addWidget(ImportPool);
     }
-    DockTabSet1->setVisible(ImportPool);
+    DockTabSet1->setVisible(false);
     info->addWidget(InfoSeiten);
     Verbinden(DockTabSet1, &QTabBar::currentChanged, this,
               &TframeErfassungsmaske::importReiterWaehlen);
@@ -421,8 +424,8 @@ void TframeErfassungsmaske::BereichOeffnen(int bereichId) {
         Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
     }
     importReiterZuruecksetzen();
-    DockTabSet1->setVisible(ImportPool && bereichId > 0);
     Maske.BereichOeffnen(bereichId);
+    importReiterAnpassen();
     const auto anlage = anlageDerArt(Maske.Bereich().Bereichsart);
     acIndivAnlage->setText(anlage ? anlage->second : acTSAnlegen->text());
     acIndivAnlage->setToolTip(anlage ? QString() : acTSAnlegen->toolTip());
@@ -496,6 +499,22 @@ void TframeErfassungsmaske::monatGewechselt() {
     anzeigen();
     Q_EMIT BereichAngezeigt();
     Q_EMIT ArbeitsmonatGewechselt();
+}
+
+void TframeErfassungsmaske::OptionenAnwenden() {
+    importReiterAnpassen();
+    wiederkAnpassen();
+}
+
+void TframeErfassungsmaske::importReiterAnpassen() {
+    const bool pool =
+        ImportPool && Sitzung().Optionen.DatenImportAktiv && Maske.Bereich().BereichID > 0;
+    if (!pool && DockTabSet1->currentIndex() != 0) {
+        Maske.ReiterWaehlen(Erfassungsreiter::Erfassungen);
+        importReiterZuruecksetzen();
+        Q_EMIT ImportZeileVerworfen();
+    }
+    DockTabSet1->setVisible(pool);
 }
 
 void TframeErfassungsmaske::importReiterZuruecksetzen() {
@@ -610,6 +629,7 @@ void TframeErfassungsmaske::anzeigen() {
         Zelle[c]->setVisible(c > Spalte::GKonto || c < Spalte::Konto || vorgabe ||
                              Sitzung().Optionen.KontoAnzeige);
     }
+    feldbreitenAnpassen();
     Kopf[Spalte::Datum]->setText(vorgabe ? QStringLiteral("Startdatum")
                                          : BuchungsZeilenDaten(Spalte::Datum).Bezeichnung);
     BuchungsZeile->setEnabled(!Maske.ZeileGesperrt());
@@ -634,6 +654,26 @@ void TframeErfassungsmaske::anzeigen() {
     }
 }
 
+int TframeErfassungsmaske::feldbreite(const QLineEdit* feld, const QString& text) const {
+    // The frame and the field's inner margins on both sides, and the cursor.
+    const int rahmen = feld->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, feld);
+    const QMargins innen = feld->textMargins();
+    return feld->fontMetrics().horizontalAdvance(text) + 2 * rahmen + 2 * 2 + innen.left() +
+           innen.right() + 2;
+}
+
+void TframeErfassungsmaske::feldbreitenAnpassen() {
+    for (int c = 0; c < Spalte::Anzahl; ++c) {
+        if (c == Spalte::Text)
+            continue;
+        int breite = std::max(grundbreite[c], feldbreite(Zelle[c], Zelle[c]->text()));
+        if (c == Spalte::TS)
+            breite = std::max(breite, tsBreite);
+        if (Zelle[c]->minimumWidth() != breite || Zelle[c]->maximumWidth() != breite)
+            Zelle[c]->setFixedWidth(breite);
+    }
+}
+
 void TframeErfassungsmaske::tsListeAnzeigen() {
     if (TSListe->rowCount() != int(Maske.TSListe.size())) {
         TSListe->setRowCount(int(Maske.TSListe.size()));
@@ -654,6 +694,10 @@ void TframeErfassungsmaske::tsListeAnzeigen() {
             TSListe->setItem(i, 0, name);
             TSListe->setItem(i, 1, new QTableWidgetItem(z.Buchungstext2));
         }
+        tsBreite = 0;
+        for (const tTextschluesselZeile& z : Maske.TSListe)
+            tsBreite = std::max(tsBreite, feldbreite(Zelle[Spalte::TS], z.TSName));
+        feldbreitenAnpassen();
     }
     TSListe->clearSelection();
     if (Maske.TSIndex >= 0) {

@@ -33,6 +33,8 @@ public:
     explicit TframeErfassungsmaske(TDataModule1& dm, QWidget* eltern = nullptr);
 
     void BereichOeffnen(int bereichId);
+    // After the options changed: the import pool and the recurring bookings follow them.
+    void OptionenAnwenden();
     // The commands of the "Erfassen" ribbon, F2 to F11; F8 only while recurring bookings are on.
     QList<QAction*> Aktionen() const;
 
@@ -103,6 +105,13 @@ protected:
 private:
     TDataModule1& dm;
     bool anzeigeLaeuft = false;
+    // The width of each field of the booking line before its value asks for more; the key
+    // field also fits the widest key of the list.
+    int grundbreite[Spalte::Anzahl] = {};
+    int tsBreite = 0;
+    // Every field of the booking line shows its whole value.
+    void feldbreitenAnpassen();
+    int feldbreite(const QLineEdit* feld, const QString& text) const;
     bool wiederkBereich = false;
     // The occurrences still to post in the running posting from the pool.
     std::deque<qint64> poolLauf;
@@ -134,6 +143,8 @@ private:
     // The tab row "Erfassungen" / "Import-Pool"; the pool is refused in a closed month.
     void importReiterWaehlen(int index);
     void importReiterZuruecksetzen();
+    // The tab row shows the pool only while the data import is on and a real area is open.
+    void importReiterAnpassen();
     // Loads the next occurrence of the posting run, or ends the run.
     void naechstesVorkommen();
     // The tab "Wiederk. Erfassungen (Vorgabe)" chosen (true) or left for the pool (false).

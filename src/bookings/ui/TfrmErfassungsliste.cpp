@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -50,11 +51,13 @@ TfrmErfassungsliste::TfrmErfassungsliste(TDataModule1& dm, QWidget* eltern)
         kopf->setSectionHidden(spalte, true);
     kopf->setSectionHidden(M::Loeschdatum, true);
     kopf->setSectionHidden(M::Rechnung, true);
-    // The marker columns are narrow, but never narrower than their captions.
-    for (int spalte : {int(M::Klaeren), int(M::BemerkungVorhanden)})
-        kopf->resizeSection(spalte, std::max(40, kopf->sectionSizeHint(spalte)));
-    kopf->resizeSection(M::Erfassungstext, 250);
-    kopf->resizeSection(M::Steuerbezeichnung, 160);
+    // The list shows what a booking is, so that it fits beside the mask on a small screen; who
+    // made or changed it and its remark text come on demand ("Spalten verwalten").
+    for (int spalte : {M::Steuerbezeichnung, M::Bemerkung, M::ErstelltVon, M::ErstelltAm,
+                       M::AenderungVon, M::LetzteAenderung, M::Erfassungskennzeichen,
+                       M::AnzahlAenderungen, M::AenderungSteuerRelevant})
+        kopf->setSectionHidden(spalte, true);
+    spaltenbreitenAnpassen();
     standardLayout = kopf->saveState();
 
     auto* layout = new QVBoxLayout(this);
@@ -178,8 +181,43 @@ QString TfrmErfassungsliste::anzahlText() const {
                   : QString::number(n) + QStringLiteral(" Erfassungen");
 }
 
+// The caption's width; the header's own measure keeps room for a sort mark in every column,
+// which only the sorted one shows.
+int TfrmErfassungsliste::kopfbreite(int spalte) const {
+    const QHeaderView* kopf = Raster->header();
+    const QStyle* stil = kopf->style();
+    const int rand = stil->pixelMetric(QStyle::PM_HeaderMargin, nullptr, kopf);
+    int breite = kopf->fontMetrics().horizontalAdvance(
+                     Modell->headerData(spalte, Qt::Horizontal).toString()) +
+                 4 * rand;
+    if (kopf->sortIndicatorSection() == spalte)
+        breite += stil->pixelMetric(QStyle::PM_HeaderMarkSize, nullptr, kopf) + rand;
+    return breite;
+}
+
+void TfrmErfassungsliste::spaltenbreitenAnpassen() {
+    QHeaderView* kopf = Raster->header();
+    // Also after a layout restored from an older program.
+    kopf->setSectionResizeMode(M::Erfassungstext, QHeaderView::Stretch);
+    // Measured here rather than by the view, whose measuring would read the next page of the
+    // list before its scroll bar knows the first.
+    const QFontMetrics fm = Raster->fontMetrics();
+    const int rand = 2 * (Raster->style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 1) + 4;
+    for (int spalte = 0; spalte < M::SpaltenAnzahl; ++spalte) {
+        if (spalte == M::Erfassungstext || kopf->isSectionHidden(spalte))
+            continue;
+        int breite = kopfbreite(spalte);
+        for (int zeile = 0; zeile < Modell->rowCount(); ++zeile)
+            breite = std::max(
+                breite, fm.horizontalAdvance(Modell->index(zeile, spalte).data().toString()) +
+                            rand + (spalte == kopf->logicalIndex(0) ? Raster->indentation() : 0));
+        kopf->resizeSection(spalte, breite);
+    }
+}
+
 void TfrmErfassungsliste::nachFuellen() {
     laAnzahl->setText(Modell->Gefuellt() ? anzahlText() : QString());
+    spaltenbreitenAnpassen();
     if (aufteilungenAnzeigen)
         Raster->expandAll();
     if (!markiert)
@@ -253,4 +291,5 @@ void TfrmErfassungsliste::betragsspaltenFuerArt() {
     kopf->setSectionHidden(M::Einnahme, rechnung);
     kopf->setSectionHidden(M::Ausgabe, rechnung);
     kopf->setSectionHidden(M::Loeschdatum, tabelle != Erfassungstabelle::Geloescht);
+    spaltenbreitenAnpassen();
 }

@@ -77,6 +77,9 @@ private:
 
     void fuellen(tErfassungsAbfrage abfrage);
     void nachFuellen();
+    // Every column as wide as its caption and values; the booking text takes the rest.
+    void spaltenbreitenAnpassen();
+    int kopfbreite(int spalte) const;
     QString anzahlText() const;
     // The amount columns for the area kind, "Löschdatum" only in the archive of deleted ones.
     void betragsspaltenFuerArt();

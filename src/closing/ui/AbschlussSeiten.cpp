@@ -10,6 +10,7 @@ void AbschlussSeitenRegistrieren(Seitenregister& r) {
     });
     r.eintragen({.Aktion = QStringLiteral("acDatenMonatsabschluss"),
                  .Beschriftung = QStringLiteral("Monatsabschluss"),
+                 .Hilfekapitel = QStringLiteral("monatsabschluss"),
                  .Gruppen = {Navigationsgruppe::Monatsabschluss},
                  .Rang = 10,
                  .Recht = Rechte::Monatstransfer,

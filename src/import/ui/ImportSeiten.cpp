@@ -16,6 +16,7 @@ void ImportSeitenRegistrieren(Seitenregister& r) {
     });
     r.eintragen({.Aktion = QStringLiteral("acLerneintraege"),
                  .Beschriftung = QStringLiteral("Lerneinträge"),
+                 .Hilfekapitel = QStringLiteral("lerneintraege"),
                  .Karte = Registerkarte::Sonstiges,
                  .Ausfuehren = [](TDataModule1& dm, QWidget* fenster) {
                      TformLernEintraege dialog(dm, fenster);

@@ -7,6 +7,7 @@
 #include "CsvLeser.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformOnlineDaten.h"
@@ -41,13 +42,18 @@ QString datumsbereich(const QDate& von, const QDate& bis) {
 
 TformImportAuswahl::TformImportAuswahl(TDataModule1& dm, QWidget* eltern)
     : QDialog(eltern), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("importauswahl"));
     setWindowTitle(QStringLiteral("Datenimport"));
     resize(720, 620);
     cbBankFormate = new QComboBox;
     cbBankFormate->setObjectName(QStringLiteral("cbBankFormate"));
     memSchnittstellenInfo = new QPlainTextEdit;
     memSchnittstellenInfo->setReadOnly(true);
-    memSchnittstellenInfo->setMaximumHeight(60);
+    // The interface's description has three lines; all of them show.
+    memSchnittstellenInfo->setFixedHeight(
+        3 * memSchnittstellenInfo->fontMetrics().lineSpacing() +
+        2 * int(memSchnittstellenInfo->document()->documentMargin()) +
+        2 * memSchnittstellenInfo->frameWidth() + 4);
     edDatei = new QLineEdit;
     edDatei->setReadOnly(true);
     btnFileSelect = new QPushButton(QStringLiteral("..."));

@@ -4,6 +4,7 @@
 #include "BuchungsInfo.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
+#include "Hilfe.h"
 #include "LernEintragPflege.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -29,6 +30,7 @@ const QStringList Suchfelder = {QStringLiteral("überall"),      QStringLiteral(
 } // namespace
 
 TformLernEintraege::TformLernEintraege(TDataModule1& d, QWidget* eltern) : QDialog(eltern), dm(d) {
+    HilfekapitelSetzen(this, QStringLiteral("lerneintraege"));
     setWindowTitle(QStringLiteral("Lerneinträge"));
     lvLerneintraege = new QTreeWidget(this);
     lvLerneintraege->setObjectName(QStringLiteral("lvLerneintraege"));

@@ -5,6 +5,7 @@
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Hilfe.h"
 #include "ImportPool.h"
 #include "ImportVerbuchung.h"
 #include "LernEintraege.h"
@@ -46,6 +47,7 @@ enum Poolspalte {
 
 TfrmErfassungenImport::TfrmErfassungenImport(TDataModule1& dm, TframeErfassungsmaske& maske)
     : dm(dm), maske(maske) {
+    HilfekapitelSetzen(this, QStringLiteral("importpool"));
     setObjectName(QStringLiteral("TfrmErfassungenImport"));
     btnDatenimport = new QPushButton(QStringLiteral("Datenimport..."));
     btnVerbuchungAutomatisch = new QPushButton(QStringLiteral("Verbuchung automatisch"));

@@ -20,6 +20,7 @@ namespace {
 void textschluesselSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acTextschluessel"),
                  .Beschriftung = QStringLiteral("Textschlüssel"),
+                 .Hilfekapitel = QStringLiteral("textschluessel"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 80,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -27,6 +28,7 @@ void textschluesselSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acZentralregulierung"),
                  .Beschriftung = QStringLiteral("Zentralregulierung"),
+                 .Hilfekapitel = QStringLiteral("zentralregulierung"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 100,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -48,6 +50,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
     });
     r.eintragen({.Aktion = QStringLiteral("acFirmendaten"),
                  .Beschriftung = QStringLiteral("Firmendaten"),
+                 .Hilfekapitel = QStringLiteral("firmendaten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 10,
                  .Recht = Rechte::Firmendaten,
@@ -61,6 +64,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
     r.eintragen(
         {.Aktion = QStringLiteral("acKelmbranddaten"),
          .Beschriftung = QStringLiteral("Kelmbranddaten"),
+         .Hilfekapitel = QStringLiteral("kelmbranddaten"),
          .Gruppen = {Navigationsgruppe::Stammdaten},
          .Rang = 20,
          .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -75,6 +79,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
              }});
     r.eintragen({.Aktion = QStringLiteral("acErfassungsbereiche"),
                  .Beschriftung = QStringLiteral("Erfassungsbereiche"),
+                 .Hilfekapitel = QStringLiteral("erfassungsbereiche"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 40,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -82,6 +87,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acLieferanten"),
                  .Beschriftung = QStringLiteral("Lieferanten"),
+                 .Hilfekapitel = QStringLiteral("personenkonten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 50,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -89,6 +95,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acLieferantenKosten"),
                  .Beschriftung = QStringLiteral("Lieferanten (Kosten)"),
+                 .Hilfekapitel = QStringLiteral("personenkonten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 60,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -96,6 +103,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acKunden"),
                  .Beschriftung = QStringLiteral("Kunden"),
+                 .Hilfekapitel = QStringLiteral("personenkonten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 70,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -103,6 +111,7 @@ void StammdatenSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acSachkonten"),
                  .Beschriftung = QStringLiteral("Sachkonten"),
+                 .Hilfekapitel = QStringLiteral("sachkonten"),
                  .Gruppen = {Navigationsgruppe::Stammdaten},
                  .Rang = 90,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {

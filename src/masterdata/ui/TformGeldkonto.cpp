@@ -7,6 +7,7 @@
 #include "DataModule.h"
 #include "Feldlaengen.h"
 #include "Firmendaten.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Text.h"
@@ -46,6 +47,7 @@ QString verbindungsText(const tBankverbindung& v) {
 } // namespace
 
 TformGeldkonto::TformGeldkonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("erfassungsbereiche"));
     felderAnlegen();
     layoutAufbauen();
     verbinden();

@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "Feldlaengen.h"
 #include "Firmendaten.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Stammdatenlisten.h"
@@ -69,6 +70,7 @@ QWidget* TformKonto::feldWidget(Kontofeld feld, bool person) const {
 }
 
 TformKonto::TformKonto(TDataModule1& dm, QWidget* parent) : QDialog(parent), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("konto"));
     felderAnlegen();
     layoutAufbauen();
     namenVerbinden();

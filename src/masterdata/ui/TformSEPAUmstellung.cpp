@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "Hilfe.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Seitenregister.h"
@@ -112,6 +113,7 @@ bool SEPAUmstellungAusfuehren(TDataModule1& dm, QWidget* fenster) {
 }
 
 TformSEPAUmstellung::TformSEPAUmstellung(QWidget* eltern) : QDialog(eltern) {
+    HilfekapitelSetzen(this, QStringLiteral("sepaumstellung"));
     setObjectName(QStringLiteral("TformSEPAUmstellung"));
     setWindowTitle(QStringLiteral("SEPA-Umstellung"));
     resize(560, 320);
@@ -253,6 +255,7 @@ void TformSEPAUmstellungInfo::GespeichertesZeigen(
 void SEPAUmstellungRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acSEPAUmstellung"),
                  .Beschriftung = QStringLiteral("SEPA-Umstellung"),
+                 .Hilfekapitel = QStringLiteral("sepaumstellung"),
                  .Karte = Registerkarte::Start,
                  .Ausfuehren = [](TDataModule1& dm,
                                   QWidget* fenster) { SEPAUmstellungAusfuehren(dm, fenster); },
@@ -263,6 +266,7 @@ void SEPAUmstellungRegistrieren(Seitenregister& r) {
                      }});
     r.eintragen({.Aktion = QStringLiteral("acSEPAUmstellungProtokoll"),
                  .Beschriftung = QStringLiteral("SEPA-Umstellung (Protokoll)"),
+                 .Hilfekapitel = QStringLiteral("sepaumstellung"),
                  .Karte = Registerkarte::Sonstiges,
                  .Ausfuehren = protokollZeigen});
 }

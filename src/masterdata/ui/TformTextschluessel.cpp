@@ -4,6 +4,7 @@
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Feldlaengen.h"
+#include "Hilfe.h"
 #include "Konten.h"
 #include "Kontenbereiche.h"
 #include "Pfade.h"
@@ -38,6 +39,7 @@ bool istSachkonto(qint64 konto) {
 
 TformTextschluessel::TformTextschluessel(TDataModule1& dm_, QWidget* eltern)
     : QDialog(eltern), dm(dm_) {
+    HilfekapitelSetzen(this, QStringLiteral("textschluessel"));
     resize(600, 560);
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;

@@ -155,7 +155,7 @@ void TfrmGeldkonten::loeschen() {
         return;
     if (Benutzer().frage(
             Meldungsart::Bestaetigung,
-            QStringLiteral("Möchte Sie den ausgewählten Erfassungsbereich wirklich löschen?"),
+            QStringLiteral("Möchten Sie den ausgewählten Erfassungsbereich wirklich löschen?"),
             Knoepfe::JaNein) != Antwort::Ja)
         return;
     if (BuchungsbereichLoeschen(dm, id))

@@ -85,6 +85,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     });
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeLieferanten"),
                  .Beschriftung = QStringLiteral("OP-Liste (Lieferanten)"),
+                 .Hilfekapitel = QStringLiteral("opliste"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 20,
                  .Recht = Rechte::Zahlungsverkehr,
@@ -94,6 +95,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                  .StartseiteBeobachten = opAenderungenMelden<TfrmZahlungsverkehrNeu>});
     r.eintragen({.Aktion = QStringLiteral("acAuswOPListeKunden"),
                  .Beschriftung = QStringLiteral("OP-Liste (Kunden)"),
+                 .Hilfekapitel = QStringLiteral("opliste"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 30,
                  .Recht = Rechte::Zahlungsverkehr,
@@ -111,6 +113,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
                      ZVModus::Kundenrueckzahlungen, static_cast<const tLaufknopf*>(nullptr)}}) {
         tSeitenEintrag e{.Aktion = QString::fromUtf8(aktion),
                          .Beschriftung = QString::fromUtf8(beschriftung),
+                         .Hilfekapitel = QStringLiteral("zahllauf"),
                          .Gruppen = {Navigationsgruppe::Zahlungsverkehr},
                          .Rang = rang,
                          .Recht = Rechte::Zahlungsverkehr,
@@ -128,6 +131,7 @@ void OffenePostenSeitenRegistrieren(Seitenregister& r) {
     }
     r.eintragen({.Aktion = QStringLiteral("acZahlZVUebersicht"),
                  .Beschriftung = QStringLiteral("ZV-Übersicht"),
+                 .Hilfekapitel = QStringLiteral("zvuebersicht"),
                  .Gruppen = {Navigationsgruppe::Auswertungen, Navigationsgruppe::Zahlungsverkehr},
                  .Rang = 60,
                  .Recht = Rechte::Zahlungsverkehr,

@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Hilfe.h"
 #include "Konten.h"
 #include "OPAusgleich.h"
 #include "Rueckfragen.h"
@@ -11,9 +12,12 @@
 
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
+#include <QTableView>
 #include <QVBoxLayout>
 #include <optional>
 
@@ -31,6 +35,7 @@ TformOPAusgleich::TformOPAusgleich(TDataModule1& dm, QWidget* parent)
     : QDialog(parent), Liste(new TfrmZahlungsverkehrNeu(dm, ZVModus::AusgleichLieferant, this)),
       btnAusgleichen(new QPushButton(QStringLiteral("Ausgleichen"), this)),
       btnAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("opausgleich"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
     knoepfe->addWidget(btnAusgleichen);
@@ -61,6 +66,7 @@ bool TformOPAusgleich::Oeffnen(tBuchung& b, qint64 k, bool positionMerken, const
         eintraege[*genannt].Haken = true;
         Liste->EintraegeAnwenden(std::move(eintraege));
     }
+    breiteAnpassen();
     if (positionMerken && letztePosition()) {
         move(*letztePosition());
     } else if (const QScreen* schirm = QGuiApplication::primaryScreen()) {
@@ -70,6 +76,23 @@ bool TformOPAusgleich::Oeffnen(tBuchung& b, qint64 k, bool positionMerken, const
     const bool ok = exec() == QDialog::Accepted;
     letztePosition() = pos();
     return ok;
+}
+
+// As wide as the list's columns, up to "Summe" at the end, as far as the screen allows.
+void TformOPAusgleich::breiteAnpassen() {
+    const QTableView* raster = Liste->Raster;
+    int noetig = raster->horizontalHeader()->length() + 2 * raster->frameWidth() +
+                 style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, raster);
+    for (const QWidget* w = raster->parentWidget(); w; w = w->parentWidget()) {
+        if (const QLayout* l = w->layout())
+            noetig += l->contentsMargins().left() + l->contentsMargins().right();
+        if (w == this)
+            break;
+    }
+    int verfuegbar = noetig;
+    if (const QScreen* schirm = QGuiApplication::primaryScreen())
+        verfuegbar = schirm->availableGeometry().width();
+    resize(std::max(width(), std::min(noetig, verfuegbar)), height());
 }
 
 void TformOPAusgleich::ausgleichenKlick() {

@@ -36,5 +36,6 @@ private:
     qint64 konto = 0;
     QDate datum;
 
+    void breiteAnpassen();
     void ausgleichenKlick();
 };

@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "Hilfe.h"
 #include "Rueckfragen.h"
 #include "TfrmZVAusdrucke.h"
 #include "ZVSammler.h"
@@ -17,6 +18,7 @@ TformZVVerbuchung::TformZVVerbuchung(TDataModule1& dm, QWidget* parent)
       btnVerbuchen(new QPushButton(QStringLiteral("verbuchen"), this)),
       btnEntfernen(new QPushButton(QStringLiteral("entfernen"), this)),
       btnAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("zvverbuchung"));
     setWindowTitle(QStringLiteral("ZV-Verbuchung"));
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnEntfernen);

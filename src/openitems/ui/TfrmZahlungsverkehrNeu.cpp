@@ -117,6 +117,8 @@ TfrmZahlungsverkehrNeu::TfrmZahlungsverkehrNeu(TDataModule1& dm, ZVModus modus, 
     Einzelposten->setSelectionMode(QAbstractItemView::SingleSelection);
     Einzelposten->setEditTriggers(QAbstractItemView::NoEditTriggers);
     Einzelposten->verticalHeader()->hide();
+    // Empty as well, the detail list shows its captions whole.
+    Einzelposten->resizeColumnsToContents();
     Einzelposten->setContextMenuPolicy(Qt::CustomContextMenu);
 
     auto* filterzeile = new QHBoxLayout;
@@ -344,6 +346,8 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         chkGeloeschte->setChecked(false);
     }
     ZVListeIntern.clear();
+    laUeberschrift->setText(
+        OPListenUeberschrift(dm.ADOConnection_Daten, merk.Ueberschrift, filter().Konto));
     if (!(merk.ZV && nurZugeordnete && zahlbankId < 0))
         ZVListeIntern = OffenePostenLaden(dm, filter());
     if (merk.ZV && nurZugeordnete)
@@ -500,8 +504,10 @@ void TfrmZahlungsverkehrNeu::einzelpostenEintragen() {
     Einzelposten->setRowCount(0);
     EinzelOPIDListe.clear();
     const int z = aktuelleZeile();
-    if (z < 0)
+    if (z < 0) {
+        Einzelposten->resizeColumnsToContents();
         return;
+    }
     const tZVListeEintrag& e = ZVListeIntern[size_t(z)];
     const auto zeilen = EinzelPostenLaden(dm.ADOConnection_Daten, e.Konto, e.Rechnungsnummer);
     Einzelposten->setRowCount(int(zeilen.size()));
@@ -564,7 +570,7 @@ void TfrmZahlungsverkehrNeu::druckansicht() {
     ZVVorschlagslisteSchreiben(dm.ADOConnection_Daten, benutzer, ZVListeIntern, bearbeitbar());
     QString titel = merk.ZV ? (kunde() && merk.BEJa ? QStringLiteral("ZV-Einzugsliste")
                                                     : QStringLiteral("ZV-Vorschlagsliste"))
-                            : merk.Ueberschrift;
+                            : laUeberschrift->text();
     if (chkGeloeschte->isChecked())
         titel += QStringLiteral(" - gelöschte OPs sind durchgestrichen");
     TformDruckansicht fenster(ZVVorschlagslisteLesen(dm.ADOConnection_Daten, benutzer), titel,

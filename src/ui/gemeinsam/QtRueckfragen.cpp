@@ -105,6 +105,13 @@ void QtRueckfragen::fortschritt(int wert, int maximum, const QString& text) {
         fortschrittsanzeige->setWindowModality(Qt::ApplicationModal);
         fortschrittsanzeige->setCancelButton(nullptr);
         fortschrittsanzeige->setMinimumDuration(300);
+        // A window as narrow as its first text would cut its title (backup, restore).
+        fortschrittsanzeige->setWindowTitle(QApplication::applicationName());
+        QFont titelschrift = fortschrittsanzeige->font();
+        titelschrift.setBold(true);
+        fortschrittsanzeige->setMinimumWidth(std::max(
+            400, QFontMetrics(titelschrift).horizontalAdvance(fortschrittsanzeige->windowTitle()) +
+                     200));
     }
     fortschrittsanzeige->setLabelText(Anzeigetext(text));
     fortschrittsanzeige->setMaximum(maximum);

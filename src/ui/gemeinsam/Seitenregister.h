@@ -29,6 +29,7 @@ class TDataModule1;
 //     void StammdatenSeitenRegistrieren(Seitenregister& r) {
 //         r.eintragen({.Aktion = "acFirmendaten",
 //                      .Beschriftung = "Firmendaten",
+//                      .Hilfekapitel = "firmendaten",
 //                      .Gruppen = {Navigationsgruppe::Stammdaten},
 //                      .Rang = 10,
 //                      .Recht = Rechte::Firmendaten,
@@ -70,6 +71,9 @@ struct tSeitenEintrag {
     // The action's name ("acBenutzer") and caption ("Benutzer").
     QString Aktion{};
     QString Beschriftung{};
+    // The help chapter of its page or dialog ("zahllauf" for hilfe/zahllauf.html in the
+    // subsystem's ui/hilfe folder); F1 on the page opens it.
+    QString Hilfekapitel{};
     // The navigation items (an action may stand in two groups); their caption when it differs
     // from the action's.
     std::vector<Navigationsgruppe> Gruppen{};
@@ -118,6 +122,8 @@ struct tErfassenEintrag {
 // The booking entry owns the Erfassen group: its items are the booking areas. Without a
 // provider the group is not shown.
 struct tErfassenAnbieter {
+    // The help chapter of the bookings page.
+    QString Hilfekapitel{};
     // The items in the order of the area list; asked whenever the group opens.
     std::function<std::vector<tErfassenEintrag>(TDataModule1& dm)> BuchungsbereicheLaden{};
     // The bookings page ("Erfassungen"), created on first use.
@@ -132,6 +138,8 @@ struct tErfassenAnbieter {
     // Fills the context menu of the item with this index; the group is read anew after a
     // command of the menu ran.
     std::function<void(TDataModule1& dm, QWidget* fenster, int index, QMenu& menu)> Kontextmenue{};
+    // After the options dialog saved: the page follows the new options.
+    std::function<void(QWidget* seite)> OptionenAnwenden{};
     // Called once the page exists, with the window's reload of the items (the selected item
     // stays selected); the page calls it when what they show changed, as after a change of the
     // working month.
