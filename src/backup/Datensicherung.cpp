@@ -79,11 +79,7 @@ tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const Q
             continue;
         const QString kopie = arbeit.filePath(QString::number(++nummer));
         try {
-            DatenbankSchnappschuss(e.Datei, kopie);
-            Datenbank db;
-            db.oeffnen(kopie, false);
-            GeheimnisseLeeren(db);
-            db.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+            DatenbankSchnappschuss(e.Datei, kopie, GeheimnisseLeeren);
         } catch (const DatenbankUnbrauchbar&) {
             // No database (an empty leftover, say): nobody has it open, it travels as it is.
             continue;

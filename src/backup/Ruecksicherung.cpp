@@ -50,6 +50,15 @@ bool verzeichnisKopieren(const QString& von, const QString& nach) {
     return true;
 }
 
+// The restored folder takes its place beside the present one: moved where the work folder lies
+// on the same drive, as the data directory's TEMP does, else copied. The extraction synced every
+// file, so a move needs no second write. A test's copy seam always copies.
+bool bereitstellen(const QString& von, const QString& nach) {
+    if (!RuecksicherungsKopie::aktuell() && QDir().rename(von, nach))
+        return true;
+    return verzeichnisKopieren(von, nach);
+}
+
 bool entfernen(const QString& verzeichnis) {
     return !QFileInfo::exists(verzeichnis) || QDir(verzeichnis).removeRecursively();
 }
@@ -231,7 +240,12 @@ QStringList kerntabellen(const QString& datei) {
 }
 
 // The first database below the folder that the program could not work with, relative to it;
-// empty when all are sound. Files of no kind the program opens are left as they are.
+// empty when all are sound. Files of no kind the program opens are left as they are. The quick
+// check reads every page and proves each b-tree and record well formed; what it leaves out,
+// that every index holds exactly its table's rows, only a program that wrote the file itself
+// could get wrong: damage on the way is caught by the extraction, which checks each member
+// against its checksum or authentication code, and damage before it breaks pages, which the
+// quick check reads. It takes a fraction of the full check's time.
 QString unbrauchbareDatenbank(const QString& ordner) {
     QDirIterator it(ordner, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -242,7 +256,7 @@ QString unbrauchbareDatenbank(const QString& ordner) {
         try {
             Datenbank db;
             db.oeffnen(datei, false);
-            Abfrage pruefung(db, QStringLiteral("PRAGMA integrity_check"));
+            Abfrage pruefung(db, QStringLiteral("PRAGMA quick_check"));
             bool ok = pruefung.naechste() && pruefung.text(0) == u"ok";
             ok = ok && db.ganzzahlWert(QStringLiteral("PRAGMA user_version")).value_or(0) <=
                            DatenbankStand;
@@ -387,7 +401,7 @@ bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& Si
         ziel.Komplett
             ? QStringLiteral("Das Betriebsbereichsverzeichnis konnte nicht zurückgeladen werden!")
             : QStringLiteral("Das Betriebsverzeichnis konnte nicht zurückgeladen werden!");
-    if (!entfernen(neu) || !verzeichnisKopieren(quelle, neu)) {
+    if (!entfernen(neu) || !bereitstellen(quelle, neu)) {
         entfernen(neu);
         FehlerStr = kopierfehler;
         return false;

@@ -40,7 +40,7 @@ struct tRuecksicherungsZiel {
 };
 
 // The restore without a login: needs the Bereich alone (no program in it), extracts into a
-// folder of its own, checks every database the backup brings (it opens, passes the integrity
+// folder of its own, checks every database the backup brings (it opens, passes the quick
 // check, is of a known kind and structure), takes the safety copy, then swaps the folder.
 // freigeben is called right before the folders change, to release what the caller holds open.
 // The swap survives a kill at any moment: its plan is on disk before the first rename, and the

@@ -247,10 +247,15 @@ void tErfassungssatz::aendern(Datenbank& db, Erfassungstabelle tabelle, qint64 i
     q.ausfuehren();
 }
 
-void ErfassungsSuchindizesEinrichten(Datenbank& daten) {
+QStringList SuchspaltenNamen() {
     QStringList spalten;
     for (const Erfassungsspalte s : Suchspalten)
         spalten << Spaltenname(s);
+    return spalten;
+}
+
+void ErfassungsSuchindizesEinrichten(Datenbank& daten) {
+    const QStringList spalten = SuchspaltenNamen();
     for (const Erfassungstabelle t : AlleErfassungstabellen)
         if (HatSuchindex(t) && daten.tabelleVorhanden(Tabellenname(t)))
             SuchindexEinrichten(daten, Tabellenname(t), spalten);

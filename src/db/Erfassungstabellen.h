@@ -3,6 +3,7 @@
 #include "Datenbank.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <bitset>
 #include <optional>
@@ -173,6 +174,9 @@ private:
 inline constexpr std::array Suchspalten{
     Erfassungsspalte::Buchungstext, Erfassungsspalte::Belegnummer,
     Erfassungsspalte::Rechnungsnummer, Erfassungsspalte::TSName};
+
+// The names of the Suchspalten, in their order.
+QStringList SuchspaltenNamen();
 
 // Gives the file's booking tables their text indexes over the Suchspalten, once: afterwards the
 // file keeps them current itself.

@@ -5,12 +5,15 @@
 #include <QFile>
 #include <sqlite3.h>
 
-void DatenbankSchnappschuss(const QString& quelle, const QString& ziel) {
+void DatenbankSchnappschuss(const QString& quelle, const QString& ziel,
+                            const std::function<void(Datenbank&)>& nachbearbeiten) {
     Datenbank von;
     von.oeffnen(quelle, false);
     QFile::remove(ziel);
     Datenbank nach;
     nach.oeffnen(ziel, true);
+    // In the write-ahead log every page would be written twice, each time with a sync.
+    nach.skript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"));
     sqlite3_backup* kopie = sqlite3_backup_init(nach.handle(), "main", von.handle(), "main");
     if (!kopie)
         throw DatenbankFehler(
@@ -23,7 +26,10 @@ void DatenbankSchnappschuss(const QString& quelle, const QString& ziel) {
         throw DatenbankFehler(
             QStringLiteral("Die Datenbank %1 kann nicht kopiert werden.").arg(quelle),
             QString::fromUtf8(sqlite3_errstr(schritt)));
+    // The header still names the source's journal mode; the copy travels without a journal.
     nach.skript(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    if (nachbearbeiten)
+        nachbearbeiten(nach);
 }
 
 bool IstDatenbankdatei(const QString& datei) {

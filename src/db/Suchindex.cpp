@@ -4,6 +4,9 @@
 #include "Rueckfragen.h"
 #include "Text.h"
 
+#include <sqlite3.h>
+#include <stdexcept>
+
 namespace {
 
 // "GROSS(p.a), GROSS(p.b)" for the columns, read from the row p ("new", "old") or, without p,
@@ -21,6 +24,19 @@ QString liste(const QStringList& spalten) {
     for (const QString& s : spalten)
         t << SqlBezeichner(s);
     return t.join(QStringLiteral(", "));
+}
+
+QString einfuegeTrigger(const QString& tabelle) {
+    return SqlBezeichner(SuchindexName(tabelle) + QStringLiteral("_einfuegen"));
+}
+
+// REPLACE, since a row may come back under its rowid (a change of it passes both triggers).
+QString einfuegeTriggerAnlegen(const QString& tabelle, const QStringList& spalten) {
+    const QString index = SqlBezeichner(SuchindexName(tabelle));
+    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN INSERT OR REPLACE INTO %3 "
+                          "(rowid, %4) VALUES (new.rowid, %5); END")
+        .arg(einfuegeTrigger(tabelle), SqlBezeichner(tabelle), index, liste(spalten),
+             gefaltet(spalten, QStringLiteral("new")));
 }
 
 } // namespace
@@ -44,7 +60,7 @@ void SuchindexEinrichten(Datenbank& db, const QString& tabelle, const QStringLis
     const QString index = SqlBezeichner(name);
     const QString quelle = SqlBezeichner(tabelle);
     const QString spaltenliste = liste(spalten);
-    const QString einfuegen = SqlBezeichner(name + QStringLiteral("_einfuegen"));
+    const QString einfuegen = einfuegeTrigger(tabelle);
     const QString loeschen = SqlBezeichner(name + QStringLiteral("_loeschen"));
     const QString aendern = SqlBezeichner(name + QStringLiteral("_aendern"));
     // Triggers left from an index that is gone would fail every write: they are made anew.
@@ -62,8 +78,7 @@ void SuchindexEinrichten(Datenbank& db, const QString& tabelle, const QStringLis
     QStringList geaendert{QStringLiteral("old.rowid IS NOT new.rowid")};
     for (const QString& s : spalten)
         geaendert << QStringLiteral("old.%1 IS NOT new.%1").arg(SqlBezeichner(s));
-    db.skript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON %2 BEGIN %3 END")
-                  .arg(einfuegen, quelle, neu));
+    db.skript(einfuegeTriggerAnlegen(tabelle, spalten));
     db.skript(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON %2 BEGIN %3 END")
                   .arg(loeschen, quelle, alt));
     db.skript(QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE ON %2 WHEN %3 BEGIN %4 %5 END")
@@ -103,4 +118,40 @@ QString SuchindexAusdruck(const QString& spalte, const QString& text) {
 QString SuchindexTreffer(const QString& tabelle, const QString& parameter) {
     return QStringLiteral("SELECT rowid FROM %1 WHERE %1 MATCH %2")
         .arg(SqlBezeichner(SuchindexName(tabelle)), parameter);
+}
+
+SuchindexSammlung::SuchindexSammlung(Datenbank& db, const QString& tabelle,
+                                     const QStringList& spalten)
+    : db(db), tabelle(tabelle), spalten(spalten) {
+    // A savepoint of its own would keep every page the run touches in its journal.
+    if (!db.handle() || sqlite3_get_autocommit(db.handle()) != 0)
+        throw std::logic_error("Eine Suchindex-Sammlung braucht eine offene Transaktion");
+    if (!SuchindexVorhanden(db, tabelle))
+        return;
+    letzteVorher =
+        db.ganzzahlWert(
+              QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(SqlBezeichner(tabelle)))
+            .value_or(0);
+    db.skript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(einfuegeTrigger(tabelle)));
+    aktiv = true;
+}
+
+SuchindexSammlung::~SuchindexSammlung() {
+    try {
+        uebernehmen();
+    } catch (const DatenbankFehler&) {
+        // Only on the way out of a failed run, whose transaction is rolled back with the trigger.
+    }
+}
+
+void SuchindexSammlung::uebernehmen() {
+    if (!aktiv)
+        return;
+    aktiv = false;
+    db.ausfuehren(QStringLiteral("INSERT OR REPLACE INTO %1 (rowid, %2) SELECT rowid, %3 FROM %4 "
+                                 "WHERE rowid > ?")
+                      .arg(SqlBezeichner(SuchindexName(tabelle)), liste(spalten), gefaltet(spalten),
+                           SqlBezeichner(tabelle)),
+                  {letzteVorher});
+    db.skript(einfuegeTriggerAnlegen(tabelle, spalten));
 }

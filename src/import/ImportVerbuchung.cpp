@@ -22,20 +22,17 @@
 
 namespace {
 
-// The run's saves share write transactions of up to StapelGroesse bookings: one flush to disk
-// for many bookings instead of one each. Every booking is still stored with the removal of its
-// pool row or not at all: its save is a savepoint inside. The batch is committed before
-// anything that may ask the user, so no open dialog holds the other workstations' writes back.
+// The run's saves share one write transaction: one flush to disk for the whole run instead of
+// one per booking. Every booking is still stored with the removal of its pool row or not at
+// all: its save is a savepoint inside. The transaction is committed before anything that may
+// ask the user, so a question finds every booking before it stored and no open dialog holds the
+// other workstations' writes back.
 class Stapel {
 public:
     explicit Stapel(Datenbank& datenbank) : db(datenbank) {}
     void beginnen() {
         if (!t)
             t.emplace(db);
-    }
-    void gebucht() {
-        if (++anzahl % StapelGroesse == 0)
-            abschliessen();
     }
     void abschliessen() {
         if (t)
@@ -44,10 +41,8 @@ public:
     }
 
 private:
-    static constexpr int StapelGroesse = 100;
     Datenbank& db;
     std::optional<Transaktion> t;
-    int anzahl = 0;
 };
 
 // Whether saving the booking may open a dialog: the settlement or the creation of a missing
@@ -181,7 +176,6 @@ tVerbuchungsErgebnis verbuchen(TDataModule1& dm, Stapel& stapel, int bereichId,
             }
             break;
         }
-        stapel.gebucht();
         ++e.Gebucht;
         if (!naechste)
             break;

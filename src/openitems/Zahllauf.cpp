@@ -17,6 +17,7 @@
 #include "Salden.h"
 #include "Sepa.h"
 #include "Sitzung.h"
+#include "Suchindex.h"
 #include "Uhr.h"
 #include "Zahlungsvorschlag.h"
 
@@ -443,6 +444,9 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
              double(inhalt->Abschluss.f06_KontrollsummeKontonummern),
              double(inhalt->Abschluss.f07_KontrollsummeBankleitzahlen), inhalt->Summe, sammler});
 
+        // Ten thousand bookings reach the search index in one step, not row by row.
+        SuchindexSammlung suche(daten, Tabellenname(Erfassungstabelle::Erfassungen),
+                                SuchspaltenNamen());
         Zahlungsbuchungen buchungen(daten, transit, jetzt);
         Sammlerbuch buch(daten, sammler, heute);
         for (size_t i = 0; i < p.Zahlungen.size(); ++i) {
@@ -460,6 +464,7 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
                 buchungen.skonto(id, e, zeile);
         }
         buchungen.saldenNachfuehren();
+        suche.uebernehmen();
         if (p.SEPA && lastschrift)
             for (const tZVEmpfaenger& r : p.Empfaenger)
                 if (zuZahlen(r))

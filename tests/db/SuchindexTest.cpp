@@ -93,4 +93,57 @@ TEST_F(SuchindexTest, FolgtJedemSchreibenUndEntstehtNurEinmal) {
     EXPECT_EQ(treffer(SuchindexAusdruck(QStringLiteral("a"), "miete")), std::vector<qint64>({1}));
 }
 
+// A run's rows reach the index in one step before its commit: afterwards the index holds exactly
+// what the trigger would have given it; a run that stops early leaves rows, index and trigger as
+// they were.
+TEST_F(SuchindexTest, SammlungUebernimmtDieZeilenEinesLaufsInEinemSchritt) {
+    zeile(1, QStringLiteral("Porto"));
+    zeile(2, QStringLiteral("Miete"));
+    einrichten();
+    const auto inhalt = [&] {
+        QStringList z;
+        Abfrage q(db, QStringLiteral("SELECT rowid, a, b FROM t_Suche ORDER BY rowid"));
+        while (q.naechste())
+            z << q.text(0) + u'|' + q.text(1) + u'|' + q.text(2);
+        return z;
+    };
+    const auto wieGebaut = [&] {
+        QStringList z;
+        Abfrage q(db, QStringLiteral("SELECT ID, GROSS(a), GROSS(b) FROM t ORDER BY ID"));
+        while (q.naechste())
+            z << q.text(0) + u'|' + q.text(1) + u'|' + q.text(2);
+        return z;
+    };
+    const QStringList spalten{QStringLiteral("a"), QStringLiteral("b")};
+    const QStringList vorher = inhalt();
+    {
+        Transaktion t(db);
+        SuchindexSammlung sammlung(db, QStringLiteral("t"), spalten);
+        zeile(3, QStringLiteral("Portokasse"));
+        db.ausfuehren(QStringLiteral("UPDATE t SET a='Büromiete' WHERE ID=2"));
+        // The run fails before its commit.
+    }
+    EXPECT_EQ(inhalt(), vorher);
+    EXPECT_EQ(AnzahlDatensaetze(db, QStringLiteral("SELECT 1 FROM t")), 2);
+    EXPECT_THROW(SuchindexSammlung(db, QStringLiteral("t"), spalten), std::logic_error);
+    {
+        Transaktion t(db);
+        SuchindexSammlung sammlung(db, QStringLiteral("t"), spalten);
+        for (int i = 3; i <= 1000; ++i)
+            zeile(i, QStringLiteral("Lauf %1").arg(i), QStringLiteral("R-%1").arg(i));
+        db.ausfuehren(QStringLiteral("UPDATE t SET a='Portoerstattung' WHERE ID=5"));
+        db.ausfuehren(QStringLiteral("UPDATE t SET a='Büromiete' WHERE ID=2"));
+        db.ausfuehren(QStringLiteral("DELETE FROM t WHERE ID IN (1, 7)"));
+        sammlung.uebernehmen();
+        t.bestaetigen();
+    }
+    EXPECT_EQ(inhalt(), wieGebaut());
+    EXPECT_EQ(treffer(SuchindexAusdruck(QStringLiteral("a"), "porto")), std::vector<qint64>({5}));
+    EXPECT_EQ(treffer(SuchindexAusdruck(QStringLiteral("a"), "lauf 99")).size(), 11u);
+    // The trigger is back for every later writer.
+    zeile(1001, QStringLiteral("Porto nachher"));
+    EXPECT_EQ(treffer(SuchindexAusdruck(QStringLiteral("a"), "porto")),
+              std::vector<qint64>({5, 1001}));
+}
+
 } // namespace

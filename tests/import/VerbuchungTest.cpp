@@ -4,6 +4,7 @@
 #include "OPAusgleich.h"
 #include "OffenePosten.h"
 #include "Salden.h"
+#include "Suchindex.h"
 #include "ZVVerbuchung.h"
 
 namespace {
@@ -266,6 +267,44 @@ TEST_F(Verbuchung, DoppelteErfassungNurNachRueckfrage) {
     EXPECT_TRUE(fragen.letzterText().endsWith(
         QStringLiteral("\rMöchten Sie die Erfassung trotzdem speichern?")));
     EXPECT_EQ(poolzeilen(), 2);
+}
+
+// The run keeps its bookings in one transaction until something may ask: the question finds
+// every booking before it stored, for other workstations and the search alike.
+TEST_F(Verbuchung, RueckfrageFindetJedeBuchungDavorGespeichertUndGefunden) {
+    poolFuellen();
+    ASSERT_EQ(VerbuchungStarten(dm, 2, true, true).Gebucht, 2);
+    daten().ausfuehren(QStringLiteral("DELETE FROM Erfassungen WHERE BuchungsID IN (SELECT "
+                                      "BuchungsID FROM Erfassungen WHERE GKonto=4400)"));
+    // Again under another name: the rent is a duplicate now, the takings are not.
+    ASSERT_EQ(importieren(datei(maerz, QStringLiteral("kopie.sta"))), 2);
+    ImportBuchungenKontieren(dm, 2, 3, 2024);
+    daten().ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET Rechnungsnummer='R-1' "
+                                      "WHERE GKonto=90001"));
+    Datenbank anderer;
+    anderer.oeffnen(daten().datei(), false);
+    const auto zaehlen = [&](const char* text) {
+        return anderer
+            .ganzzahlWert(
+                QStringLiteral("SELECT count(*) FROM Erfassungen_Suche WHERE "
+                               "Erfassungen_Suche MATCH ?"),
+                {SuchindexAusdruck(QStringLiteral("Buchungstext"), QString::fromUtf8(text))})
+            .value_or(-1);
+    };
+    const qint64 vorher = zaehlen("muster");
+    std::optional<qint64> beiDerFrage;
+    fragen.beiFrage = [&](const QString&) {
+        beiDerFrage = anderer
+                          .ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
+                                                       "GKonto=4400"))
+                          .value_or(-1);
+    };
+    fragen.antworten.push_back(Antwort::Nein);
+    EXPECT_EQ(VerbuchungStarten(dm, 2, true, true).Gebucht, 1);
+    ASSERT_TRUE(beiDerFrage.has_value());
+    EXPECT_EQ(*beiDerFrage, 1);
+    EXPECT_EQ(zaehlen("muster"), vorher + 1);
+    EXPECT_EQ(poolzeilen(), 1);
 }
 
 TEST_F(Verbuchung, AnfangssaldoWeichtAbFragtVorDemStart) {

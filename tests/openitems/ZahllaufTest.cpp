@@ -5,6 +5,7 @@
 #include "Pfade.h"
 #include "Salden.h"
 #include "Schemapruefung.h"
+#include "Suchindex.h"
 #include "TestVerzeichnis.h"
 #include "ZVBetraege.h"
 #include "Zahllaufumgebung.h"
@@ -214,6 +215,51 @@ TEST_F(Zahllauf, FehlerNachDemSchreibenHinterlaesstWederDateiNochZeilen) {
     EXPECT_TRUE(d[1].startsWith(QStringLiteral("sepa_1000_L_0001_20240320.xml_1000_")))
         << d[1].toStdString();
     EXPECT_EQ(inhalt(d[1]), QByteArray("alt"));
+}
+
+// The run's bookings reach the search index in one step before its commit: a search afterwards
+// finds every one of them, and a run that fails halfway leaves the index as it was.
+TEST_F(Zahllauf, SucheFindetJedeBuchungDesLaufsUndEinAbbruchLaesstDenIndexStehen) {
+    for (int i = 1; i <= 6; ++i)
+        op(90001, QStringLiteral("S%1").arg(i), 1000 * i, 0, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    const auto index = [&] {
+        QString s;
+        Abfrage q(daten(), QStringLiteral("SELECT rowid, * FROM Erfassungen_Suche ORDER BY rowid"));
+        while (q.naechste())
+            for (int i = 0; i < q.spaltenAnzahl(); ++i)
+                s += q.text(i) + u'|';
+        return s;
+    };
+    const auto gefunden = [&] {
+        return zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Suche WHERE "
+                                   "Erfassungen_Suche MATCH ?"),
+                    {SuchindexAusdruck(QStringLiteral("Buchungstext"), QStringLiteral("(rn: s"))});
+    };
+    const QString vorher = index();
+    daten().skript(QStringLiteral("CREATE TRIGGER stoerung BEFORE INSERT ON ZVUeberweisungen WHEN "
+                                  "(SELECT count(*) FROM ZVUeberweisungen) >= 3 BEGIN SELECT "
+                                  "RAISE(ABORT, 'Datenträger voll'); END"));
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_EQ(index(), vorher);
+    EXPECT_EQ(gefunden(), 0);
+
+    daten().skript(QStringLiteral("DROP TRIGGER stoerung"));
+    fragen.antworten = {Antwort::Ja};
+    ASSERT_TRUE(ZahlungStarten(dm, auswahl(), true).Ok) << fragen.letzterText().toStdString();
+    EXPECT_EQ(gefunden(), 6);
+    EXPECT_EQ(gefunden(), zahl(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
+                                              "Buchungstext LIKE '%(RN: S%'")));
+    // The index holds exactly what its trigger would have given it.
+    QString erwartet;
+    Abfrage q(daten(), QStringLiteral("SELECT ID, GROSS(Buchungstext), GROSS(Belegnummer), "
+                                      "GROSS(Rechnungsnummer), GROSS(TSName) FROM Erfassungen "
+                                      "ORDER BY ID"));
+    while (q.naechste())
+        for (int i = 0; i < q.spaltenAnzahl(); ++i)
+            erwartet += q.text(i) + u'|';
+    EXPECT_EQ(index(), erwartet);
 }
 
 TEST_F(Zahllauf, NichtBeschreibbarerOrdnerBuchtNichts) {

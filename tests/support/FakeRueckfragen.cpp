@@ -22,6 +22,8 @@ FakeRueckfragen::FakeRueckfragen() : anmeldung(*this) {}
 
 Antwort FakeRueckfragen::frage(Meldungsart art, const QString& text, Knoepfe knoepfe) {
     meldungen.push_back({art, text, knoepfe});
+    if (beiFrage)
+        beiFrage(text);
     if (knoepfe == Knoepfe::Ok)
         return Antwort::Ok;
     return vorbereitet(antworten, "Frage", text, Antwort::Abbrechen);

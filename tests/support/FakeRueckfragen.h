@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <deque>
+#include <functional>
 
 // Records every text shown and answers questions from a prepared list. A question without a
 // prepared answer fails the test, so no path is taken by accident.
@@ -26,6 +27,8 @@ public:
     // The details part of every error shown with details.
     QStringList details;
     bool checkboxAnkreuzen = false;
+    // Called with each question before it is answered, so a test sees the data as it stands then.
+    std::function<void(const QString&)> beiFrage;
 
     Antwort frage(Meldungsart art, const QString& text, Knoepfe knoepfe) override;
     bool hinweis(const QString& titel, const QString& text, bool mitCheckbox) override;
