@@ -1,8 +1,10 @@
+#include "Bankensammlerbericht.h"
 #include "Bereichsdruck.h"
 #include "BerichtZeichnen.h"
 #include "Berichtsumgebung.h"
 #include "Golddatei.h"
 #include "Kontoblatt.h"
+#include "OPListenbericht.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -30,6 +32,48 @@ protected:
         zeile(8, true, 3, "2024-03-04", 5300, 90001, 10700, "A", "Ware ermäßigt", "W-2", "R-79");
         zeile(9, true, 3, "2024-03-08", 5400, 90001, 5950, "E", "Gutschrift Retoure", "W-3", "G-1");
         zeile(10, true, 1, "2024-04-02", 1600, 8400, 99900, "E", "April", "K-5");
+    }
+
+    // Two invoices of the supplier in the user's print buffer, one of them with a deleted row
+    // and a discount; and the payment collective 7 with two lines for him and one for another.
+    void offenePostenUndSammler() {
+        for (const auto& [id, rech, datum, rechCent, zahlCent, skonto, geloescht, bemerkung] :
+             {std::tuple{1, "R-77", "2024-03-03", 119000, 0, 0, 0, ""},
+              std::tuple{2, "R-77", "2024-03-05", 0, 18055, 0, 0, ""},
+              std::tuple{3, "R-77", "2024-03-06", 0, 5000, 0, 1, "Irrtum"},
+              std::tuple{4, "R-79", "2024-03-04", 10700, 0, 214, 0, ""}})
+            daten().ausfuehren(
+                QStringLiteral("INSERT INTO OffenePosten (ID, BuchungsID, Konto, Rechnungsnummer, "
+                               "Belegdatum, RechBetrag, ZahlBetrag, SkontoSatz, Skonto, Bemerkung, "
+                               "Geloescht, NettoTage, SkontoTage, ValutaTage) VALUES (?, ?, 90001, "
+                               "?, ?, ?, ?, 2, ?, ?, ?, 30, 10, 0)"),
+                {id, id == 4 ? -1 : id, rech, datum, rechCent, zahlCent, skonto, bemerkung,
+                 geloescht});
+        for (const auto& [id, rech, rechCent, zuzahlen, skonto, zahl] :
+             {std::tuple{1, "R-77", 119000, 100945, 0, 100945},
+              std::tuple{2, "R-79", 10700, 10700, 214, 10486}})
+            daten().ausfuehren(
+                QStringLiteral("INSERT INTO ZVVorschlagslisten (ID, BenutzerID, Konto, "
+                               "Bezeichnung, Rechnungsnummer, Belegdatum, Faelligkeitsdatum, "
+                               "zuzahlen, RechBetrag, Skontodatum, SkontoSatz, Skonto, Zahlbetrag, "
+                               "Summe, Geloescht) VALUES (?, ?, 90001, 'Großhandel Nord', ?, "
+                               "'2024-03-03', '2024-04-02', ?, ?, '2024-03-13', 2, ?, ?, 0, 0)"),
+                {id, inst.benutzerId(), rech, zuzahlen, rechCent, skonto, zahl});
+        daten().ausfuehren(QStringLiteral(
+            "INSERT INTO ZVBegleitschreiben (ID, BereichsBezeichnung, ErstelltAm, "
+            "AusfuehrungsDatum, ErstellerBankleitzahl, ErstellerKontonummer, AusgefuehrtVon, "
+            "BuchungID) VALUES (7, 'Stadtbank', '2024-03-15 09:00:00', '2024-03-18', "
+            "'10020030', '4711', 'AD', 0)"));
+        for (const auto& [konto, empfaenger, rech, cent] :
+             {std::tuple{90001, "Großhandel Nord", "R-77", 100945},
+              std::tuple{90001, "Großhandel Nord", "R-79", 10486},
+              std::tuple{90002, "Labor Süd", "L-1", 17119}})
+            daten().ausfuehren(
+                QStringLiteral("INSERT INTO ZVUeberweisungen (ID, Konto, Empfaenger, "
+                               "Bankleitzahl, Kontonummer, IBAN, Rechnungsnummer, Belegdatum, "
+                               "ZahlBetrag, Summe) VALUES (7, ?, ?, '', '', "
+                               "'DE02120300000000202051', ?, '2024-03-15', ?, 0)"),
+                {konto, empfaenger, rech, cent});
     }
 
     tBereichsdruckAuswahl maerz(int bereich) {
@@ -169,6 +213,24 @@ TEST_F(Berichte, PdfJeBerichtsart) {
     faelle.push_back({KontoblattDrucken(dm, 90001, QDate(2024, 3, 1), QDate(2024, 3, 31)),
                       {QStringLiteral("Kontoblatt"), QStringLiteral("Überweisung Großhandel"),
                        QStringLiteral("786,95")}});
+    offenePostenUndSammler();
+    const qint64 benutzer = inst.benutzerId();
+    faelle.push_back(
+        {OPListeDrucken(daten(), benutzer,
+                        BerichtsrahmenDerSitzung(QStringLiteral("OP-Liste (Lieferanten)")),
+                        QStringLiteral("Stadtbank")),
+         {QStringLiteral("OP-Liste (Lieferanten)"), QStringLiteral("Großhandel Nord (90001)"),
+          QStringLiteral("R-77"), QStringLiteral("1.114,31"), QStringLiteral("Stadtbank")}});
+    faelle.push_back(
+        {OPListeEinzelnDrucken(daten(), benutzer,
+                               BerichtsrahmenDerSitzung(QStringLiteral("OP-Liste (Lieferanten)"))),
+         {QStringLiteral("Rechnungsnummer: R-77"), QStringLiteral("Skonto"),
+          QStringLiteral("1.009,45")}});
+    faelle.push_back({BankensammlerDrucken(dm, 7),
+                      {QStringLiteral("Sammler # 7"),
+                       QStringLiteral("Ausdruck für die Zahlungen vom 15.03.2024"),
+                       QStringLiteral("Großhandel Nord"), QStringLiteral("1.285,50"),
+                       QStringLiteral("Sammler wird ausgeführt am: 18.03.2024")}});
     for (size_t i = 0; i < faelle.size(); ++i) {
         ASSERT_TRUE(faelle[i].bericht);
         const QString datei = ordner.filePath(QStringLiteral("%1.pdf").arg(i));
