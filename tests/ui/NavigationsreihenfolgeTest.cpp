@@ -21,8 +21,8 @@ TEST(Navigationsreihenfolge, AlleSubsystemeGebenDieGewohnteReihenfolge) {
                      "acLieferanten", "acLieferantenKosten", "acKunden", "acTextschluessel",
                      "acSachkonten", "acZentralregulierung"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Auswertungen),
-              (QStringList{"acAuswOPListeLieferanten", "acAuswOPListeKunden", "acZahlZVUebersicht",
-                           "acAuswSuche"}));
+              (QStringList{"acAuswOPListeLieferanten", "acAuswOPListeKunden", "acAuswKontoblatt",
+                           "acZahlZVUebersicht", "acAuswSuche"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Datensicherung),
               (QStringList{"acSichSicherungErtellen", "acSichDatenRuecksichern"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Monatsabschluss),

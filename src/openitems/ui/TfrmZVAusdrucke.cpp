@@ -1,11 +1,13 @@
 #include "TfrmZVAusdrucke.h"
 
+#include "Bankensammlerbericht.h"
 #include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "Listenzelle.h"
 #include "Rueckfragen.h"
 #include "Sichtbarkeit.h"
+#include "TfrmFastReportNavigator.h"
 #include "Zahllaufstorno.h"
 
 #include <QDir>
@@ -48,8 +50,10 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
                                     QStringLiteral("Betrag"), QStringLiteral("Bankleitzahl"),
                                     QStringLiteral("Kontonummer"), QStringLiteral("Summe"),
                                     QStringLiteral("IBAN")})),
-      btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)), dm(dm),
-      alle(alleAnzeigen) {
+      btnBankensammlerDrucken(new QPushButton(QStringLiteral("Bankensammler drucken"), this)),
+      btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)),
+      Vorschau(new TfrmFastReportNavigator(this)), dm(dm), alle(alleAnzeigen),
+      teiler(new QSplitter(Qt::Vertical, this)) {
     laKeineUeberweisungen->setAlignment(Qt::AlignCenter);
     laKeineUeberweisungen->hide();
     QFont fett = laGesperrt->font();
@@ -67,23 +71,49 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     obenLayout->setContentsMargins(0, 0, 0, 0);
     obenLayout->addWidget(Sammler, 1);
     obenLayout->addWidget(laKeineUeberweisungen);
-    auto* teiler = new QSplitter(Qt::Vertical, this);
     teiler->addWidget(oben);
     teiler->addWidget(details);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(teiler, 1);
+    layout->addWidget(Vorschau, 1);
+    Vorschau->hide();
     auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(btnBankensammlerDrucken);
     knoepfe->addWidget(btnStornieren);
     knoepfe->addStretch();
     layout->addLayout(knoepfe);
     // The posting dialog lists only collectives to post; reversing is the overview's business.
     btnStornieren->setVisible(alleAnzeigen);
+    btnBankensammlerDrucken->setVisible(alleAnzeigen);
     btnStornieren->setToolTip(QStringLiteral(
         "Bucht die Zahlungen eines noch nicht verbuchten Sammlers zurück, öffnet seine Posten "
         "wieder und benennt die Zahlungsdatei um, damit sie nicht mehr gesendet wird."));
     Verbinden(Sammler, &QTableWidget::itemSelectionChanged, this,
               &TfrmZVAusdrucke::sammlerGewaehlt);
     Verbinden(btnStornieren, &QPushButton::clicked, this, &TfrmZVAusdrucke::stornierenKlick);
+    Verbinden(btnBankensammlerDrucken, &QPushButton::clicked, this,
+              &TfrmZVAusdrucke::bankensammlerDrucken);
+    Verbinden(Vorschau, &TfrmFastReportNavigator::Geschlossen, this,
+              &TfrmZVAusdrucke::vorschauGeschlossen);
+}
+
+void TfrmZVAusdrucke::bankensammlerDrucken() {
+    const tZVSammler* s = Ausgewaehlt();
+    if (!s || laGesperrt->isVisible())
+        return;
+    std::optional<tBericht> bericht = BankensammlerDrucken(dm, s->ID);
+    if (!bericht)
+        return;
+    teiler->hide();
+    btnBankensammlerDrucken->hide();
+    btnStornieren->hide();
+    Vorschau->BerichtZeigen(std::move(*bericht));
+}
+
+void TfrmZVAusdrucke::vorschauGeschlossen() {
+    teiler->show();
+    btnBankensammlerDrucken->setVisible(alle);
+    btnStornieren->setVisible(alle);
 }
 
 void TfrmZVAusdrucke::showEvent(QShowEvent* event) {

@@ -57,12 +57,12 @@ TfrmFastReportNavigator::TfrmFastReportNavigator(QWidget* parent)
     layout->addLayout(leiste);
     layout->addWidget(Vorschau, 1);
 
-    connect(Vorschau, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
+    Verbinden(Vorschau, &QPrintPreviewWidget::paintRequested, this, [this](QPrinter* p) {
         if (bericht)
             BerichtAusgeben(*bericht, *p);
     });
-    connect(Vorschau, &QPrintPreviewWidget::previewChanged, this,
-            &TfrmFastReportNavigator::seitenanzeigeAktualisieren);
+    Verbinden(Vorschau, &QPrintPreviewWidget::previewChanged, this,
+              &TfrmFastReportNavigator::seitenanzeigeAktualisieren);
     Verbinden(btnSchliessen, &QPushButton::clicked, this, [this] {
         Leeren();
         hide();
@@ -73,7 +73,7 @@ TfrmFastReportNavigator::TfrmFastReportNavigator(QWidget* parent)
     const auto befehl = [this](QPushButton* k, QKeySequence taste, auto aktion) {
         Verbinden(k, &QPushButton::clicked, this, aktion);
         auto* kurz = new QShortcut(taste, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
-        connect(kurz, &QShortcut::activated, k, &QPushButton::click);
+        Verbinden(kurz, &QShortcut::activated, k, [k] { k->click(); });
     };
     befehl(btnZoom100, QKeySequence(Qt::CTRL | Qt::Key_0), [this] { ZoomSetzen(1.0); });
     befehl(btnZoomPlus, QKeySequence(Qt::CTRL | Qt::Key_Plus),

@@ -1,0 +1,12 @@
+#include "Seitenregister.h"
+#include "TfrmKontoblatt.h"
+
+void BerichtSeitenRegistrieren(Seitenregister& r) {
+    r.eintragen({.Aktion = QStringLiteral("acAuswKontoblatt"),
+                 .Beschriftung = QStringLiteral("Kontoblatt"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 40,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmKontoblatt(dm, eltern);
+                 }});
+}
