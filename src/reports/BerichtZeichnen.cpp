@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
+#include <map>
 
 namespace {
 
@@ -35,10 +36,15 @@ std::vector<double> spaltenkanten(const tBericht& b, double breite) {
     return x;
 }
 
-void zelleZeichnen(QPainter& p, const QRectF& r, const QString& text, bool rechts) {
-    const QRectF innen = r.adjusted(r.height() * 0.15, 0, -r.height() * 0.15, 0);
-    const QString gekuerzt =
-        QFontMetricsF(p.font(), p.device()).elidedText(text, Qt::ElideRight, innen.width());
+// A text too long for its cell is cut with an ellipsis; metrics are those of the painter's font.
+void zelleZeichnen(QPainter& p, const QFontMetricsF& m, const QRectF& r, const QString& text,
+                   bool rechts) {
+    if (text.isEmpty())
+        return;
+    const QRectF innen = r.adjusted(r.height() * 0.3, 0, -r.height() * 0.3, 0);
+    const QString gekuerzt = m.horizontalAdvance(text) <= innen.width()
+                                 ? text
+                                 : m.elidedText(text, Qt::ElideRight, innen.width());
     p.drawText(innen, Qt::AlignVCenter | (rechts ? Qt::AlignRight : Qt::AlignLeft), gekuerzt);
 }
 
@@ -103,13 +109,27 @@ void SeiteZeichnen(const tBericht& b, int seite, QPainter& p) {
 
     const std::vector<double> x = spaltenkanten(b, breite);
     p.setFont(schrift(8, true));
+    const QFontMetricsF kopfMass(p.font(), p.device());
     for (size_t s = 0; s < b.Spalten.size(); ++s)
-        zelleZeichnen(p, QRectF(x[s], y, x[s + 1] - x[s], mm(Spaltenkopf)), b.Spalten[s].Titel,
-                      b.Spalten[s].Rechtsbuendig);
+        zelleZeichnen(p, kopfMass, QRectF(x[s], y, x[s + 1] - x[s], mm(Spaltenkopf)),
+                      b.Spalten[s].Titel, b.Spalten[s].Rechtsbuendig);
     y += mm(Spaltenkopf);
     p.setPen(QPen(Qt::black, mm(0.3)));
     p.drawLine(QPointF(0, y), QPointF(breite, y));
 
+    // The fonts of the row styles and their metrics, made once per page.
+    std::map<unsigned, std::pair<QFont, QFontMetricsF>> schriften;
+    const auto zeilenschrift = [&](unsigned stil) -> const std::pair<QFont, QFontMetricsF>& {
+        const unsigned art =
+            stil & (Zeilenstil::Fett | Zeilenstil::Kursiv | Zeilenstil::Durchgestrichen);
+        auto it = schriften.find(art);
+        if (it == schriften.end()) {
+            const QFont f = schrift(8, art & Zeilenstil::Fett, art & Zeilenstil::Kursiv,
+                                    art & Zeilenstil::Durchgestrichen);
+            it = schriften.emplace(art, std::pair{f, QFontMetricsF(f, p.device())}).first;
+        }
+        return it->second;
+    };
     const tBerichtsseite& bereich = b.Seiten[size_t(seite)];
     for (int i = bereich.ErsteZeile; i < bereich.ErsteZeile + bereich.Anzahl; ++i) {
         const tBerichtszeile& z = b.Zeilen[size_t(i)];
@@ -120,8 +140,8 @@ void SeiteZeichnen(const tBericht& b, int seite, QPainter& p) {
             p.setPen(QPen(Qt::black, mm(0.2)));
             p.drawLine(zeile.topLeft(), zeile.topRight());
         }
-        p.setFont(schrift(8, z.Stil & Zeilenstil::Fett, z.Stil & Zeilenstil::Kursiv,
-                          z.Stil & Zeilenstil::Durchgestrichen));
+        const auto& [font, mass] = zeilenschrift(z.Stil);
+        p.setFont(font);
         size_t spalte = 0;
         for (const tBerichtszelle& c : z.Zellen) {
             if (spalte >= b.Spalten.size())
@@ -129,7 +149,7 @@ void SeiteZeichnen(const tBericht& b, int seite, QPainter& p) {
             const size_t bis =
                 std::min(b.Spalten.size(), spalte + size_t(std::max(1, c.Spannweite)));
             p.setPen(c.Rot ? Qt::red : Qt::black);
-            zelleZeichnen(p, QRectF(x[spalte], y, x[bis] - x[spalte], mm(Zeile)), c.Text,
+            zelleZeichnen(p, mass, QRectF(x[spalte], y, x[bis] - x[spalte], mm(Zeile)), c.Text,
                           c.Spannweite == 1 && b.Spalten[spalte].Rechtsbuendig);
             spalte = bis;
         }

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -63,10 +64,7 @@ TfrmKontoblatt::TfrmKontoblatt(TDataModule1& dm, QWidget* parent)
 
     Verbinden(rbMonatsdruck, &QRadioButton::toggled, this, &TfrmKontoblatt::zeitraumUmschalten);
     Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmKontoblatt::Druckansicht);
-    Verbinden(cbKonto->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        Druckansicht();
-        cbKonto->lineEdit()->selectAll();
-    });
+    cbKonto->lineEdit()->installEventFilter(this);
     Verbinden(btnKontoauswahl, &QPushButton::clicked, this, [this] {
         if (const auto k = TformKontoauswahl::KontoWaehlen(this->dm, Kontoauswahl::Alle, this))
             cbKonto->setEditText(QString::number(*k));
@@ -74,6 +72,19 @@ TfrmKontoblatt::TfrmKontoblatt(TDataModule1& dm, QWidget* parent)
     Verbinden(Vorschau, &TfrmFastReportNavigator::Geschlossen, this,
               &TfrmKontoblatt::vorschauGeschlossen);
     zeitraumUmschalten();
+}
+
+// Return in the account field prints; the combo box would pass the key on a second time.
+bool TfrmKontoblatt::eventFilter(QObject* objekt, QEvent* event) {
+    if (objekt == cbKonto->lineEdit() && event->type() == QEvent::KeyPress) {
+        const int taste = static_cast<QKeyEvent*>(event)->key();
+        if (taste == Qt::Key_Return || taste == Qt::Key_Enter) {
+            Benutzeraktion([this] { Druckansicht(); });
+            cbKonto->lineEdit()->selectAll();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objekt, event);
 }
 
 void TfrmKontoblatt::showEvent(QShowEvent* event) {

@@ -31,6 +31,7 @@ public:
     TfrmFastReportNavigator* Vorschau;
 
 protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
