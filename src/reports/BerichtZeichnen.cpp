@@ -37,15 +37,21 @@ std::vector<double> spaltenkanten(const tBericht& b, double breite) {
 }
 
 // A text too long for its cell is cut with an ellipsis; metrics are those of the painter's font.
+// Drawn at its baseline: a text at a point needs no layout of a rectangle, which costs most of
+// the time of a long report.
 void zelleZeichnen(QPainter& p, const QFontMetricsF& m, const QRectF& r, const QString& text,
                    bool rechts) {
     if (text.isEmpty())
         return;
     const QRectF innen = r.adjusted(r.height() * 0.3, 0, -r.height() * 0.3, 0);
-    const QString gekuerzt = m.horizontalAdvance(text) <= innen.width()
-                                 ? text
-                                 : m.elidedText(text, Qt::ElideRight, innen.width());
-    p.drawText(innen, Qt::AlignVCenter | (rechts ? Qt::AlignRight : Qt::AlignLeft), gekuerzt);
+    QString gekuerzt = text;
+    qreal breite = m.horizontalAdvance(text);
+    if (breite > innen.width()) {
+        gekuerzt = m.elidedText(text, Qt::ElideRight, innen.width());
+        breite = m.horizontalAdvance(gekuerzt);
+    }
+    const qreal grundlinie = innen.center().y() + (m.ascent() - m.descent()) / 2;
+    p.drawText(QPointF(rechts ? innen.right() - breite : innen.left(), grundlinie), gekuerzt);
 }
 
 double kopfZeichnen(const tBericht& b, QPainter& p, const tMass& mm, double breite) {

@@ -65,10 +65,10 @@ tBericht KontoblattBericht(const tBerichtsrahmen& rahmen,
     b.Spalten = {{QStringLiteral("Belegdatum"), 1.1},
                  {QStringLiteral("GKonto"), 0.9},
                  {perskonto ? QStringLiteral("Rechnung") : QStringLiteral("Einnahme"), 1.3, true},
-                 {QStringLiteral("Belegnummer"), 1.2},
-                 {QStringLiteral("Erfassungstext"), 3.2},
+                 {QStringLiteral("Belegnummer"), 1.4},
+                 {QStringLiteral("Erfassungstext"), 2.8},
                  {perskonto ? QStringLiteral("Bezahlung") : QStringLiteral("Ausgabe"), 1.3, true},
-                 {QStringLiteral("Rechnungsnummer"), 1.5}};
+                 {QStringLiteral("Rechnungsnummer"), 1.8}};
     Betrag summeE;
     Betrag summeA;
     QDate gebuchtBis;
