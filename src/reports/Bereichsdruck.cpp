@@ -1,5 +1,6 @@
 #include "Bereichsdruck.h"
 
+#include "Benutzerrechte.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
 #include "Datum.h"
@@ -172,6 +173,20 @@ QString ZeitraumPruefen(const QDate& von, const QDate& bis) {
     if (bis < von)
         return QStringLiteral("Das Enddatum darf nicht kleiner als der Beginn sein!");
     return {};
+}
+
+std::vector<tDruckbereich> BereichsDruckListe(TDataModule1& dm) {
+    Abfrage q(dm.ADOConnection_Daten,
+              QStringLiteral("SELECT BereichID, Bereichsart, Bezeichnung FROM Buchungsbereiche "
+                             "WHERE Aktiv = 1 AND Aktiviert = 1 ORDER BY Bereichsart, Konto, "
+                             "BereichID"));
+    std::vector<tDruckbereich> liste;
+    while (q.naechste()) {
+        const tDruckbereich b{int(q.ganzzahl(0)), int(q.ganzzahl(1)), q.text(2)};
+        if (HatRecht(dm.ADOConnection_Bereich, Rechte::Buchungsbereich(b.BereichID)))
+            liste.push_back(b);
+    }
+    return liste;
 }
 
 std::optional<tBericht> BereichDruckVorbereiten(TDataModule1& dm, const tBereichsdruckAuswahl& a) {

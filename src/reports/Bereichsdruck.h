@@ -33,6 +33,15 @@ struct tBereichsdruckAuswahl {
     Erfassungssortierung Sortierung = Erfassungssortierung::Belegdatum;
 };
 
+// An area the area print offers.
+struct tDruckbereich {
+    int BereichID = 0;
+    int Bereichsart = 0;
+    QString Bezeichnung;
+};
+// The active and activated areas the logged-in user holds the right for, by kind, account and ID.
+std::vector<tDruckbereich> BereichsDruckListe(TDataModule1& dm);
+
 // The area print of one area (BereichDruckVorbereiten): its bookings of the period with split
 // rows, as the logged-in user may see them; the cash and bank book from the balance at the
 // start of the period, every other kind as its journal. A failed check is shown through the

@@ -142,7 +142,7 @@ TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
                            QStringLiteral("Auswertungen"), QStringLiteral("Datensicherung"),
                            QStringLiteral("Monatsabschluss"), QStringLiteral("Zahlungsverkehr")}));
     // The account sheet takes its place by its rank, behind the open-item lists.
-    EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(2)->text(),
+    EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(3)->text(),
               QStringLiteral("Kontoblatt"));
 
     struct Schritt {
