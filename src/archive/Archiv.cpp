@@ -291,7 +291,11 @@ QString ArchivPasswort() {
 }
 
 tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintrag>& eintraege,
-                                const QString& kommentar, const QString& fortschrittText) {
+                                const QString& kommentar, const QString& fortschrittText,
+                                const QString& passwort) {
+    if (passwort.isEmpty() || !zip_encryption_method_supported(ZIP_EM_AES_256, 1))
+        return fehlschlag(ArchivFehler::Schreiben,
+                          QStringLiteral("Das Archiv kann nicht mit AES-256 verschlüsselt werden"));
     Schreibziel schreibziel{&ziel, {}};
     zip_error_init(&schreibziel.fehler);
     zip_error_t fehler;
@@ -312,7 +316,7 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
     // Declared before the archive: its sources read these streams until it is closed.
     std::vector<std::unique_ptr<tVorverdichtet>> verdichtet;
     ZipArchiv za(roh);
-    const QByteArray passwort = ArchivPasswort().toUtf8();
+    const QByteArray schluessel = passwort.toUtf8();
     Packfortschritt fortschritt{fortschrittText, {}, 0, -1};
     for (const tArchivEintrag& e : eintraege) {
         const qint64 groesse = DateiGroesse(e.Datei);
@@ -345,8 +349,12 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
                 zip_source_free(datei);
             return packFehler(VorverdichtungsFehler::Schreiben, e.Datei);
         }
-        zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
-                                passwort.constData());
+        if (zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
+                                    schluessel.constData()) != 0)
+            return fehlschlag(ArchivFehler::Schreiben,
+                              QStringLiteral("Das Archiv kann nicht mit AES-256 verschlüsselt "
+                                             "werden: ") +
+                                  engineText(zip_get_error(za.get())));
         verdichtet.push_back(std::move(v));
     }
     const QByteArray bemerkung = kommentar.toUtf8();
@@ -372,7 +380,8 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
 }
 
 tArchivErgebnis ArchivErstellen(const QString& datei, const std::vector<tArchivEintrag>& eintraege,
-                                const QString& kommentar, const QString& fortschrittText) {
+                                const QString& kommentar, const QString& fortschrittText,
+                                const QString& passwort) {
     if (!VerzeichnisErstellen(QFileInfo(datei).absolutePath()))
         return fehlschlag(ArchivFehler::Schreiben,
                           QStringLiteral("Das Verzeichnis von %1 kann nicht angelegt werden")
@@ -383,7 +392,8 @@ tArchivErgebnis ArchivErstellen(const QString& datei, const std::vector<tArchivE
             ArchivFehler::Schreiben,
             QStringLiteral("%1 kann nicht angelegt werden: ").arg(QDir::toNativeSeparators(datei)) +
                 ziel.errorString());
-    const tArchivErgebnis ergebnis = ArchivSchreiben(ziel, eintraege, kommentar, fortschrittText);
+    const tArchivErgebnis ergebnis =
+        ArchivSchreiben(ziel, eintraege, kommentar, fortschrittText, passwort);
     if (!ergebnis.ok()) {
         ziel.cancelWriting();
         return ergebnis;

@@ -7,7 +7,8 @@
 
 class QIODevice;
 
-// ZIP archives of the program (backups, monthly files, import packages): every member deflated
+// ZIP archives of the program (backups, monthly files, import packages, protected mail
+// attachments): every member deflated
 // (at the fast level 1) and encrypted with WinZip AES-256. Failures come back as values with a
 // German text; nothing here asks the user anything, progress and cancellation go through
 // Benutzer().
@@ -42,14 +43,18 @@ struct tArchivEintrag {
 };
 
 // Writes the archive to the device, which must be open for writing and seekable. The comment is
-// stored unencrypted. Progress shows fortschrittText and the member being packed.
+// stored unencrypted. Progress shows fortschrittText and the member being packed. Members are
+// encrypted with the password (UTF-8, as 7-Zip reads AES archives) or not written at all: an
+// engine without AES refuses, never falls back to the weak old ZIP scheme or to plain members.
 tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintrag>& eintraege,
-                                const QString& kommentar, const QString& fortschrittText = {});
+                                const QString& kommentar, const QString& fortschrittText = {},
+                                const QString& passwort = ArchivPasswort());
 
 // The same into a file: written beside it under a temporary name and renamed over it only when
 // complete, so a failure leaves the previous file as it was and no partial one.
 tArchivErgebnis ArchivErstellen(const QString& datei, const std::vector<tArchivEintrag>& eintraege,
-                                const QString& kommentar, const QString& fortschrittText = {});
+                                const QString& kommentar, const QString& fortschrittText = {},
+                                const QString& passwort = ArchivPasswort());
 
 struct tArchivInhalt {
     tArchivErgebnis Ergebnis;

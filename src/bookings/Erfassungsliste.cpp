@@ -554,6 +554,43 @@ tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtba
     return a;
 }
 
+tErfassungsAbfrage ErfassungsListeKonten(const std::vector<tKontenspanne>& spannen,
+                                         const QDate& von, const QDate& bis,
+                                         Erfassungssortierung sortierung,
+                                         const tSichtbarkeit& sichtbarkeit,
+                                         const std::vector<int>& sichtbareBereiche) {
+    tErfassungsAbfrage a;
+    a.Aufteilungszeilen = true;
+    QStringList konten;
+    for (size_t i = 0; i < spannen.size(); ++i) {
+        const QString v = QStringLiteral(":kv%1").arg(i);
+        const QString b = QStringLiteral(":kb%1").arg(i);
+        konten
+            << QStringLiteral("e.Konto BETWEEN %1 AND %2 OR e.GKonto BETWEEN %1 AND %2").arg(v, b);
+        a.Werte.emplace_back(v, spannen[i].Von);
+        a.Werte.emplace_back(b, spannen[i].Bis);
+    }
+    QStringList teile{
+        QStringLiteral("e.Belegdatum >= :von"), QStringLiteral("e.Belegdatum <= :bis"),
+        konten.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1)").arg(konten.join(u" OR ")),
+        bereichsrecht(sichtbareBereiche, a.Werte),
+        // A split booking counts by its split rows: they carry its accounts, and its main row
+        // holds their sum again.
+        QStringLiteral("(e.Hauptbuchung = 0 OR NOT EXISTS (SELECT 1 FROM %1 s WHERE s.BuchungsID = "
+                       "e.BuchungsID AND s.Hauptbuchung = 0))")
+            .arg(Tabellenname(a.Tabelle))};
+    a.Werte.emplace_back(QStringLiteral(":von"), von);
+    a.Werte.emplace_back(QStringLiteral(":bis"), bis);
+    a.Bedingung = teile.join(QStringLiteral(" AND "));
+    filterAnhaengen(a.Bedingung, a.Werte, sichtbarkeit);
+    const QString richtung = sortierung == Erfassungssortierung::ErstelltAmAbsteigend
+                                 ? QStringLiteral(" DESC")
+                                 : QString();
+    a.Reihenfolge =
+        sortierFolge(sortierung, QStringLiteral("e")) + QStringLiteral(", e.ID") + richtung;
+    return a;
+}
+
 bool ErfassungsReihenfolgeSetzen(tErfassungsAbfrage& abfrage, const QString& feld,
                                  bool absteigend) {
     static const QStringList spalten{QStringLiteral("ID"),
@@ -667,6 +704,25 @@ qint64 BuchungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage) {
     if (!abfrage.Aufteilungszeilen)
         return ErfassungenZaehlen(daten, abfrage);
     return zaehlen(daten, abfrage, QStringLiteral("count(DISTINCT e.BuchungsID)"));
+}
+
+std::vector<tMonatssumme> ErfassungenJeMonatSummieren(Datenbank& daten,
+                                                      const tErfassungsAbfrage& abfrage) {
+    tWerte werte;
+    const QString bedingung = bedingungMit(abfrage, engsteEingrenzung(daten, abfrage), werte);
+    Abfrage q(daten,
+              QStringLiteral("SELECT substr(e.Belegdatum, 1, 7) AS m, count(*), "
+                             "sum(CASE WHEN e.Buchungsseite = 'E' THEN e.Betrag ELSE 0 END), "
+                             "sum(CASE WHEN e.Buchungsseite = 'A' THEN e.Betrag ELSE 0 END) "
+                             "FROM %1 e WHERE %2 GROUP BY m ORDER BY m")
+                  .arg(Tabellenname(abfrage.Tabelle), bedingung));
+    binden(q, werte);
+    std::vector<tMonatssumme> monate;
+    while (q.naechste())
+        monate.push_back({QDate::fromString(q.text(0) + QStringLiteral("-01"), Qt::ISODate),
+                          q.ganzzahl(1), Betrag::ausCent(q.ganzzahl(2)),
+                          Betrag::ausCent(q.ganzzahl(3))});
+    return monate;
 }
 
 std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, Erfassungstabelle tabelle,

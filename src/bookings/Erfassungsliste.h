@@ -137,6 +137,20 @@ struct tErfassungssuche {
 tErfassungsAbfrage ErfassungsSuche(const tErfassungssuche& suche, const tSichtbarkeit& sichtbarkeit,
                                    const std::vector<int>& sichtbareBereiche);
 
+// An inclusive range of account numbers.
+struct tKontenspanne {
+    qint64 Von = 0;
+    qint64 Bis = 0;
+};
+// The rows of the visible areas that book to or against an account of the ranges in a period.
+// A split booking is listed by its split rows, which carry its accounts, without its main row,
+// which would count their sum twice.
+tErfassungsAbfrage ErfassungsListeKonten(const std::vector<tKontenspanne>& spannen,
+                                         const QDate& von, const QDate& bis,
+                                         Erfassungssortierung sortierung,
+                                         const tSichtbarkeit& sichtbarkeit,
+                                         const std::vector<int>& sichtbareBereiche);
+
 // The list's order by a column the user clicked ("Belegnummer" compares the numbers formed by
 // the trailing digits); false for a column that cannot be sorted.
 bool ErfassungsReihenfolgeSetzen(tErfassungsAbfrage& abfrage, const QString& feld, bool absteigend);
@@ -148,6 +162,16 @@ qint64 ErfassungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage);
 // The bookings among them: a booking listed with its split rows counts once.
 qint64 BuchungenZaehlen(Datenbank& daten, const tErfassungsAbfrage& abfrage);
 
+// The receipts ("E") and payments ("A") of the list's rows per month of their receipt date,
+// months in order; months without a row are left out.
+struct tMonatssumme {
+    QDate Monat;
+    qint64 Anzahl = 0;
+    ::Betrag Einnahmen;
+    ::Betrag Ausgaben;
+};
+std::vector<tMonatssumme> ErfassungenJeMonatSummieren(Datenbank& daten,
+                                                      const tErfassungsAbfrage& abfrage);
 // The split rows of the given bookings, each booking's rows in their stored order.
 std::vector<tErfassungsZeile> AufteilungszeilenLesen(Datenbank& daten, Erfassungstabelle tabelle,
                                                      const std::vector<qint64>& buchungsIds);

@@ -1,37 +1,10 @@
 #include "Kodierung.h"
 
+#include "Windows1252.h"
+
 #include <QStringDecoder>
-#include <array>
-#include <iconv.h>
 
 namespace {
-
-// The characters of the upper half of Windows-1252, taken once from glibc's converter.
-std::array<char16_t, 128> cp1252Tabelle() {
-    std::array<char16_t, 128> tabelle{};
-    iconv_t cd = iconv_open("UTF-16LE", "CP1252");
-    for (int i = 0; i < 128; ++i) {
-        char ein = char(0x80 + i);
-        char aus[4] = {};
-        char* e = &ein;
-        char* a = aus;
-        size_t eRest = 1;
-        size_t aRest = sizeof aus;
-        const bool ok =
-            cd != iconv_t(-1) && iconv(cd, &e, &eRest, &a, &aRest) != size_t(-1) && aRest == 2;
-        tabelle[size_t(i)] = ok ? char16_t(uchar(aus[0]) | (uchar(aus[1]) << 8)) : char16_t(0xFFFD);
-        if (cd != iconv_t(-1))
-            iconv(cd, nullptr, nullptr, nullptr, nullptr);
-    }
-    if (cd != iconv_t(-1))
-        iconv_close(cd);
-    return tabelle;
-}
-
-QChar cp1252(uchar b) {
-    static const std::array<char16_t, 128> tabelle = cp1252Tabelle();
-    return b < 0x80 ? QChar(b) : QChar(tabelle[b - 0x80]);
-}
 
 // The length of the well-formed UTF-8 sequence that begins the bytes (RFC 3629: no overlong
 // forms, no surrogates, nothing beyond U+10FFFF); 0 when none does.
@@ -93,7 +66,7 @@ QString ImportTextDekodieren(const QByteArray& bytes) {
     // ones, is Windows-1252, as most banks write.
     if (!bom && (mehrbytig == 0 || mehrbytig < ungueltig)) {
         for (qsizetype i = 0; i < n; ++i)
-            text += cp1252(b[i]);
+            text += Windows1252Zeichen(b[i]);
         return text;
     }
     // UTF-8; a byte that begins no whole sequence is one Windows-1252 character, so one stray
@@ -101,7 +74,7 @@ QString ImportTextDekodieren(const QByteArray& bytes) {
     for (qsizetype i = 0; i < n;) {
         const int l = utf8Laenge(b + i, n - i);
         if (l == 0) {
-            text += cp1252(b[i]);
+            text += Windows1252Zeichen(b[i]);
             ++i;
             continue;
         }

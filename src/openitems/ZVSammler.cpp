@@ -2,8 +2,13 @@
 
 #include "Benutzerrechte.h"
 #include "Datenbank.h"
+#include "Pfade.h"
 #include "Sichtbarkeit.h"
+#include "Sitzung.h"
 #include "Text.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 bool IstLastschriftSammler(Betrag summe) {
     return summe.cent() <= 0;
@@ -24,6 +29,28 @@ std::vector<tZVSammler> ZVSammlerLaden(Datenbank& daten, bool alleAnzeigen) {
         liste.push_back({q.ganzzahl(0), q.datum(1), q.text(2), q.text(3), q.text(4), q.text(5),
                          q.text(6), q.ganzzahl(7), q.betrag(8), q.datum(9)});
     return liste;
+}
+
+QStringList SammlerZahlungsdateien(Datenbank& daten, qint64 sammlerId) {
+    Abfrage q(daten,
+              QStringLiteral("SELECT coalesce(SEPAVerzeichnis, ''), coalesce(SEPADateiname2, ''), "
+                             "coalesce(DTausVerzeichnis, ''), coalesce(DTausDateiname2, '') FROM "
+                             "ZVBegleitschreiben WHERE ID=?"),
+              {sammlerId});
+    QStringList dateien;
+    if (!q.naechste())
+        return dateien;
+    const tSitzung& s = Sitzung();
+    const QDir betrieb(BetriebsVerzeichnis(s.Datenverzeichnis, s.Bereich, s.MNr));
+    for (int i : {0, 2}) {
+        if (q.text(i + 1).trimmed().isEmpty())
+            continue;
+        const QString datei =
+            QDir(betrieb.filePath(q.text(i).trimmed())).filePath(q.text(i + 1).trimmed());
+        if (QFileInfo(datei).isFile())
+            dateien << datei;
+    }
+    return dateien;
 }
 
 std::vector<tZVUeberweisung> ZVSummenBilden(Datenbank& daten, qint64 sammlerId) {

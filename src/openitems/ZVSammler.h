@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 #include <optional>
 #include <vector>
 
@@ -32,6 +33,10 @@ bool IstLastschriftSammler(Betrag summe);
 
 // The collectives, newest first; without alleAnzeigen only those not yet posted.
 std::vector<tZVSammler> ZVSammlerLaden(Datenbank& daten, bool alleAnzeigen);
+
+// The collective's payment files that exist, SEPA first, then DTAUS: each file name in its
+// folder, a relative folder below the business's directory. Empty without such a file.
+QStringList SammlerZahlungsdateien(Datenbank& daten, qint64 sammlerId);
 
 // One transfer line of a collective. Summe is the total of its recipient group on the group's
 // last line and 0 on the others.

@@ -148,6 +148,50 @@ TEST_F(Archiv, SiebenZipOeffnetMitDemPasswortUndNurMitIhm) {
     EXPECT_NE(p.exitCode(), 0);
 }
 
+// Protected mail attachments carry the user's password, umlauts included, and AES-256 as for
+// the program's own archives: never the old ZIP scheme that tools break in minutes.
+TEST_F(Archiv, EigenesPasswortVerschluesseltMitAes256) {
+    const QString datei = dir.datei("pain.xml.zip");
+    const QString passwort = QStringLiteral("Grüße-123");
+    const std::vector<tArchivEintrag> eintraege = {
+        {QStringLiteral("pain.xml"), dir.schreiben("q/pain.xml", "<Document/>")}};
+    ASSERT_TRUE(ArchivErstellen(datei, eintraege, {}, {}, passwort).ok());
+
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_RDONLY, &code);
+    ASSERT_NE(za, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(za, 0, 0, &st), 0);
+    EXPECT_EQ(st.encryption_method, ZIP_EM_AES_256);
+    EXPECT_EQ(zip_fopen_index(za, 0, 0), nullptr);
+    zip_file_t* falsch = zip_fopen_index_encrypted(za, 0, 0, "quarzel8152");
+    EXPECT_EQ(falsch, nullptr);
+    zip_file_t* richtig = zip_fopen_index_encrypted(za, 0, 0, passwort.toUtf8().constData());
+    ASSERT_NE(richtig, nullptr);
+    char inhalt[32] = {};
+    EXPECT_EQ(zip_fread(richtig, inhalt, sizeof inhalt), 11);
+    EXPECT_STREQ(inhalt, "<Document/>");
+    zip_fclose(richtig);
+    zip_discard(za);
+    EXPECT_EQ(ArchivEntpacken(datei, dir.datei("z")).Fehler, ArchivFehler::Passwort);
+
+    EXPECT_FALSE(ArchivErstellen(dir.datei("ohne.zip"), eintraege, {}, {}, QString()).ok());
+    EXPECT_FALSE(QFile::exists(dir.datei("ohne.zip")));
+
+    if (QStandardPaths::findExecutable(QStringLiteral("7z")).isEmpty())
+        GTEST_SKIP() << "7z fehlt (Paket p7zip-full)";
+    QProcess p;
+    p.start(QStringLiteral("7z"), {"x", "-so", QStringLiteral("-p") + passwort, datei});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitCode(), 0);
+    EXPECT_EQ(p.readAllStandardOutput(), QByteArray("<Document/>"));
+    for (const QString& anderes : {QStringLiteral("-pGrusse-123"), QStringLiteral("-p")}) {
+        p.start(QStringLiteral("7z"), {"t", anderes, datei});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_NE(p.exitCode(), 0) << anderes.toStdString();
+    }
+}
+
 TEST(ArchivMitglied, UnsichereNamen) {
     const struct {
         const char* name;

@@ -1,7 +1,9 @@
 #include "../backup/Sicherungsumgebung.h"
 #include "Datensicherung.h"
 #include "Fensterhilfen.h"
+#include "Kanzleikonfiguration.h"
 #include "Sitzung.h"
+#include "Testserver.h"
 #include "TfrmDatenruecksicherung.h"
 #include "TfrmDatensicherung.h"
 
@@ -42,6 +44,30 @@ TEST_F(SicherungSeiten, MaskeVerwirftUnzulaessigeZeichenUndSicherungWirdGelistet
               QStringLiteral("Datensicherung\rDatensicherung erfolgreich erstellt!"));
     ASSERT_EQ(seite.lvSicherungen->topLevelItemCount(), 1);
     EXPECT_EQ(seite.lvSicherungen->topLevelItem(0)->text(1), QStringLiteral("05.03.2024 10:00:00"));
+}
+
+TEST_F(SicherungSeiten, OnlineUebertragenSendetDieGewaehlteSicherung) {
+    TestVerzeichnis server;
+    Testserver ftp = Testserver::Ftp(server.pfad(), QStringLiteral("k"), QStringLiteral("p"));
+    tKanzleikonfiguration k;
+    k.ftp = ftp.url(QStringLiteral("ftp"));
+    k.ftpBenutzer = QStringLiteral("k");
+    k.ftpPasswort = QStringLiteral("p");
+    ASSERT_EQ(KanzleikonfigurationSchreiben(dm.datenverzeichnis(), k), QString());
+    TfrmDatensicherung seite(dm);
+    seite.show();
+    QTest::mouseClick(seite.btnOnlineUebertragen, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Wählen Sie bitte eine Datensicherung aus!"));
+
+    QTest::mouseClick(seite.btnSicherungErstellen, Qt::LeftButton);
+    ASSERT_EQ(seite.lvSicherungen->topLevelItemCount(), 1);
+    seite.lvSicherungen->setCurrentItem(seite.lvSicherungen->topLevelItem(0));
+    QTest::mouseClick(seite.btnOnlineUebertragen, Qt::LeftButton);
+    EXPECT_EQ(fragen.letzterText(),
+              QStringLiteral("Die Datensicherung wurde erfolgreich übertragen!"));
+    EXPECT_TRUE(QFileInfo(server.datei(QStringLiteral("ftp/") + Sitzung().MNr +
+                                       QStringLiteral("/Sicherung_2024_03_05.dasi")))
+                    .isFile());
 }
 
 TEST_F(SicherungSeiten, EinstellungenBearbeitenLaedtOrdnerUndMaskeNeu) {

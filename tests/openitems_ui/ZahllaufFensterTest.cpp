@@ -1,6 +1,10 @@
 #include "../openitems/Zahllaufumgebung.h"
 #include "Fensterhilfen.h"
+#include "Kanzleikonfiguration.h"
 #include "OPListenModell.h"
+#include "Sitzung.h"
+#include "TFormDateiVersand.h"
+#include "Testserver.h"
 #include "TformBerichtsvorschau.h"
 #include "TfrmFastReportNavigator.h"
 #include "TfrmZahllauf.h"
@@ -9,6 +13,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -84,6 +89,39 @@ TEST_F(ZahllaufFenster, BankensammlerNachDemLaufGedruckt) {
     fragen.antworten = {Antwort::Ja};
     QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
     EXPECT_EQ(titel, QStringLiteral("Sammler # 1"));
+}
+
+// The online installation offers the written file to the bank's contact by mail at once.
+TEST_F(ZahllaufFenster, OnlineInstallationVersendetDieZahlungsdatei) {
+    skontoRechnungBuchen(false);
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=1"));
+    TestVerzeichnis ablage;
+    Testserver smtp = Testserver::Smtp(ablage.pfad());
+    tKanzleikonfiguration k;
+    k.smtp = smtp.url(QStringLiteral("smtp"));
+    k.absender = QStringLiteral("kivo@kanzlei.example");
+    ASSERT_EQ(KanzleikonfigurationSchreiben(dm.datenverzeichnis(), k), QString());
+    Sitzung().Optionen.Online = true;
+    Sitzung().Firma.eMailASPZV = QStringLiteral("zv@bank.example");
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(seite.Liste->Modell->rowCount(), 1);
+
+    QString titel;
+    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* f) {
+        titel = f->windowTitle();
+        EXPECT_EQ(f->edEMail->text(), QStringLiteral("zv@bank.example"));
+        f->cbSchuetzen->setChecked(false);
+        QTest::mouseClick(f->btnSenden, Qt::LeftButton);
+    });
+    fragen.antworten = {Antwort::Ja};
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    Sitzung().Optionen.Online = false;
+    EXPECT_EQ(titel, QStringLiteral("Versand der Zahlungsdatei"));
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Die Zahlungsdatei wurde an die E-Mail-Adresse "
+                                                   "\"zv@bank.example\" gesendet!"));
+    EXPECT_TRUE(QFile::exists(ablage.datei(QStringLiteral("1.eml"))));
 }
 
 // Transfers are executed today; a direct debit is proposed for the next TARGET2 business day,

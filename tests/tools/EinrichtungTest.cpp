@@ -230,10 +230,11 @@ TEST_F(KivoAdmin, HilfeNenntAlleBefehleInGewohnterReihenfolge) {
         if (zeile.startsWith(QStringLiteral("  ")) && !zeile.startsWith(QStringLiteral("   ")) &&
             !zeile.startsWith(QStringLiteral("  -")))
             befehle << zeile.mid(2).section(QLatin1Char(' '), 0, 0);
-    EXPECT_EQ(befehle, (QStringList{"datenverzeichnis", "bereich", "betrieb", "benutzer", "demo",
-                                    "testdaten", "stammdatenbank", "salden", "mt940", "sicherung",
-                                    "ruecksicherung", "monatsabschluss", "monatsdatei", "zahllauf",
-                                    "zahllauf-storno"}));
+    EXPECT_EQ(befehle,
+              (QStringList{"datenverzeichnis", "bereich", "betrieb", "benutzer", "demo",
+                           "testdaten", "stammdatenbank", "salden", "mt940", "sicherung",
+                           "ruecksicherung", "monatsabschluss", "monatsdatei", "zahllauf",
+                           "zahllauf-storno", "kanzlei", "senden", "kassenexport", "druck"}));
 }
 
 TEST_F(KivoAdmin, DemoUndBefehle) {
@@ -295,6 +296,29 @@ TEST_F(KivoAdmin, DemoBuchtMitTextschluesselnUndGibtSaldenAus) {
         summe += BetragAusText(spalten[4]).value_or(Betrag()).cent();
     }
     EXPECT_EQ(summe, 1300000);
+}
+
+// The cash export of the demo's cash boxes, as a script for an audit calls it: each file with
+// its count of rows; a reversed period is refused with the dialog's reason.
+TEST_F(KivoAdmin, KassenexportSchreibtDieDreiDateien) {
+    ASSERT_EQ(starten({QStringLiteral("demo"), d}), 0) << fehler.toStdString();
+    const QString ordner = dir.datei(QStringLiteral("pruefung"));
+    auto exportieren = [&](const char* von, const char* bis) {
+        return starten({QStringLiteral("kassenexport"), d, QStringLiteral("Demo"),
+                        QStringLiteral("10001"), QStringLiteral("Administrator"),
+                        QString::fromLatin1(von), QString::fromLatin1(bis), ordner},
+                       "demo\n");
+    };
+    ASSERT_EQ(exportieren("01.01.2000", "31.12.2099"), 0) << fehler.toStdString();
+    const QStringList zeilen = aus.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(zeilen.size(), 3);
+    EXPECT_EQ(zeilen[0].section(u'\t', 0, 0), ordner + QStringLiteral("/kasse.csv"));
+    EXPECT_GT(zeilen[0].section(u'\t', 1).toInt(), 0);
+    EXPECT_EQ(zeilen[2].section(u'\t', 0, 0), ordner + QStringLiteral("/kasse_verlauf.csv"));
+
+    EXPECT_EQ(exportieren("02.01.2024", "01.01.2024"), 1);
+    EXPECT_EQ(fehler, QStringLiteral("kivo-admin: Das Enddatum darf nicht kleiner als der Beginn "
+                                     "sein!\n"));
 }
 
 TEST_F(KivoAdmin, VerweigerungIstEineZeileAufStderrMitFehlercode) {

@@ -20,10 +20,10 @@ TEST(Navigationsreihenfolge, AlleSubsystemeGebenDieGewohnteReihenfolge) {
         (QStringList{"acFirmendaten", "acKelmbranddaten", "acBenutzer", "acErfassungsbereiche",
                      "acLieferanten", "acLieferantenKosten", "acKunden", "acTextschluessel",
                      "acSachkonten", "acZentralregulierung"}));
-    EXPECT_EQ(
-        aktionen(r, Navigationsgruppe::Auswertungen),
-        (QStringList{"acAuswErfassungsbereiche", "acAuswOPListeLieferanten", "acAuswOPListeKunden",
-                     "acAuswKontoblatt", "acZahlZVUebersicht", "acAuswSuche"}));
+    EXPECT_EQ(aktionen(r, Navigationsgruppe::Auswertungen),
+              (QStringList{"acAuswErfassungsbereiche", "acAuswOPListeLieferanten",
+                           "acAuswOPListeKunden", "acAuswKontoblatt", "acAuswKontenstatistik",
+                           "acZahlZVUebersicht", "acAuswSuche"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Datensicherung),
               (QStringList{"acSichSicherungErtellen", "acSichDatenRuecksichern"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Monatsabschluss),

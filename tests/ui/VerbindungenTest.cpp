@@ -32,6 +32,10 @@ const std::set<tVerbindung> Geprueft = {
      "eintrag->setCheckState(Qt::Checked); })"},
     {"src/import/ui/TformImportAuswahl.cpp",
      "connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject)"},
+    {"src/closing/ui/TformOnlineVersandLog.cpp",
+     "connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject)"},
+    {"src/reports/ui/TformErfassungenExport.cpp",
+     "connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject)"},
     // Checks the typed address as text and asks through the question seam.
     {"src/closing/ui/TformMonatsabschlussFrage.cpp",
      "connect(ja, &QPushButton::clicked, this, &TformMonatsabschlussFrage::jaGeklickt)"},

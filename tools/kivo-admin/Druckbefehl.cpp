@@ -144,4 +144,4 @@ const Befehlsanmeldung anmeldungDruckBefehl(
      "  bankensammler NUMMER  der Bankensammler des Zahllaufs; braucht das\n"
      "      Recht \"Zahlungsverkehr\".\n"
      "Private und Personalkonten zählen nach den Rechten des Benutzers.",
-     8, 10, DruckBefehl, 90, true});
+     8, 10, DruckBefehl, 190, true});

@@ -12,6 +12,7 @@
 #include "Konsole.h"
 #include "Monatsabschluss.h"
 #include "Monatsdatei.h"
+#include "Onlineversand.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Ruecksicherung.h"
@@ -134,8 +135,18 @@ int RuecksicherungBefehl(const QStringList& a) {
     return ruecksicherungMelden(ok, fehler, kopie, Sitzung().Bereich, datei);
 }
 
+// "--senden" as the last argument: the monthly file goes to the firm's server.
+bool sendenVerlangt(const QStringList& a, qsizetype position) {
+    if (a.size() <= position)
+        return false;
+    if (a[position] != u"--senden")
+        throw Einrichtungsfehler(QStringLiteral("Unbekannte Angabe \"%1\".").arg(a[position]));
+    return true;
+}
+
 int MonatsabschlussBefehl(const QStringList& a) {
     const QDate monat = monatArgument(a[4]);
+    const bool senden = sendenVerlangt(a, 5);
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
     if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Monatstransfer}))
         return 1;
@@ -162,11 +173,16 @@ int MonatsabschlussBefehl(const QStringList& a) {
                                                                     monat.month(), monat.year(),
                                                                     s.Firma.WirtschaftsBeginn))
                         << '\n';
+    // Step 9 of the window: the online installation sends at once; here nobody answers the
+    // question of the other one, so only --senden sends there.
+    if ((senden || s.Optionen.Online) && !MonatsdateiUebertragen(sitzung.dm, monat))
+        return 1;
     return 0;
 }
 
 int MonatsdateiBefehl(const QStringList& a) {
     const QDate monat = monatArgument(a[4]);
+    const bool senden = sendenVerlangt(a, 5);
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
     if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Monatstransfer}))
         return 1;
@@ -180,6 +196,8 @@ int MonatsdateiBefehl(const QStringList& a) {
                               .arg(monat.year()));
         return 1;
     }
+    if (senden)
+        return MonatsdateiUebertragen(sitzung.dm, monat) ? 0 : 1;
     const QString datei = Datenexportieren(sitzung.dm, monat);
     if (datei.isEmpty())
         return 1;
@@ -204,15 +222,17 @@ const Befehlsanmeldung anmeldungRuecksicherungBefehl(
      "braucht keinen Betrieb, an dem er sich anmelden kann.",
      4, 4, RuecksicherungBefehl, 110});
 const Befehlsanmeldung anmeldungMonatsabschlussBefehl(
-    {"monatsabschluss", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
+    {"monatsabschluss", "VERZEICHNIS BEREICH MNR BENUTZER MONAT [--senden]",
      "Schließt den MONAT (MM.JJJJ, der nächste abzuschließende Monat) des\n"
      "Betriebs ab: Sicherung, Kassenprüfung, Saldenvortrag und Monatsdatei.\n"
-     "Eine Rückfrage des Abschlusses beendet ihn mit ihrer Meldung. Braucht\n"
-     "das Recht \"Monatstransfer\".",
-     5, 5, MonatsabschlussBefehl, 120});
+     "Eine Rückfrage des Abschlusses beendet ihn mit ihrer Meldung. Mit\n"
+     "--senden, und in der Online-Installation immer, geht die Monatsdatei\n"
+     "danach an den Server der Kanzlei. Braucht das Recht \"Monatstransfer\".",
+     5, 6, MonatsabschlussBefehl, 120});
 const Befehlsanmeldung anmeldungMonatsdateiBefehl(
-    {"monatsdatei", "VERZEICHNIS BEREICH MNR BENUTZER MONAT",
+    {"monatsdatei", "VERZEICHNIS BEREICH MNR BENUTZER MONAT [--senden]",
      "Schreibt die Monatsdatei des abgeschlossenen MONATS (MM.JJJJ) neu, wie\n"
-     "\"Daten kopieren\" im Programm, und gibt ihren Pfad aus. Braucht das\n"
-     "Recht \"Monatstransfer\".",
-     5, 5, MonatsdateiBefehl, 130});
+     "\"Daten kopieren\" im Programm, und gibt ihren Pfad aus; mit --senden\n"
+     "überträgt sie sie wie \"Daten online übertragen\" an den Server der\n"
+     "Kanzlei. Braucht das Recht \"Monatstransfer\".",
+     5, 6, MonatsdateiBefehl, 130});

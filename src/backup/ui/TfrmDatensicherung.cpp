@@ -5,6 +5,7 @@
 #include "DataModule.h"
 #include "Dateien.h"
 #include "Datensicherung.h"
+#include "Onlineversand.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "Sicherungsliste.h"
@@ -29,6 +30,7 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
     laDateiname = new QLabel(this);
     btnSicherungErstellen = new QPushButton(QStringLiteral("Sicherung erstellen"), this);
     btnKopierenNach = new QPushButton(QStringLiteral("Kopieren nach"), this);
+    btnOnlineUebertragen = new QPushButton(QStringLiteral("Online übertragen"), this);
     btnEinstellungen = new QPushButton(QStringLiteral("Einstellungen bearbeiten"), this);
     lvSicherungen = new QTreeWidget(this);
 
@@ -39,6 +41,7 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnSicherungErstellen);
     knoepfe->addWidget(btnKopierenNach);
+    knoepfe->addWidget(btnOnlineUebertragen);
     knoepfe->addWidget(btnEinstellungen);
     knoepfe->addStretch();
     auto* layout = new QVBoxLayout(this);
@@ -60,6 +63,8 @@ TfrmDatensicherung::TfrmDatensicherung(TDataModule1& dm, QWidget* parent)
               &TfrmDatensicherung::acSicherungErstellenExecute);
     Verbinden(btnKopierenNach, &QPushButton::clicked, this,
               &TfrmDatensicherung::acKopierenNachExecute);
+    Verbinden(btnOnlineUebertragen, &QPushButton::clicked, this,
+              &TfrmDatensicherung::acOnlineUebertragenExecute);
     Verbinden(btnEinstellungen, &QPushButton::clicked, this,
               &TfrmDatensicherung::acEinstellungenExecute);
     Verbinden(lvSicherungen, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -116,6 +121,24 @@ void TfrmDatensicherung::acSicherungErstellenExecute() {
         dm, MitTrenner(verzeichnis) + SicherungsNameBilden(edMaske->text(), Heute(), s.MNr), false,
         true);
     LetzteSicherungenLaden();
+}
+
+void TfrmDatensicherung::acOnlineUebertragenExecute() {
+    const tSitzung& s = Sitzung();
+    if (s.NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return;
+    }
+    const QString gewaehlt = GewaehlteSicherung(lvSicherungen);
+    if (gewaehlt.isEmpty()) {
+        Benutzer().fehler(QStringLiteral("Wählen Sie bitte eine Datensicherung aus!"));
+        return;
+    }
+    // The online installation keeps its backups in the data directory only.
+    SicherungUebertragen(dm, s.Optionen.Online
+                                 ? QDir(SicherungsDateiname(dm.datenverzeichnis(), s.Bereich))
+                                       .filePath(QFileInfo(gewaehlt).fileName())
+                                 : gewaehlt);
 }
 
 void TfrmDatensicherung::acKopierenNachExecute() {

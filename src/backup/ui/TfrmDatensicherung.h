@@ -11,8 +11,8 @@ class QTreeWidget;
 class TDataModule1;
 
 // The backup page: folder and name mask of manual backups, the file name the mask gives today,
-// the recorded backups of the Bereich (newest first), "Sicherung erstellen", "Kopieren nach" and
-// "Einstellungen bearbeiten".
+// the recorded backups of the Bereich (newest first), "Sicherung erstellen", "Kopieren nach",
+// "Online übertragen" and "Einstellungen bearbeiten".
 class TfrmDatensicherung : public QWidget {
     Q_OBJECT
 public:
@@ -21,6 +21,7 @@ public:
     void LetzteSicherungenLaden();
     void acSicherungErstellenExecute();
     void acKopierenNachExecute();
+    void acOnlineUebertragenExecute();
     void acEinstellungenExecute();
 
     QLineEdit* edVerzeichnis;
@@ -28,6 +29,7 @@ public:
     QLabel* laDateiname;
     QPushButton* btnSicherungErstellen;
     QPushButton* btnKopierenNach;
+    QPushButton* btnOnlineUebertragen;
     QPushButton* btnEinstellungen;
     QTreeWidget* lvSicherungen;
 

@@ -146,6 +146,12 @@ void TfrmErfassungsliste::ErfassungenEintragenSuche(const tErfassungssuche& such
                             SichtbareBereiche(dm.ADOConnection_Daten, dm.ADOConnection_Bereich)));
 }
 
+void TfrmErfassungsliste::ErfassungenEintragenKonten(const tErfassungsAbfrage& abfrage) {
+    tabelle = abfrage.Tabelle;
+    bereichsart = 0;
+    fuellen(abfrage);
+}
+
 void TfrmErfassungsliste::fuellen(tErfassungsAbfrage abfrage) {
     // The header says the order: a column the user sorted by (also in a layout the main window
     // restored) keeps its order across refills.

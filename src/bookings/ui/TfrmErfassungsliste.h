@@ -25,6 +25,8 @@ public:
                                      Erfassungssortierung sortierung, int jahr, int monat);
     // The hits of the search page, without split rows beneath.
     void ErfassungenEintragenSuche(const tErfassungssuche& suche);
+    // The rows of accounts the statistics chose (ErfassungsListeKonten), split rows as rows.
+    void ErfassungenEintragenKonten(const tErfassungsAbfrage& abfrage);
     // Reads the list again with its last query.
     void Aktualisieren();
     // Empties the list (the search page after changing the table).

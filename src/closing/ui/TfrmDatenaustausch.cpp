@@ -8,9 +8,11 @@
 #include "Datum.h"
 #include "Firmendaten.h"
 #include "Monatsabschluss.h"
+#include "Onlineversand.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformMonatsabschlussFrage.h"
+#include "TformOnlineVersandLog.h"
 #include "Uhr.h"
 
 #include <QDir>
@@ -41,9 +43,13 @@ TfrmDatenaustausch::TfrmDatenaustausch(TDataModule1& dm, QWidget* parent)
     lvAbschluesse->header()->setStretchLastSection(true);
     btnMonatAbschliessen = new QPushButton(this);
     btnDatenKopieren = new QPushButton(QStringLiteral("Daten kopieren"), this);
+    btnDatenOnlineUebertragen = new QPushButton(QStringLiteral("Daten online übertragen"), this);
+    btnOnlineVersandLog = new QPushButton(QStringLiteral("Online-Versand-Log"), this);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnMonatAbschliessen);
     knoepfe->addWidget(btnDatenKopieren);
+    knoepfe->addWidget(btnDatenOnlineUebertragen);
+    knoepfe->addWidget(btnOnlineVersandLog);
     knoepfe->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(knoepfe);
@@ -52,6 +58,10 @@ TfrmDatenaustausch::TfrmDatenaustausch(TDataModule1& dm, QWidget* parent)
               &TfrmDatenaustausch::acMonatAbschliessenExecute);
     Verbinden(btnDatenKopieren, &QPushButton::clicked, this,
               &TfrmDatenaustausch::acDatenKopierenExecute);
+    Verbinden(btnDatenOnlineUebertragen, &QPushButton::clicked, this,
+              &TfrmDatenaustausch::acDatenOnlineUebertragenExecute);
+    Verbinden(btnOnlineVersandLog, &QPushButton::clicked, this,
+              &TfrmDatenaustausch::acOnlineVersandLogExecute);
 }
 
 void TfrmDatenaustausch::showEvent(QShowEvent* ereignis) {
@@ -83,15 +93,29 @@ QDate TfrmDatenaustausch::gewaehlterMonat() const {
 }
 
 void TfrmDatenaustausch::acMonatAbschliessenExecute() {
-    const bool geschlossen = MonatAbschliessen(dm, NaechsterAbschlussMonat, [this] {
+    const QDate monat = NaechsterAbschlussMonat;
+    const bool geschlossen = MonatAbschliessen(dm, monat, [this] {
         TformMonatsabschlussFrage frage(this);
         if (!frage.Execute(AbschlussMeldung, Sitzung().Firma.eMail))
             return false;
         FirmenEMailSpeichern(dm.ADOConnection_Daten, frage.eMail());
         return true;
     });
-    Q_UNUSED(geschlossen);
     AbschluesseEintragen();
+    if (!geschlossen)
+        return;
+    NachAbschlussUebertragen(dm, monat);
+    AbschluesseEintragen();
+}
+
+void TfrmDatenaustausch::acDatenOnlineUebertragenExecute() {
+    MonatsdateiUebertragen(dm, gewaehlterMonat());
+    AbschluesseEintragen();
+}
+
+void TfrmDatenaustausch::acOnlineVersandLogExecute() {
+    TformOnlineVersandLog log(dm, this);
+    log.Execute();
 }
 
 void TfrmDatenaustausch::acDatenKopierenExecute() {

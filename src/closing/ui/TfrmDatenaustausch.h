@@ -7,8 +7,8 @@ class QPushButton;
 class QTreeWidget;
 class TDataModule1;
 
-// The page "Datenaustausch": the closed months (latest first), the closing of the next month
-// and the copy of a month's data file.
+// The page "Datenaustausch": the closed months (latest first), the closing of the next month,
+// the copy and the online transfer of a month's data file, and the transmission log.
 class TfrmDatenaustausch : public QWidget {
     Q_OBJECT
 public:
@@ -17,10 +17,14 @@ public:
     void AbschluesseEintragen();
     void acMonatAbschliessenExecute();
     void acDatenKopierenExecute();
+    void acDatenOnlineUebertragenExecute();
+    void acOnlineVersandLogExecute();
 
     QTreeWidget* lvAbschluesse;
     QPushButton* btnMonatAbschliessen;
     QPushButton* btnDatenKopieren;
+    QPushButton* btnDatenOnlineUebertragen;
+    QPushButton* btnOnlineVersandLog;
     QDate NaechsterAbschlussMonat;
 
 protected:

@@ -7,6 +7,8 @@
 #include "Listenzelle.h"
 #include "Rueckfragen.h"
 #include "Sichtbarkeit.h"
+#include "Sitzung.h"
+#include "TFormDateiVersand.h"
 #include "TfrmFastReportNavigator.h"
 #include "Zahllaufstorno.h"
 
@@ -52,6 +54,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
                                     QStringLiteral("IBAN")})),
       btnBankensammlerDrucken(new QPushButton(QStringLiteral("Bankensammler drucken"), this)),
       btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)),
+      btnZuschicken(new QPushButton(QStringLiteral("Zahlungsdatei(en) zuschicken"), this)),
       Vorschau(new TfrmFastReportNavigator(this)), dm(dm), alle(alleAnzeigen),
       teiler(new QSplitter(Qt::Vertical, this)) {
     laKeineUeberweisungen->setAlignment(Qt::AlignCenter);
@@ -80,6 +83,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnBankensammlerDrucken);
     knoepfe->addWidget(btnStornieren);
+    knoepfe->addWidget(btnZuschicken);
     knoepfe->addStretch();
     layout->addLayout(knoepfe);
     // The posting dialog lists only collectives to post; reversing is the overview's business.
@@ -91,10 +95,28 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     Verbinden(Sammler, &QTableWidget::itemSelectionChanged, this,
               &TfrmZVAusdrucke::sammlerGewaehlt);
     Verbinden(btnStornieren, &QPushButton::clicked, this, &TfrmZVAusdrucke::stornierenKlick);
+    btnZuschicken->setVisible(alleAnzeigen && Sitzung().Optionen.Online);
+    btnZuschicken->setEnabled(false);
+    Verbinden(btnZuschicken, &QPushButton::clicked, this, &TfrmZVAusdrucke::zuschickenKlick);
     Verbinden(btnBankensammlerDrucken, &QPushButton::clicked, this,
               &TfrmZVAusdrucke::bankensammlerDrucken);
     Verbinden(Vorschau, &TfrmFastReportNavigator::Geschlossen, this,
               &TfrmZVAusdrucke::vorschauGeschlossen);
+}
+
+void TfrmZVAusdrucke::zuschickenKlick() {
+    const tZVSammler* s = Ausgewaehlt();
+    if (!s)
+        return;
+    const QStringList dateien = SammlerZahlungsdateien(dm.ADOConnection_Daten, s->ID);
+    if (dateien.isEmpty()) {
+        Benutzer().fehler(QStringLiteral("Die Zahlungsdatei(en) für den ausgewählten "
+                                         "ZV-Ausdruck wurde(n) nicht gefunden!"));
+        return;
+    }
+    TFormDateiVersand::Versenden(dm, this, QStringLiteral("Versand der Zahlungsdatei(en)"),
+                                 Sitzung().Firma.eMailASPZV, QStringLiteral("Zahlungsdatei"),
+                                 dateien);
 }
 
 void TfrmZVAusdrucke::bankensammlerDrucken() {
@@ -107,6 +129,7 @@ void TfrmZVAusdrucke::bankensammlerDrucken() {
     teiler->hide();
     btnBankensammlerDrucken->hide();
     btnStornieren->hide();
+    btnZuschicken->hide();
     Vorschau->BerichtZeigen(std::move(*bericht));
 }
 
@@ -114,6 +137,7 @@ void TfrmZVAusdrucke::vorschauGeschlossen() {
     teiler->show();
     btnBankensammlerDrucken->setVisible(alle);
     btnStornieren->setVisible(alle);
+    btnZuschicken->setVisible(alle && Sitzung().Optionen.Online);
 }
 
 void TfrmZVAusdrucke::showEvent(QShowEvent* event) {
@@ -173,6 +197,7 @@ void TfrmZVAusdrucke::sammlerGewaehlt() {
     laGesperrt->setVisible(gesperrt);
     Ueberweisungen->setVisible(!gesperrt);
     btnStornieren->setEnabled(s && !gesperrt && s->BuchungID <= 0 && !s->StorniertAm.isValid());
+    btnZuschicken->setEnabled(s && !gesperrt);
     if (!s || gesperrt)
         return;
     const std::vector<tZVUeberweisung> zeilen = ZVSummenBilden(dm.ADOConnection_Daten, s->ID);

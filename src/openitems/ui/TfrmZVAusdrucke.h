@@ -59,6 +59,8 @@ public:
     QTableWidget* Ueberweisungen;
     QPushButton* btnBankensammlerDrucken;
     QPushButton* btnStornieren;
+    // "Zahlungsdatei(en) zuschicken", only in the online installation.
+    QPushButton* btnZuschicken;
     // In place of list, details and buttons while a collective is shown.
     TfrmFastReportNavigator* Vorschau;
 
@@ -77,6 +79,7 @@ private:
 
     void sammlerGewaehlt();
     void stornierenKlick();
+    void zuschickenKlick();
     void bankensammlerDrucken();
     void vorschauGeschlossen();
 };

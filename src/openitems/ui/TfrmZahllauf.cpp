@@ -8,6 +8,7 @@
 #include "Konten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "TFormDateiVersand.h"
 #include "TformGeldkonto.h"
 #include "TformKonto.h"
 #include "TformSEPAUmstellung.h"
@@ -243,6 +244,14 @@ void TfrmZahllauf::ZahlungStarten() {
     Liste->OffenePostenVorschlagen();
     ZahlbankenEintragen();
     Q_EMIT OffenePostenGeaendert();
+    // The online installation keeps the file in its data directory and mails it to the bank's
+    // contact instead of naming a folder.
+    if (Sitzung().Optionen.Online) {
+        TFormDateiVersand::Versenden(dm, this, QStringLiteral("Versand der Zahlungsdatei"),
+                                     Sitzung().Firma.eMailASPZV, QStringLiteral("Zahlungsdatei"),
+                                     {e.Datei});
+        return;
+    }
     Benutzer().information(QStringLiteral("Die Datenträgeraustauschdatei(en) wurde(n) erfolgreich "
                                           "im Verzeichnis\r\r") +
                            QDir::toNativeSeparators(QFileInfo(e.Datei).absolutePath()) +

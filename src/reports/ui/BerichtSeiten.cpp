@@ -1,5 +1,8 @@
 #include "Seitenregister.h"
+#include "Sitzung.h"
+#include "TformErfassungenExport.h"
 #include "TframeBereichsDruck.h"
+#include "TfrmKontenstatistik.h"
 #include "TfrmKontoblatt.h"
 
 void BerichtSeitenRegistrieren(Seitenregister& r) {
@@ -17,4 +20,21 @@ void BerichtSeitenRegistrieren(Seitenregister& r) {
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
                      return new TfrmKontoblatt(dm, eltern);
                  }});
+    r.eintragen({.Aktion = QStringLiteral("acAuswKontenstatistik"),
+                 .Beschriftung = QStringLiteral("Kontenstatistik"),
+                 .Gruppen = {Navigationsgruppe::Auswertungen},
+                 .Rang = 50,
+                 .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
+                     return new TfrmKontenstatistik(dm, eltern);
+                 }});
+    r.eintragen({.Aktion = QStringLiteral("acKasseExportieren"),
+                 .Beschriftung = QStringLiteral("Kasse exportieren"),
+                 .Karte = Registerkarte::Sonstiges,
+                 .Ausfuehren = [](TDataModule1& dm,
+                                  QWidget* fenster) { KassenexportAusfuehren(dm, fenster); },
+                 // Only administrators export the cash box for an audit.
+                 .Sichtbar =
+                     [](TDataModule1&) {
+                         return Sitzung().UserStatus < 2;
+                     }});
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QDialog>
+
+class QDateEdit;
+class QPushButton;
+class TDataModule1;
+
+// "Kassenerfassungen exportieren": the cash bookings of a period into a folder the user chooses.
+class TformErfassungenExport : public QDialog {
+public:
+    TformErfassungenExport(TDataModule1& dm, QWidget* eltern);
+
+    QDateEdit* deVon = nullptr;
+    QDateEdit* deBis = nullptr;
+    QPushButton* btnExportieren = nullptr;
+    QPushButton* btnAbbrechen = nullptr;
+
+    // Asks for the folder and exports into it; closes the dialog when the files are written.
+    void Exportieren();
+
+private:
+    TDataModule1& dm;
+};
+
+// Opens the dialog; users without admin status get the warning instead.
+void KassenexportAusfuehren(TDataModule1& dm, QWidget* eltern);
