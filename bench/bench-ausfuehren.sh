@@ -5,6 +5,7 @@ set -e
 admin="$1"
 bench="$2"
 seite="$3"
+berichte="$4"
 verzeichnis="${KIVO_BENCH_DIR:-/tmp/kivo-bench/daten}"
 if [ ! -e "$verzeichnis/daten/Bench/30000/daten.mdb" ]; then
     rm -rf "$verzeichnis"
@@ -22,6 +23,10 @@ KIVO_BENCH_DIR="$verzeichnis" "$bench" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 # The open-item page up to its first drawn screen, off screen.
 KIVO_BENCH_DIR="$verzeichnis" QT_QPA_PLATFORM=offscreen "$seite" --benchmark_repetitions=5 \
+    --benchmark_report_aggregates_only=true
+
+# The month's cash book and the busiest account's sheet over a year, to the PDF file.
+KIVO_BENCH_DIR="$verzeichnis" "$berichte" --benchmark_repetitions=5 \
     --benchmark_report_aggregates_only=true
 
 # The balance list of the whole business as a script gets it: the whole kivo-admin process,
@@ -62,6 +67,14 @@ messen() {
     rm -f "$messung"
 }
 vorher=""
+# The reports of the bench binary as a script writes them, with the process's memory.
+monat=$(date -d "$(date +%Y-%m-01) -1 month" +%m.%Y)
+messen "kivo-admin druck bereich 1 $monat" druck "$verzeichnis" Bench 30000 Bench bereich 1 \
+    "$monat" --pdf "$ablage/kasse.pdf"
+bis=$(date -d "$(date +%Y-%m-01) -1 day" +%d.%m.%Y)
+von=$(date -d "$(date +%Y-%m-01) -1 year" +%d.%m.%Y)
+messen "kivo-admin druck kontoblatt 4400 $von $bis" druck "$verzeichnis" Bench 30000 Bench \
+    kontoblatt 4400 "$von" "$bis" --pdf "$ablage/kontoblatt.pdf"
 messen "kivo-admin sicherung" sicherung "$kopie" Bench Bench "$ablage/bench.dasi"
 messen "kivo-admin ruecksicherung" ruecksicherung "$kopie" Bench Bench "$ablage/bench.dasi"
 # The month before the current one, with every earlier month closed; each run closes it anew.

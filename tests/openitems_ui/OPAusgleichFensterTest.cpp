@@ -2,8 +2,9 @@
 #include "Fensterhilfen.h"
 #include "OPListenModell.h"
 #include "TformAuswahlRechNr.h"
-#include "TformDruckansicht.h"
+#include "TformBerichtsvorschau.h"
 #include "TformOPAusgleich.h"
+#include "TfrmFastReportNavigator.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
 #include <QComboBox>
@@ -198,9 +199,12 @@ TEST_F(OPAusgleichFenster, ListeMitEinzelpostenUndDruckansicht) {
     seite.edKonto->setText(QStringLiteral("90002"));
     QTest::mouseClick(seite.btnAnzeigen, Qt::LeftButton);
     ASSERT_EQ(seite.Modell->rowCount(), 1);
-    sobaldOffen<TformDruckansicht>([](TformDruckansicht* d) {
-        EXPECT_EQ(d->Raster->rowCount(), 1);
-        EXPECT_EQ(d->Raster->item(0, 2)->text(), QStringLiteral("R2"));
+    // A single account prints the detailed list: the invoice's group and its row.
+    sobaldOffen<TformBerichtsvorschau>([](TformBerichtsvorschau* d) {
+        const tBericht* b = d->Navigator->Bericht();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Rahmen.Berichtsname, QStringLiteral("OP-Liste (Lieferanten)"));
+        EXPECT_TRUE(BerichtAlsText(*b).contains(QStringLiteral("Rechnungsnummer: R2")));
         d->reject();
     });
     QTest::mouseClick(seite.btnDruckansicht, Qt::LeftButton);

@@ -3,6 +3,7 @@
 #include "Erfassungsmaske.h"
 #include "Fensterhilfen.h"
 #include "TformZVVerbuchung.h"
+#include "TfrmFastReportNavigator.h"
 #include "TfrmZVAusdrucke.h"
 
 #include <QLabel>
@@ -72,6 +73,36 @@ TEST_F(ZVVerbuchungFenster, UebersichtMitSummenUndSperre) {
     EXPECT_EQ(seite.laGesperrt->text(), QStringLiteral("Dieser Sammler ist für Sie gesperrt!"));
     EXPECT_FALSE(seite.Ueberweisungen->isVisible());
     EXPECT_EQ(seite.Ueberweisungen->rowCount(), 0);
+}
+
+// "Bankensammler drucken" shows the selected collective in the preview in place of list and
+// buttons; closing the preview brings them back. A locked collective prints nothing.
+TEST_F(ZVVerbuchungFenster, BankensammlerDruckenInDerVorschau) {
+    const qint64 id = sammler();
+    ueberweisung(id, 90001, QStringLiteral("Alpha"), 5000);
+    ueberweisung(id, 90002, QStringLiteral("Beta"), 10000);
+    TfrmZVAusdrucke seite(dm, true);
+    seite.show();
+    waehlen(&seite, id);
+    QTest::mouseClick(seite.btnBankensammlerDrucken, Qt::LeftButton);
+    ASSERT_TRUE(seite.Vorschau->isVisible());
+    EXPECT_FALSE(seite.Sammler->isVisible());
+    EXPECT_FALSE(seite.btnStornieren->isVisible());
+    const QString text = BerichtAlsText(*seite.Vorschau->Bericht());
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Titel: Sammler # %1\n").arg(id)))
+        << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Summe{3 Spalten} | 150,00"))) << text.toStdString();
+    QTest::mouseClick(seite.Vorschau->btnSchliessen, Qt::LeftButton);
+    EXPECT_FALSE(seite.Vorschau->isVisible());
+    EXPECT_TRUE(seite.Sammler->isVisible());
+    EXPECT_TRUE(seite.btnBankensammlerDrucken->isVisible());
+
+    Sitzung().UserStatus = StatusBenutzer;
+    seite.UeberweisungenEintragen(true);
+    waehlen(&seite, id);
+    ASSERT_TRUE(seite.laGesperrt->isVisible());
+    QTest::mouseClick(seite.btnBankensammlerDrucken, Qt::LeftButton);
+    EXPECT_FALSE(seite.Vorschau->isVisible());
 }
 
 // "Zahllauf stornieren" serves collectives not yet posted nor reversed, and only in the overview.

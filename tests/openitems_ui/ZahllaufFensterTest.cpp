@@ -5,6 +5,8 @@
 #include "Sitzung.h"
 #include "TFormDateiVersand.h"
 #include "Testserver.h"
+#include "TformBerichtsvorschau.h"
+#include "TfrmFastReportNavigator.h"
 #include "TfrmZahllauf.h"
 #include "TfrmZahlungsverkehrNeu.h"
 
@@ -65,6 +67,28 @@ TEST_F(ZahllaufFenster, VorschlagUndZahlungStarten) {
     EXPECT_TRUE(QFile::exists(datei(QStringLiteral("sepa_1000_L_0001_20240320.xml"))));
     EXPECT_EQ(l->Modell->rowCount(), 0);
     EXPECT_TRUE(seite.btnZahlungStarten->isEnabled());
+}
+
+// With the option to print the collective, the run prints it; without a printer (as here) it
+// opens in the preview window.
+TEST_F(ZahllaufFenster, BankensammlerNachDemLaufGedruckt) {
+    skontoRechnungBuchen(false);
+    archiv().ausfuehren(QStringLiteral("UPDATE KontoBankverbindungen SET Geprueft=1"));
+    daten().ausfuehren(
+        QStringLiteral("UPDATE Buchungsbereiche SET ZVVerzeichnis=? WHERE BereichID=2"),
+        {ordner.datei(QStringLiteral("zv"))});
+    Sitzung().Optionen.BankensammlerDrucken = true;
+    TfrmZahllauf seite(dm, ZVModus::Lieferantenueberweisungen);
+    seite.show();
+    QCoreApplication::processEvents();
+    QString titel;
+    sobaldOffen<TformBerichtsvorschau>([&](TformBerichtsvorschau* d) {
+        titel = d->Navigator->Bericht()->Rahmen.Berichtsname;
+        d->reject();
+    });
+    fragen.antworten = {Antwort::Ja};
+    QTest::mouseClick(seite.btnZahlungStarten, Qt::LeftButton);
+    EXPECT_EQ(titel, QStringLiteral("Sammler # 1"));
 }
 
 // The online installation offers the written file to the bank's contact by mail at once.

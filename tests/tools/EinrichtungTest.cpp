@@ -230,28 +230,14 @@ TEST_F(KivoAdmin, HilfeNenntAlleBefehleInGewohnterReihenfolge) {
         if (zeile.startsWith(QStringLiteral("  ")) && !zeile.startsWith(QStringLiteral("   ")) &&
             !zeile.startsWith(QStringLiteral("  -")))
             befehle << zeile.mid(2).section(QLatin1Char(' '), 0, 0);
-    EXPECT_EQ(befehle, (QStringList{"datenverzeichnis",
-                                    "bereich",
-                                    "betrieb",
-                                    "benutzer",
-                                    "demo",
-                                    "testdaten",
-                                    "stammdatenbank",
-                                    "salden",
-                                    "mt940",
-                                    "import",
-                                    "sicherung",
-                                    "ruecksicherung",
-                                    "monatsabschluss",
-                                    "monatsdatei",
-                                    "zahllauf",
-                                    "zahllauf-storno",
-                                    "kanzlei",
-                                    "senden",
-                                    "kassenexport",
-                                    "update-schluessel",
-                                    "update-signieren",
-                                    "update"}));
+    EXPECT_EQ(befehle, (QStringList{"datenverzeichnis", "bereich",     "betrieb",
+                                    "benutzer",         "demo",        "testdaten",
+                                    "stammdatenbank",   "salden",      "mt940",
+                                    "import",           "sicherung",   "ruecksicherung",
+                                    "monatsabschluss",  "monatsdatei", "zahllauf",
+                                    "zahllauf-storno",  "kanzlei",     "senden",
+                                    "kassenexport",     "druck",       "update-schluessel",
+                                    "update-signieren", "update"}));
 }
 
 TEST_F(KivoAdmin, DemoUndBefehle) {

@@ -9,8 +9,10 @@
 #include "TestInstallation.h"
 #include "TformAnmeldung.h"
 #include "TformAufteilungskontenAuswahl.h"
+#include "TformBerichtsvorschau.h"
 #include "TformHauptForm.h"
 #include "TframeErfassungsmaske.h"
+#include "TfrmFastReportNavigator.h"
 #include "TfrmFirmendaten.h"
 #include "TfrmGeldkonten.h"
 #include "TfrmKMBDaten.h"
@@ -163,14 +165,14 @@ TEST_F(StammdatenImHauptfenster, KasseOeffnenUndEinnahmeBuchen) {
     QStringList knoepfe;
     for (auto* k : f.tabErfassen->findChildren<QToolButton*>())
         knoepfe << k->text().replace(u'\n', u' ');
-    EXPECT_EQ(knoepfe, (QStringList{QStringLiteral("F2 - verwerfen"), QStringLiteral("F3 - klären"),
-                                    QStringLiteral("F4 - Bemerkungen"),
-                                    QStringLiteral("F5 - aufteilen und zurück"),
-                                    QStringLiteral("F6 - Textschlüssel anlegen"),
-                                    QStringLiteral("F9 - speichern"),
-                                    QStringLiteral("F10 - Konto bearbeiten"),
-                                    QStringLiteral("F11 - Textschlüssel bearbeiten"),
-                                    QStringLiteral("Aufteilung an/aus")}));
+    EXPECT_EQ(knoepfe,
+              (QStringList{
+                  QStringLiteral("F2 - verwerfen"), QStringLiteral("F3 - klären"),
+                  QStringLiteral("F4 - Bemerkungen"), QStringLiteral("F5 - aufteilen und zurück"),
+                  QStringLiteral("F6 - Textschlüssel anlegen"), QStringLiteral("F9 - speichern"),
+                  QStringLiteral("F10 - Konto bearbeiten"),
+                  QStringLiteral("F11 - Textschlüssel bearbeiten"),
+                  QStringLiteral("Aufteilung an/aus"), QStringLiteral("Bereich drucken")}));
     EXPECT_EQ(maske->Saldo[2]->text(), QStringLiteral("Endsaldo: 100,00"));
 
     // Counter account, amount, side; the account's name becomes the text; F9 saves.
@@ -197,6 +199,16 @@ TEST_F(StammdatenImHauptfenster, KasseOeffnenUndEinnahmeBuchen) {
               1);
     EXPECT_EQ(maske->Saldo[2]->text(), QStringLiteral("Endsaldo: 125,00"));
     EXPECT_EQ(QApplication::focusWidget(), maske->Zelle[Spalte::TS]);
+
+    // The area print of the working month opens in its own preview window.
+    QString gedruckt;
+    sobaldOffen<TformBerichtsvorschau>([&](TformBerichtsvorschau* d) {
+        gedruckt = BerichtAlsText(*d->Navigator->Bericht()).section(u'\n', 0, 1);
+        d->reject();
+    });
+    maske->acBereichDrucken->trigger();
+    EXPECT_EQ(gedruckt,
+              QStringLiteral("Titel: Kasse Laden\nZusatz: vom 01.03.2024 bis 31.03.2024"));
 
     // Another page hides the Erfassen tab.
     QTest::mouseClick(knopf(f.dxNavBar3, QStringLiteral("Stammdaten")), Qt::LeftButton);

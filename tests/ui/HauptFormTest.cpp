@@ -98,16 +98,6 @@ protected:
             l << f.dxNavBar3->itemText(i);
         return l;
     }
-
-    void testseite(const char* aktion, const char* text, Navigationsgruppe g, int rang) {
-        seitenregister.eintragen({.Aktion = QString::fromLatin1(aktion),
-                                  .Beschriftung = QString::fromUtf8(text),
-                                  .Gruppen = {g},
-                                  .Rang = rang,
-                                  .Seite = [](TDataModule1&, QWidget* e) -> QWidget* {
-                                      return new QLabel(e);
-                                  }});
-    }
 };
 
 TEST_F(HauptForm, NachDerAnmeldung) {
@@ -148,14 +138,13 @@ TEST_F(HauptForm, NeueProgrammversionIstEineInformation) {
 }
 
 TEST_F(HauptForm, NavigationWechseltSeitenUndUeberschriften) {
-    testseite("acAuswKontoblatt", "Kontoblatt", Navigationsgruppe::Auswertungen, 40);
     auto f = oeffnen();
     EXPECT_EQ(gruppen(*f),
               (QStringList{QStringLiteral("Erfassen"), QStringLiteral("Stammdaten"),
                            QStringLiteral("Auswertungen"), QStringLiteral("Datensicherung"),
                            QStringLiteral("Monatsabschluss"), QStringLiteral("Zahlungsverkehr")}));
-    // The later addition takes its place by its rank, behind the open-item lists.
-    EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(2)->text(),
+    // The account sheet takes its place by its rank, behind the open-item lists.
+    EXPECT_EQ(f->gruppen[Navigationsgruppe::Auswertungen]->item(3)->text(),
               QStringLiteral("Kontoblatt"));
 
     struct Schritt {

@@ -21,8 +21,9 @@ TEST(Navigationsreihenfolge, AlleSubsystemeGebenDieGewohnteReihenfolge) {
                      "acLieferanten", "acLieferantenKosten", "acKunden", "acTextschluessel",
                      "acSachkonten", "acZentralregulierung"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Auswertungen),
-              (QStringList{"acAuswOPListeLieferanten", "acAuswOPListeKunden",
-                           "acAuswKontenstatistik", "acZahlZVUebersicht", "acAuswSuche"}));
+              (QStringList{"acAuswErfassungsbereiche", "acAuswOPListeLieferanten",
+                           "acAuswOPListeKunden", "acAuswKontoblatt", "acAuswKontenstatistik",
+                           "acZahlZVUebersicht", "acAuswSuche"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Datensicherung),
               (QStringList{"acSichSicherungErtellen", "acSichDatenRuecksichern"}));
     EXPECT_EQ(aktionen(r, Navigationsgruppe::Monatsabschluss),

@@ -21,15 +21,15 @@ TEST_F(SucheImHauptfenster, AuswertungenOeffnetDieSuche) {
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     QListWidget* auswertungen = f.gruppen[Navigationsgruppe::Auswertungen];
-    ASSERT_EQ(auswertungen->count(), 5);
-    EXPECT_EQ(auswertungen->item(3)->text(), QStringLiteral("ZV-Übersicht"));
-    EXPECT_EQ(auswertungen->item(4)->text(), QStringLiteral("Suche"));
+    ASSERT_EQ(auswertungen->count(), 7);
+    EXPECT_EQ(auswertungen->item(5)->text(), QStringLiteral("ZV-Übersicht"));
+    EXPECT_EQ(auswertungen->item(6)->text(), QStringLiteral("Suche"));
 
     QAbstractButton* gruppe = knopf(f.dxNavBar3, QStringLiteral("Auswertungen"));
     ASSERT_NE(gruppe, nullptr);
     QTest::mouseClick(gruppe, Qt::LeftButton);
     QTest::mouseClick(auswertungen->viewport(), Qt::LeftButton, {},
-                      auswertungen->visualItemRect(auswertungen->item(4)).center());
+                      auswertungen->visualItemRect(auswertungen->item(6)).center());
     auto* seite = qobject_cast<TfrmErfassungssuche*>(f.seite(QStringLiteral("acAuswSuche")));
     ASSERT_NE(seite, nullptr);
     EXPECT_TRUE(seite->isVisible());

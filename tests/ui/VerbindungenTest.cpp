@@ -26,8 +26,6 @@ const std::set<tVerbindung> Geprueft = {
     {"src/openitems/ui/TfrmZahllauf.cpp",
      "connect(Liste, &TfrmZahlungsverkehrNeu::OffenePostenGeaendert, this, "
      "&TfrmZahllauf::OffenePostenGeaendert)"},
-    {"src/openitems/ui/TformDruckansicht.cpp",
-     "connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject)"},
     // Checking the entry emits itemChanged, which goes through Verbinden.
     {"src/import/ui/TformImportAuswahl.cpp",
      "connect(clbBanken, &QListWidget::itemClicked, this, [](QListWidgetItem* eintrag) { "

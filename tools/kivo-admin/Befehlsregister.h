@@ -16,6 +16,8 @@ struct tBefehl {
     int (*ausfuehren)(const QStringList& argumente);
     // The command's place in the help, lower first, counted in tens.
     int rang;
+    // The command paints text (reports): it runs in a gui application without a screen.
+    bool schriften = false;
 };
 
 // A command file announces its commands itself, as a constant beside them; a new file in this

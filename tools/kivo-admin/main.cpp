@@ -11,7 +11,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <iostream>
+#include <memory>
 #include <string>
 
 namespace {
@@ -72,11 +74,25 @@ int ausfuehren(const QStringList& a) {
     return falscherAufruf(nullptr);
 }
 
+// Whether the command named by the first argument paints text.
+bool mitSchriften(int argc, char** argv) {
+    for (const tBefehl& b : AngemeldeteBefehle())
+        if (argc > 1 && b.schriften && QLatin1String(argv[1]) == QLatin1String(b.name))
+            return true;
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     ProzessEinrichten();
-    QCoreApplication app(argc, argv);
+    // Fonts need a gui application, which a batch run gets without a screen.
+    const bool schriften = mitSchriften(argc, argv);
+    if (schriften && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::unique_ptr<QCoreApplication> anwendung(schriften ? new QGuiApplication(argc, argv)
+                                                                : new QCoreApplication(argc, argv));
+    QCoreApplication& app = *anwendung;
     // The core's messages go to standard error; nobody is there to answer a question.
     KonsolenRueckfragen fragen(QStringLiteral("kivo-admin: "));
     RueckfragenAnmeldung anmeldung(fragen);

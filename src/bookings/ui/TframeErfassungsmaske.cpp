@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "Benutzereinstellungen.h"
 #include "Benutzerrechte.h"
+#include "Bereichsdruck.h"
 #include "Buchungspruefung.h"
 #include "DataModule.h"
 #include "Datum.h"
@@ -14,6 +15,7 @@
 #include "Salden.h"
 #include "Sitzung.h"
 #include "TformBemerkung.h"
+#include "TformBerichtsvorschau.h"
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TformTextschluessel.h"
@@ -357,6 +359,22 @@ void TframeErfassungsmaske::aktionenAnlegen() {
         Sitzung().Optionen = o;
         Erfassungen->Aktualisieren();
     });
+    // Prints in a closed month too: printing changes nothing.
+    acBereichDrucken = new QAction(QStringLiteral("Bereich drucken"), this);
+    acBereichDrucken->setObjectName(QStringLiteral("acBereichDrucken"));
+    acBereichDrucken->setToolTip(QStringLiteral(
+        "Zeigt die Erfassungen des Bereichs im Arbeitsmonat als Kassenbuch, Bankbuch oder "
+        "Journal zum Drucken"));
+    Verbinden(acBereichDrucken, &QAction::triggered, this, [this] {
+        const int bereich = Maske.Bereich().BereichID;
+        if (bereich <= 0)
+            return;
+        const QDate von(Sitzung().Jahr, Sitzung().Monat, 1);
+        std::optional<tBericht> b = BereichDruckVorbereiten(
+            dm, {bereich, von, von.addMonths(1).addDays(-1), Erfassungssortierung::Belegdatum});
+        if (b)
+            TformBerichtsvorschau(std::move(*b), this).exec();
+    });
     aktion(acTSBearbeiten, QStringLiteral("acTSBearbeiten"),
            QStringLiteral("Textschlüssel bearbeiten"), Qt::Key_F11, [this] {
                TformTextschluessel dialog(dm, this);
@@ -409,7 +427,8 @@ void TframeErfassungsmaske::resizeEvent(QResizeEvent* e) {
 QList<QAction*> TframeErfassungsmaske::Aktionen() const {
     QList<QAction*> aktionen{acErfassungLeeren,    acErfassungKlaeren, acErfassungBemerkung,
                              acErfassungAufteilen, acTSAnlegen,        acErfassungSpeichern,
-                             acKontoBearbeiten,    acTSBearbeiten,     acOptionenAufteilungSwitch};
+                             acKontoBearbeiten,    acTSBearbeiten,     acOptionenAufteilungSwitch,
+                             acBereichDrucken};
     if (Sitzung().Optionen.WiederkErfassungenAktiv)
         aktionen << acErfassungWiederholen;
     return aktionen;

@@ -77,6 +77,7 @@ public:
     QAction* acKontoBearbeiten;
     QAction* acTSBearbeiten;
     QAction* acOptionenAufteilungSwitch;
+    QAction* acBereichDrucken;
     // F8 "Erfassung wiederholen" and its tab; the pool of due occurrences and the templates in
     // the pseudo area "Wiederk. Erfassungen". Present only while recurring bookings are on.
     QAction* acErfassungWiederholen;

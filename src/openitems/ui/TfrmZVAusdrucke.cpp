@@ -1,5 +1,6 @@
 #include "TfrmZVAusdrucke.h"
 
+#include "Bankensammlerbericht.h"
 #include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
@@ -8,6 +9,7 @@
 #include "Sichtbarkeit.h"
 #include "Sitzung.h"
 #include "TFormDateiVersand.h"
+#include "TfrmFastReportNavigator.h"
 #include "Zahllaufstorno.h"
 
 #include <QDir>
@@ -50,9 +52,11 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
                                     QStringLiteral("Betrag"), QStringLiteral("Bankleitzahl"),
                                     QStringLiteral("Kontonummer"), QStringLiteral("Summe"),
                                     QStringLiteral("IBAN")})),
+      btnBankensammlerDrucken(new QPushButton(QStringLiteral("Bankensammler drucken"), this)),
       btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)),
-      btnZuschicken(new QPushButton(QStringLiteral("Zahlungsdatei(en) zuschicken"), this)), dm(dm),
-      alle(alleAnzeigen) {
+      btnZuschicken(new QPushButton(QStringLiteral("Zahlungsdatei(en) zuschicken"), this)),
+      Vorschau(new TfrmFastReportNavigator(this)), dm(dm), alle(alleAnzeigen),
+      teiler(new QSplitter(Qt::Vertical, this)) {
     laKeineUeberweisungen->setAlignment(Qt::AlignCenter);
     laKeineUeberweisungen->hide();
     QFont fett = laGesperrt->font();
@@ -70,18 +74,21 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     obenLayout->setContentsMargins(0, 0, 0, 0);
     obenLayout->addWidget(Sammler, 1);
     obenLayout->addWidget(laKeineUeberweisungen);
-    auto* teiler = new QSplitter(Qt::Vertical, this);
     teiler->addWidget(oben);
     teiler->addWidget(details);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(teiler, 1);
+    layout->addWidget(Vorschau, 1);
+    Vorschau->hide();
     auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(btnBankensammlerDrucken);
     knoepfe->addWidget(btnStornieren);
     knoepfe->addWidget(btnZuschicken);
     knoepfe->addStretch();
     layout->addLayout(knoepfe);
     // The posting dialog lists only collectives to post; reversing is the overview's business.
     btnStornieren->setVisible(alleAnzeigen);
+    btnBankensammlerDrucken->setVisible(alleAnzeigen);
     btnStornieren->setToolTip(QStringLiteral(
         "Bucht die Zahlungen eines noch nicht verbuchten Sammlers zurück, öffnet seine Posten "
         "wieder und benennt die Zahlungsdatei um, damit sie nicht mehr gesendet wird."));
@@ -91,6 +98,10 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     btnZuschicken->setVisible(alleAnzeigen && Sitzung().Optionen.Online);
     btnZuschicken->setEnabled(false);
     Verbinden(btnZuschicken, &QPushButton::clicked, this, &TfrmZVAusdrucke::zuschickenKlick);
+    Verbinden(btnBankensammlerDrucken, &QPushButton::clicked, this,
+              &TfrmZVAusdrucke::bankensammlerDrucken);
+    Verbinden(Vorschau, &TfrmFastReportNavigator::Geschlossen, this,
+              &TfrmZVAusdrucke::vorschauGeschlossen);
 }
 
 void TfrmZVAusdrucke::zuschickenKlick() {
@@ -106,6 +117,27 @@ void TfrmZVAusdrucke::zuschickenKlick() {
     TFormDateiVersand::Versenden(dm, this, QStringLiteral("Versand der Zahlungsdatei(en)"),
                                  Sitzung().Firma.eMailASPZV, QStringLiteral("Zahlungsdatei"),
                                  dateien);
+}
+
+void TfrmZVAusdrucke::bankensammlerDrucken() {
+    const tZVSammler* s = Ausgewaehlt();
+    if (!s || laGesperrt->isVisible())
+        return;
+    std::optional<tBericht> bericht = BankensammlerDrucken(dm, s->ID);
+    if (!bericht)
+        return;
+    teiler->hide();
+    btnBankensammlerDrucken->hide();
+    btnStornieren->hide();
+    btnZuschicken->hide();
+    Vorschau->BerichtZeigen(std::move(*bericht));
+}
+
+void TfrmZVAusdrucke::vorschauGeschlossen() {
+    teiler->show();
+    btnBankensammlerDrucken->setVisible(alle);
+    btnStornieren->setVisible(alle);
+    btnZuschicken->setVisible(alle && Sitzung().Optionen.Online);
 }
 
 void TfrmZVAusdrucke::showEvent(QShowEvent* event) {

@@ -6,13 +6,15 @@
 
 class QLabel;
 class QPushButton;
+class QSplitter;
 class QTableWidget;
 class TDataModule1;
+class TfrmFastReportNavigator;
 
 // The payment collectives ("ZV-Übersicht"): the list of collectives and the transfer lines of
-// the selected one, unless it is locked for the user, and "Zahllauf stornieren" for a run the
-// bank rejected. The posting dialog embeds it with the collectives not yet posted and without
-// the button.
+// the selected one, unless it is locked for the user, "Bankensammler drucken" into the embedded
+// preview, and "Zahllauf stornieren" for a run the bank rejected. The posting dialog embeds it with
+// the collectives not yet posted and without the button.
 class TfrmZVAusdrucke : public QWidget {
     Q_OBJECT
 public:
@@ -55,9 +57,12 @@ public:
     QLabel* laKeineUeberweisungen;
     QLabel* laGesperrt;
     QTableWidget* Ueberweisungen;
+    QPushButton* btnBankensammlerDrucken;
     QPushButton* btnStornieren;
     // "Zahlungsdatei(en) zuschicken", only in the online installation.
     QPushButton* btnZuschicken;
+    // In place of list, details and buttons while a collective is shown.
+    TfrmFastReportNavigator* Vorschau;
 
 Q_SIGNALS:
     void OffenePostenGeaendert();
@@ -70,7 +75,11 @@ private:
     bool alle;
     std::vector<tZVSammler> liste;
 
+    QSplitter* teiler;
+
     void sammlerGewaehlt();
     void stornierenKlick();
     void zuschickenKlick();
+    void bankensammlerDrucken();
+    void vorschauGeschlossen();
 };

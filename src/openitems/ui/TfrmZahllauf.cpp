@@ -1,8 +1,10 @@
 #include "TfrmZahllauf.h"
 
+#include "Bankensammlerbericht.h"
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "Direktdruck.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -255,4 +257,7 @@ void TfrmZahllauf::ZahlungStarten() {
                            QDir::toNativeSeparators(QFileInfo(e.Datei).absolutePath()) +
                            QStringLiteral("\r\r erstellt!\r\rDatei: ") +
                            QFileInfo(e.Datei).fileName());
+    if (Sitzung().Optionen.BankensammlerDrucken && e.Sammler > 0)
+        if (std::optional<tBericht> b = BankensammlerDrucken(dm, e.Sammler))
+            BerichtDirektDrucken(std::move(*b), this);
 }

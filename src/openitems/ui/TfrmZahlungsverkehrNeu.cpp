@@ -6,12 +6,13 @@
 #include "Konten.h"
 #include "Listenzelle.h"
 #include "OPListenModell.h"
+#include "OPListenbericht.h"
 #include "OPSortierung.h"
 #include "OPWartung.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
-#include "TformDruckansicht.h"
+#include "TformBerichtsvorschau.h"
 #include "TformKonto.h"
 #include "TformKontoauswahl.h"
 #include "TformOP.h"
@@ -568,13 +569,17 @@ void TfrmZahlungsverkehrNeu::kontoBearbeiten() {
 void TfrmZahlungsverkehrNeu::druckansicht() {
     const qint64 benutzer = Sitzung().BenutzerID;
     ZVVorschlagslisteSchreiben(dm.ADOConnection_Daten, benutzer, ZVListeIntern, bearbeitbar());
-    QString titel = merk.ZV ? (kunde() && merk.BEJa ? QStringLiteral("ZV-Einzugsliste")
-                                                    : QStringLiteral("ZV-Vorschlagsliste"))
-                            : laUeberschrift->text();
-    if (chkGeloeschte->isChecked())
-        titel += QStringLiteral(" - gelöschte OPs sind durchgestrichen");
-    TformDruckansicht fenster(ZVVorschlagslisteLesen(dm.ADOConnection_Daten, benutzer), titel,
-                              this);
+    const QString titel = merk.ZV ? (kunde() && merk.BEJa ? QStringLiteral("ZV-Einzugsliste")
+                                                          : QStringLiteral("ZV-Vorschlagsliste"))
+                                  : laUeberschrift->text();
+    const tBerichtsrahmen rahmen = BerichtsrahmenDerSitzung(
+        titel, {chkGeloeschte->isChecked() ? QStringLiteral("gelöschte OPs sind durchgestrichen")
+                                           : QString()});
+    // A single account prints its items row by row.
+    TformBerichtsvorschau fenster(
+        merkKonto != 0 ? OPListeEinzelnDrucken(dm.ADOConnection_Daten, benutzer, rahmen)
+                       : OPListeDrucken(dm.ADOConnection_Daten, benutzer, rahmen),
+        this);
     fenster.exec();
 }
 

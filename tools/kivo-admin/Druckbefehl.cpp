@@ -1,0 +1,147 @@
+// kivo-admin druck: a report of a business as a PDF file, as the window prints it.
+
+#include "Bankensammlerbericht.h"
+#include "Befehle.h"
+#include "Befehlsregister.h"
+#include "Bereichsdruck.h"
+#include "BerichtZeichnen.h"
+#include "Einrichtungsfehler.h"
+#include "Konten.h"
+#include "Kontoblatt.h"
+#include "OPListe.h"
+#include "OPListenbericht.h"
+#include "Sichtbarkeit.h"
+#include "Sitzung.h"
+#include "Stapelsitzung.h"
+#include "ZVSammler.h"
+#include "ZVVorschlagsliste.h"
+
+#include <QFileInfo>
+#include <QTextStream>
+#include <iostream>
+
+namespace {
+
+int ganzzahl(const QString& text, const QString& was) {
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    if (!ok || n <= 0)
+        throw Einrichtungsfehler(QStringLiteral("\"%1\" ist keine gültige %2.").arg(text, was));
+    return n;
+}
+
+std::optional<tBericht> bereichsdruck(Stapelsitzung& s, const QStringList& a) {
+    const int bereich = ganzzahl(a[0], QStringLiteral("Bereichsnummer"));
+    const QDate von = QDate::fromString(QStringLiteral("01.") + a[1], QStringLiteral("dd.MM.yyyy"));
+    if (!von.isValid())
+        throw Einrichtungsfehler(
+            QStringLiteral("\"%1\" ist kein gültiger Monat (MM.JJJJ).").arg(a[1]));
+    if (!s.darf({Rechte::Buchungsbereich(bereich)}))
+        return std::nullopt;
+    return BereichDruckVorbereiten(
+        s.dm, {bereich, von, von.addMonths(1).addDays(-1), Erfassungssortierung::Belegdatum});
+}
+
+std::optional<tBericht> kontoblatt(Stapelsitzung& s, const QStringList& a) {
+    const QDate von = DatumArgument(a[1]);
+    const QDate bis = DatumArgument(a[2]);
+    const std::optional<qint64> konto = KontoblattKontoErmitteln(s.dm, a[0]);
+    if (!konto)
+        return std::nullopt;
+    return KontoblattDrucken(s.dm, *konto, von, bis);
+}
+
+std::optional<tBericht> opliste(Stapelsitzung& s, const QStringList& a) {
+    const bool kunden = a[0] == u"kunden";
+    if (!kunden && a[0] != u"lieferanten")
+        throw Einrichtungsfehler(
+            QStringLiteral("\"%1\" ist weder \"lieferanten\" noch \"kunden\".").arg(a[0]));
+    if (!s.darf({Rechte::Zahlungsverkehr}))
+        return std::nullopt;
+    tOPFilter filter;
+    filter.KontoArt = kunden ? KontoArt::Kunde : KontoArt::AlleLieferanten;
+    const qint64 benutzer = Sitzung().BenutzerID;
+    ZVVorschlagslisteSchreiben(s.dm.ADOConnection_Daten, benutzer, OffenePostenLaden(s.dm, filter),
+                               false);
+    return OPListeDrucken(s.dm.ADOConnection_Daten, benutzer,
+                          BerichtsrahmenDerSitzung(kunden
+                                                       ? QStringLiteral("OP-Liste (Kunden)")
+                                                       : QStringLiteral("OP-Liste (Lieferanten)")));
+}
+
+std::optional<tBericht> bankensammler(Stapelsitzung& s, const QStringList& a) {
+    const int id = ganzzahl(a[0], QStringLiteral("Sammlernummer"));
+    if (!s.darf({Rechte::Zahlungsverkehr}))
+        return std::nullopt;
+    if (!SammlerSichtbar(s.dm.ADOConnection_Daten, SichtbarkeitLaden(s.dm.ADOConnection_Bereich),
+                         id)) {
+        std::cerr << "kivo-admin: Dieser Sammler ist für Sie gesperrt!\n";
+        return std::nullopt;
+    }
+    std::optional<tBericht> b = BankensammlerDrucken(s.dm, id);
+    if (!b)
+        std::cerr << "kivo-admin: Den Sammler " << id << " gibt es nicht.\n";
+    return b;
+}
+
+// The reports the command knows, with the number of their own arguments.
+struct tBerichtsart {
+    const char* name;
+    qsizetype argumente;
+    std::optional<tBericht> (*erstellen)(Stapelsitzung& s, const QStringList& a);
+};
+const tBerichtsart Berichtsarten[] = {
+    {"bereich", 2, bereichsdruck},
+    {"kontoblatt", 3, kontoblatt},
+    {"opliste", 1, opliste},
+    {"bankensammler", 1, bankensammler},
+};
+
+int falscherAufruf() {
+    std::cerr << "kivo-admin: falscher Aufruf. Aufruf: kivo-admin druck VERZEICHNIS BEREICH MNR "
+                 "BENUTZER BERICHT ... --pdf DATEI; die Berichte nennt \"kivo-admin --help\".\n";
+    return 2;
+}
+
+} // namespace
+
+int DruckBefehl(const QStringList& argumente) {
+    QStringList a = argumente;
+    const qsizetype pdf = a.indexOf(QStringLiteral("--pdf"));
+    if (pdf < 0 || pdf + 1 >= a.size())
+        return falscherAufruf();
+    const QString datei = QFileInfo(a[pdf + 1]).absoluteFilePath();
+    a.remove(pdf, 2);
+    const tBerichtsart* art = nullptr;
+    for (const tBerichtsart& b : Berichtsarten)
+        if (a.size() > 4 && a[4] == QLatin1String(b.name))
+            art = &b;
+    if (!art || a.size() != 5 + art->argumente)
+        return falscherAufruf();
+    Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
+    if (!sitzung.angemeldet())
+        return 1;
+    const std::optional<tBericht> bericht = art->erstellen(sitzung, a.mid(5));
+    if (!bericht)
+        return 1;
+    if (const QString fehler = BerichtAlsPdf(*bericht, datei); !fehler.isEmpty())
+        throw Einrichtungsfehler(fehler);
+    QTextStream(stdout) << datei << '\t' << bericht->Seiten.size() << '\n';
+    return 0;
+}
+
+const Befehlsanmeldung anmeldungDruckBefehl(
+    {"druck", "VERZEICHNIS BEREICH MNR BENUTZER BERICHT ... --pdf DATEI",
+     "Schreibt einen Bericht des Betriebs als PDF-Datei, wie ihn das Programm\n"
+     "druckt, und gibt den Pfad der Datei und ihre Seitenzahl aus (durch einen\n"
+     "Tabulator getrennt). BERICHT ist einer von:\n"
+     "  bereich ERFASSUNGSBEREICH MM.JJJJ  Kassenbuch, Bankbuch oder Journal des\n"
+     "      Bereichs (seine Nummer) im Monat; braucht das Recht für den Bereich.\n"
+     "  kontoblatt KONTO VON BIS  Kontoblatt des Kontos oder Textschlüssels\n"
+     "      vom Tag VON bis BIS (TT.MM.JJJJ).\n"
+     "  opliste lieferanten|kunden  OP-Liste aller Lieferanten oder Kunden;\n"
+     "      braucht das Recht \"Zahlungsverkehr\".\n"
+     "  bankensammler NUMMER  der Bankensammler des Zahllaufs; braucht das\n"
+     "      Recht \"Zahlungsverkehr\".\n"
+     "Private und Personalkonten zählen nach den Rechten des Benutzers.",
+     8, 10, DruckBefehl, 190, true});
