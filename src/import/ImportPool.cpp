@@ -169,9 +169,9 @@ void dateiRegistrieren(Datenbank& daten, const tImportZiel& ziel, const tImportD
                          {datei.Name, datei.Datum, datei.Groesse, ziel.Monat, ziel.Jahr, jetzt});
 }
 
-// zeilen gives the rows inside the transaction, after the checks.
+// zeilenSchreiben writes the rows inside the transaction, after the checks, and counts them.
 std::optional<int> poolSchreiben(Datenbank& daten,
-                                 const std::function<const std::vector<tPoolzeile>&()>& zeilen,
+                                 const std::function<int(const QDateTime&)>& zeilenSchreiben,
                                  const tImportZiel& ziel, const tImportDatei& datei, bool erneut) {
     const QDateTime jetzt = Jetzt();
     QString verweigert;
@@ -182,11 +182,9 @@ std::optional<int> poolSchreiben(Datenbank& daten,
         Transaktion t(daten);
         verweigert = importVerweigert(daten, ziel, datei, erneut);
         if (verweigert.isEmpty()) {
-            const std::vector<tPoolzeile>& z = zeilen();
-            zeilenEinfuegen(daten, z, ziel, jetzt);
+            anzahl = zeilenSchreiben(jetzt);
             dateiRegistrieren(daten, ziel, datei, jetzt);
             t.bestaetigen();
-            anzahl = int(z.size());
         }
     }
     if (!verweigert.isEmpty()) {
@@ -202,20 +200,24 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
                                        const tImportZiel& ziel, const tImportDatei& datei,
                                        bool erneut) {
     return poolSchreiben(
-        daten, [&zeilen]() -> const std::vector<tPoolzeile>& { return zeilen; }, ziel, datei,
-        erneut);
+        daten,
+        [&](const QDateTime& jetzt) {
+            zeilenEinfuegen(daten, zeilen, ziel, jetzt);
+            return int(zeilen.size());
+        },
+        ziel, datei, erneut);
 }
 
-std::optional<int> ImportPoolSchreiben(Datenbank& daten,
-                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
-                                       const tImportZiel& ziel, const tImportDatei& datei,
-                                       bool erneut) {
-    std::vector<tPoolzeile> gelesen;
+std::optional<int> ImportPoolSchreiben(
+    Datenbank& daten,
+    const std::function<int(qint64 ersteId, const QDateTime& jetzt)>& zeilenSchreiben,
+    const tImportZiel& ziel, const tImportDatei& datei, bool erneut) {
     return poolSchreiben(
         daten,
-        [&]() -> const std::vector<tPoolzeile>& {
-            gelesen = zeilenLesen();
-            return gelesen;
+        [&](const QDateTime& jetzt) {
+            // Inside the write transaction no other workstation inserts (see zeilenEinfuegen).
+            return zeilenSchreiben(
+                tErfassungsschreiber(daten, Erfassungstabelle::Import).naechsteId(), jetzt);
         },
         ziel, datei, erneut);
 }
