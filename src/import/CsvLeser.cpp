@@ -89,7 +89,7 @@ bool tCsvLeser::lesen(const QString& pfad) {
 }
 
 tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann,
-                                     QStringList& gruende) const {
+                                     tAuftragskonto& zuletzt, QStringList& gruende) const {
     tUmsatz u;
     u.DateiZeile = z.Zeile;
     u.Konto = vorspann;
@@ -120,9 +120,11 @@ tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung
             p.Kontonummer = w.Text;
         else if (rolle == u"MT940_BANKLEITZAHL")
             p.Bankleitzahl = w.Text;
-        else if (rolle == u"AUFTRAGSKONTO" && !w.Text.isEmpty())
-            u.Konto = KontoKennungLesen(w.Text);
-        else if (rolle == u"BUCHUNGSTEXT")
+        else if (rolle == u"AUFTRAGSKONTO" && !w.Text.isEmpty()) {
+            if (w.Text != zuletzt.Text)
+                zuletzt = {w.Text, KontoKennungLesen(w.Text)};
+            u.Konto = zuletzt.Konto;
+        } else if (rolle == u"BUCHUNGSTEXT")
             u.Buchungstext = w.Text;
         else if (rolle == u"BELEGNUMMER")
             p.Belegnummer = w.Text;
@@ -171,11 +173,12 @@ bool tCsvLeser::lesenAus(const QByteArray& bytes, int jahrErgaenzung) {
     for (const tSpalte& s : datei.Spalten)
         rollen << GrossSchreiben(s.ImportSpalte);
     umsaetze.reserve(datei.Zeilen.size());
+    tAuftragskonto zuletzt;
     for (const tSpaltenzeile& z : datei.Zeilen) {
         QStringList gruende = z.Fehler;
         tUmsatz u;
         if (gruende.isEmpty())
-            u = umsatz(z, vorspann, gruende);
+            u = umsatz(z, vorspann, zuletzt, gruende);
         if (!gruende.isEmpty())
             fehler << QStringLiteral("Zeile %1: %2").arg(z.Zeile).arg(gruende.join(u' '));
         else

@@ -68,7 +68,14 @@ private:
     bool mitKonto = false;
     bool mitGKonto = false;
 
-    tUmsatz umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann,
+    // The account column read last with what it gave: a file names the same account in
+    // every row.
+    struct tAuftragskonto {
+        QString Text;
+        tKontoKennung Konto;
+    };
+
+    tUmsatz umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann, tAuftragskonto& zuletzt,
                    QStringList& gruende) const;
 };
 
