@@ -89,7 +89,7 @@ bool tCsvLeser::lesen(const QString& pfad) {
 }
 
 tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann,
-                                     QStringList& gruende) const {
+                                     tAuftragskonto& zuletzt, QStringList& gruende) const {
     tUmsatz u;
     u.DateiZeile = z.Zeile;
     u.Konto = vorspann;
@@ -120,9 +120,11 @@ tCsvLeser::tUmsatz tCsvLeser::umsatz(const tSpaltenzeile& z, const tKontoKennung
             p.Kontonummer = w.Text;
         else if (rolle == u"MT940_BANKLEITZAHL")
             p.Bankleitzahl = w.Text;
-        else if (rolle == u"AUFTRAGSKONTO" && !w.Text.isEmpty())
-            u.Konto = KontoKennungLesen(w.Text);
-        else if (rolle == u"BUCHUNGSTEXT")
+        else if (rolle == u"AUFTRAGSKONTO" && !w.Text.isEmpty()) {
+            if (w.Text != zuletzt.Text)
+                zuletzt = {w.Text, KontoKennungLesen(w.Text)};
+            u.Konto = zuletzt.Konto;
+        } else if (rolle == u"BUCHUNGSTEXT")
             u.Buchungstext = w.Text;
         else if (rolle == u"BELEGNUMMER")
             p.Belegnummer = w.Text;
@@ -171,11 +173,12 @@ bool tCsvLeser::lesenAus(const QByteArray& bytes, int jahrErgaenzung) {
     for (const tSpalte& s : datei.Spalten)
         rollen << GrossSchreiben(s.ImportSpalte);
     umsaetze.reserve(datei.Zeilen.size());
+    tAuftragskonto zuletzt;
     for (const tSpaltenzeile& z : datei.Zeilen) {
         QStringList gruende = z.Fehler;
         tUmsatz u;
         if (gruende.isEmpty())
-            u = umsatz(z, vorspann, gruende);
+            u = umsatz(z, vorspann, zuletzt, gruende);
         if (!gruende.isEmpty())
             fehler << QStringLiteral("Zeile %1: %2").arg(z.Zeile).arg(gruende.join(u' '));
         else
@@ -297,8 +300,11 @@ std::optional<int> tCsvLeser::importieren(Datenbank& daten, const tKontoKennung&
     const qint64 benutzer = Sitzung().BenutzerID;
     CsvBereitstellen(daten, benutzer, ziel.BereichID, zeilen);
     return ImportPoolSchreiben(
-        daten, [&] { return CsvBereitgestellteLesen(daten, benutzer, ziel); }, ziel, dateiInfo,
-        erneut);
+        daten,
+        [&](qint64 ersteId, const QDateTime& jetzt) {
+            return CsvBereitgestellteVerschieben(daten, benutzer, ziel, ersteId, jetzt);
+        },
+        ziel, dateiInfo, erneut);
 }
 
 void CsvBereitstellen(Datenbank& daten, qint64 benutzer, int bereich,
@@ -326,43 +332,82 @@ void CsvBereitstellen(Datenbank& daten, qint64 benutzer, int bereich,
     t.bestaetigen();
 }
 
-std::vector<tPoolzeile> CsvBereitgestellteLesen(Datenbank& daten, qint64 benutzer,
-                                                const tImportZiel& ziel) {
+namespace {
+
+// Whether x lies in a range of that kind: "(x BETWEEN ?n AND ?n+1 OR ...)" with the bounds
+// appended to werte, which are bound from position erste on; "0" when the kind has none.
+QString imKontenbereich(const QString& x, const std::vector<tKontenbereich>& bereiche, int id,
+                        int erste, std::vector<Wert>& werte) {
+    QStringList teile;
+    for (const tKontenbereich& b : bereiche)
+        if (b.ID == id) {
+            const int n = erste + int(werte.size());
+            teile << QStringLiteral("%1 BETWEEN ?%2 AND ?%3").arg(x).arg(n).arg(n + 1);
+            werte.push_back(b.KontoVon);
+            werte.push_back(b.KontoBis);
+        }
+    return teile.isEmpty() ? QStringLiteral("0") : u'(' + teile.join(QStringLiteral(" OR ")) + u')';
+}
+
+QString seiteGetauscht(const QString& tausch, const QString& seite) {
+    return QStringLiteral("CASE WHEN NOT %1 THEN %2 WHEN %2 = 'A' THEN 'E' ELSE 'A' END")
+        .arg(tausch, seite);
+}
+
+} // namespace
+
+int CsvBereitgestellteVerschieben(Datenbank& daten, qint64 benutzer, const tImportZiel& ziel,
+                                  qint64 ersteId, const QDateTime& jetzt) {
     const std::vector<tKontenbereich>& kontenbereiche = Sitzung().Kontenbereiche;
     const QDate von(ziel.Jahr, ziel.Monat, 1);
-    std::vector<tPoolzeile> zeilen;
-    Abfrage q(daten,
-              QStringLiteral("SELECT Buchungsseite, Belegdatum, Betrag, Konto, GKonto, "
-                             "Buchungstext, Belegnummer, Rechnungsnummer, Steuer, "
-                             "mt940_Verwendung, mt940_Saldo, mt940_Bankleitzahl, "
-                             "mt940_Kontonummer, mt940_Empfaenger, mt940_Buchungstext FROM "
-                             "Erfassungen_CSV WHERE BenutzerID=? AND Buchungsbereich=? AND "
-                             "Belegdatum BETWEEN ? AND ? ORDER BY rowid"),
-              {benutzer, ziel.BereichID, von, von.addMonths(1).addDays(-1)});
-    while (q.naechste()) {
-        tPoolzeile z;
-        z.Buchungsseite = q.text(0);
-        z.Belegdatum = q.datum(1);
-        z.Betrag = q.betrag(2);
-        z.Konto = q.ganzzahl(3);
-        z.GKonto = q.ganzzahl(4);
-        z.Buchungstext = q.text(5);
-        z.Belegnummer = q.text(6);
-        z.Rechnungsnummer = q.text(7);
-        z.Steuer = q.text(8);
-        z.Verwendung = q.text(9);
-        z.Saldo = q.betrag(10);
-        z.Bankleitzahl = q.text(11);
-        z.Kontonummer = q.text(12);
-        z.Empfaenger = q.text(13);
-        z.BankBuchungstext = q.text(14);
-        if (KontoImKontenbereich(kontenbereiche, z.GKonto, Kontenbereich::Kasse))
-            tauschen(z);
-        if (!KontoImKontenbereich(kontenbereiche, z.Konto, Kontenbereich::Sachkonten))
-            tauschen(z);
-        zeilen.push_back(std::move(z));
-    }
-    return zeilen;
+    constexpr int ersteGrenze = 11;
+    std::vector<Wert> grenzen;
+    const QString kasse = imKontenbereich(QStringLiteral("g"), kontenbereiche, Kontenbereich::Kasse,
+                                          ersteGrenze, grenzen);
+    const QString sachkonto = imKontenbereich(QStringLiteral("k1"), kontenbereiche,
+                                              Kontenbereich::Sachkonten, ersteGrenze, grenzen);
+    // The staged rows read as single values read them (missing numbers 0, missing texts
+    // empty); then the two trades, each flipping the side.
+    const QString sql =
+        QStringLiteral(
+            "WITH b AS (SELECT rowid AS r, coalesce(Buchungsseite, '') AS s, "
+            "substr(Belegdatum, 1, 10) AS Belegdatum, coalesce(Betrag, 0) AS Betrag, "
+            "coalesce(Konto, 0) AS k, coalesce(GKonto, 0) AS g, coalesce(Buchungstext, '') AS "
+            "Buchungstext, coalesce(Belegnummer, '') AS Belegnummer, coalesce(Rechnungsnummer, "
+            "'') AS Rechnungsnummer, coalesce(Steuer, '') AS Steuer, coalesce(mt940_Verwendung, "
+            "'') AS mt940_Verwendung, coalesce(mt940_Saldo, 0) AS mt940_Saldo, "
+            "coalesce(mt940_Bankleitzahl, '') AS mt940_Bankleitzahl, "
+            "coalesce(mt940_Kontonummer, '') AS mt940_Kontonummer, coalesce(mt940_Empfaenger, "
+            "'') AS mt940_Empfaenger, coalesce(mt940_Buchungstext, '') AS mt940_Buchungstext "
+            "FROM Erfassungen_CSV WHERE BenutzerID=?8 AND Buchungsbereich=?3 AND Belegdatum "
+            "BETWEEN ?9 AND ?10), "
+            "t1 AS (SELECT *, %1 AS tausch1 FROM b), "
+            "t2 AS (SELECT *, CASE WHEN tausch1 THEN g ELSE k END AS k1, CASE WHEN tausch1 THEN "
+            "k ELSE g END AS g1, %3 AS s1 FROM t1), "
+            "t3 AS (SELECT *, NOT %2 AS tausch2 FROM t2), "
+            "f AS (SELECT *, CASE WHEN tausch2 THEN g1 ELSE k1 END AS k2, CASE WHEN tausch2 "
+            "THEN k1 ELSE g1 END AS g2, %4 AS s2 FROM t3) "
+            "INSERT INTO Erfassungen_Import (ID, BuchungsID, Hauptbuchung, BuchungsBereich, "
+            "Belegdatum, Konto, GKonto, Buchungstext, Betrag, Buchungsseite, Steuer, "
+            "Belegnummer, Rechnungsnummer, ErstelltAm, Bankeinzug, BelegnummerVergeben, "
+            "BelegnummerErhoehen, BelegnummerNichtVergeben, LernID, AnzahlLerneintraege, "
+            "BuchungsInfoArt, ZVDatenAusImport, StopMarkierung, mt940_Auszug, mt940_Blatt, "
+            "mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, "
+            "mt940_BuchungstextUrsprung, mt940_Empfaenger, mt940_Verwendung, mt940_Saldo) "
+            "SELECT ?1 + row_number() OVER (ORDER BY r) - 1, ?1 + row_number() OVER (ORDER BY "
+            "r) - 1, ?2, ?3, Belegdatum, CASE WHEN k2 <> 0 THEN k2 ELSE ?4 END, g2, "
+            "Buchungstext, Betrag, s2, CASE WHEN Steuer = '' THEN ?5 ELSE Steuer END, "
+            "Belegnummer, nullif(Rechnungsnummer, ''), ?6, ?7, ?7, ?7, ?7, ?7, ?7, ?7, ?7, ?7, "
+            "?7, ?7, mt940_Bankleitzahl, mt940_Kontonummer, mt940_Buchungstext, Buchungstext, "
+            "mt940_Empfaenger, mt940_Verwendung, mt940_Saldo FROM f ORDER BY r")
+            .arg(kasse, sachkonto, seiteGetauscht(QStringLiteral("tausch1"), QStringLiteral("s")),
+                 seiteGetauscht(QStringLiteral("tausch2"), QStringLiteral("s1")));
+    Abfrage q(daten, sql,
+              {ersteId, true, ziel.BereichID, ziel.Konto, QStringLiteral("0"), jetzt, 0, benutzer,
+               von, von.addMonths(1).addDays(-1)});
+    for (size_t i = 0; i < grenzen.size(); ++i)
+        q.binden(ersteGrenze + int(i), grenzen[i]);
+    return q.ausfuehren();
 }
 
 QByteArray DateianfangLesen(const QString& pfad) {

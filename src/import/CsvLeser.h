@@ -68,17 +68,26 @@ private:
     bool mitKonto = false;
     bool mitGKonto = false;
 
-    tUmsatz umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann,
+    // The account column read last with what it gave: a file names the same account in
+    // every row.
+    struct tAuftragskonto {
+        QString Text;
+        tKontoKennung Konto;
+    };
+
+    tUmsatz umsatz(const tSpaltenzeile& z, const tKontoKennung& vorspann, tAuftragskonto& zuletzt,
                    QStringList& gruende) const;
 };
 
 // The rows of the user in the staging table, replaced by these in one transaction.
 void CsvBereitstellen(Datenbank& daten, qint64 benutzer, int bereich,
                       const std::vector<tPoolzeile>& zeilen);
-// The user's staged rows of the area and month as pool rows: a counter account in the cash box
-// range, and then an own account outside the ledger range, trade places with the side flipped.
-std::vector<tPoolzeile> CsvBereitgestellteLesen(Datenbank& daten, qint64 benutzer,
-                                                const tImportZiel& ziel);
+// Copies the user's staged rows of the area and month into the pool in one statement, in their
+// staging order with IDs from ersteId on, each its own booking, as ImportPoolSchreiben writes
+// pool rows: a counter account in the cash box range, and then an own account outside the
+// ledger range, trade places with the side flipped. Returns the number of rows copied.
+int CsvBereitgestellteVerschieben(Datenbank& daten, qint64 benutzer, const tImportZiel& ziel,
+                                  qint64 ersteId, const QDateTime& jetzt);
 
 // The interface to propose for a file: of those whose needed columns the file's header holds
 // (an MT940 interface for a statement file), the one with the most needed columns, of equal

@@ -173,9 +173,9 @@ void ImportDateiRegistrieren(Datenbank& daten, const tImportDatei& datei, int mo
 
 namespace {
 
-// zeilen gives the rows inside the transaction, after the checks.
+// zeilenSchreiben writes the rows inside the transaction, after the checks, and counts them.
 std::optional<int> poolSchreiben(Datenbank& daten,
-                                 const std::function<const std::vector<tPoolzeile>&()>& zeilen,
+                                 const std::function<int(const QDateTime&)>& zeilenSchreiben,
                                  const tImportZiel& ziel, const tImportDatei& datei, bool erneut) {
     const QDateTime jetzt = Jetzt();
     QString verweigert;
@@ -186,11 +186,9 @@ std::optional<int> poolSchreiben(Datenbank& daten,
         Transaktion t(daten);
         verweigert = importVerweigert(daten, ziel, datei, erneut);
         if (verweigert.isEmpty()) {
-            const std::vector<tPoolzeile>& z = zeilen();
-            zeilenEinfuegen(daten, z, ziel, jetzt);
+            anzahl = zeilenSchreiben(jetzt);
             ImportDateiRegistrieren(daten, datei, ziel.Monat, ziel.Jahr, jetzt);
             t.bestaetigen();
-            anzahl = int(z.size());
         }
     }
     if (!verweigert.isEmpty()) {
@@ -206,20 +204,24 @@ std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPool
                                        const tImportZiel& ziel, const tImportDatei& datei,
                                        bool erneut) {
     return poolSchreiben(
-        daten, [&zeilen]() -> const std::vector<tPoolzeile>& { return zeilen; }, ziel, datei,
-        erneut);
+        daten,
+        [&](const QDateTime& jetzt) {
+            zeilenEinfuegen(daten, zeilen, ziel, jetzt);
+            return int(zeilen.size());
+        },
+        ziel, datei, erneut);
 }
 
-std::optional<int> ImportPoolSchreiben(Datenbank& daten,
-                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
-                                       const tImportZiel& ziel, const tImportDatei& datei,
-                                       bool erneut) {
-    std::vector<tPoolzeile> gelesen;
+std::optional<int> ImportPoolSchreiben(
+    Datenbank& daten,
+    const std::function<int(qint64 ersteId, const QDateTime& jetzt)>& zeilenSchreiben,
+    const tImportZiel& ziel, const tImportDatei& datei, bool erneut) {
     return poolSchreiben(
         daten,
-        [&]() -> const std::vector<tPoolzeile>& {
-            gelesen = zeilenLesen();
-            return gelesen;
+        [&](const QDateTime& jetzt) {
+            // Inside the write transaction no other workstation inserts (see zeilenEinfuegen).
+            return zeilenSchreiben(
+                tErfassungsschreiber(daten, Erfassungstabelle::Import).naechsteId(), jetzt);
         },
         ziel, datei, erneut);
 }

@@ -71,11 +71,12 @@ void AlternativeVerbindungSpeichern(Datenbank& daten, int bereichId, const tKont
 std::optional<int> ImportPoolSchreiben(Datenbank& daten, const std::vector<tPoolzeile>& zeilen,
                                        const tImportZiel& ziel, const tImportDatei& datei,
                                        bool erneut);
-// The same with rows read inside the transaction (from a staging table).
-std::optional<int> ImportPoolSchreiben(Datenbank& daten,
-                                       const std::function<std::vector<tPoolzeile>()>& zeilenLesen,
-                                       const tImportZiel& ziel, const tImportDatei& datei,
-                                       bool erneut);
+// The same with the rows written inside the transaction by zeilenSchreiben (from a staging
+// table), which is given the first free ID and the creation time and returns how many it wrote.
+std::optional<int> ImportPoolSchreiben(
+    Datenbank& daten,
+    const std::function<int(qint64 ersteId, const QDateTime& jetzt)>& zeilenSchreiben,
+    const tImportZiel& ziel, const tImportDatei& datei, bool erneut);
 
 // One row of the pool list.
 struct tPoolListenzeile {

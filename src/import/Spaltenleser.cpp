@@ -4,7 +4,9 @@
 #include "Kodierung.h"
 #include "Text.h"
 
+#include <deque>
 #include <map>
+#include <span>
 
 namespace {
 
@@ -19,23 +21,123 @@ void zeilenendeUeberspringen(const QString& text, qsizetype& i) {
     ++i;
 }
 
-std::vector<tSatz> zeilenTrennen(const QString& text) {
-    std::vector<tSatz> saetze;
+// The records of a text as views into it, so a large file costs no string per field; only a
+// field whose quotes must be undone gets a string of its own.
+struct tSatzsicht {
+    int Zeile = 0;
+    bool Offen = false;
+    size_t Erstes = 0;
+    size_t Anzahl = 0;
+};
+
+struct tSatzliste {
+    std::vector<tSatzsicht> Saetze;
+    std::vector<QStringView> Felder;
+    // Stable places for the fields that are no plain part of the text.
+    std::deque<QString> Eigene;
+
+    std::span<const QStringView> felder(const tSatzsicht& s) const {
+        return {Felder.data() + s.Erstes, s.Anzahl};
+    }
+    QStringList liste(const tSatzsicht& s) const {
+        QStringList l;
+        for (const QStringView f : felder(s))
+            l << f.toString();
+        return l;
+    }
+};
+
+tSatzliste zeilenTrennen(const QString& text) {
+    tSatzliste l;
     qsizetype i = 0;
     int zeile = 1;
     while (i < text.size()) {
         const qsizetype anfang = i;
         while (i < text.size() && !istZeilenende(text[i]))
             ++i;
-        saetze.push_back({zeile++, {text.mid(anfang, i - anfang)}, false});
+        l.Saetze.push_back({zeile++, false, l.Felder.size(), 1});
+        l.Felder.push_back(QStringView(text).mid(anfang, i - anfang));
         if (i < text.size())
             zeilenendeUeberspringen(text, i);
     }
-    return saetze;
+    return l;
 }
 
-bool leer(const tSatz& s) {
-    for (const QString& f : s.Felder)
+tSatzliste saetzeTrennen(const QString& text, QChar trenner) {
+    tSatzliste l;
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    int zeile = 1;
+    while (i < n) {
+        tSatzsicht satz{zeile, false, l.Felder.size(), 0};
+        for (;;) {
+            qsizetype j = i;
+            while (j < n && text[j] == u' ')
+                ++j;
+            QStringView feld;
+            if (j < n && text[j] == u'"') {
+                i = j + 1;
+                bool geschlossen = false;
+                qsizetype lauf = i;
+                // Only filled once a doubled quote is undone.
+                QString eigen;
+                bool mitEigen = false;
+                while (i < n) {
+                    const QChar c = text[i];
+                    if (c == u'"') {
+                        if (i + 1 < n && text[i + 1] == u'"') {
+                            eigen += QStringView(text).mid(lauf, i - lauf);
+                            eigen += u'"';
+                            mitEigen = true;
+                            i += 2;
+                            lauf = i;
+                            continue;
+                        }
+                        ++i;
+                        geschlossen = true;
+                        break;
+                    }
+                    if (c == u'\n' || (c == u'\r' && (i + 1 >= n || text[i + 1] != u'\n')))
+                        ++zeile;
+                    ++i;
+                }
+                const qsizetype ende = geschlossen ? i - 1 : i;
+                satz.Offen = satz.Offen || !geschlossen;
+                const qsizetype rest = i;
+                while (i < n && text[i] != trenner && !istZeilenende(text[i]))
+                    ++i;
+                if (!mitEigen && rest == i) {
+                    feld = QStringView(text).mid(lauf, ende - lauf);
+                } else {
+                    eigen += QStringView(text).mid(lauf, ende - lauf);
+                    eigen += QStringView(text).mid(rest, i - rest);
+                    l.Eigene.push_back(std::move(eigen));
+                    feld = l.Eigene.back();
+                }
+            } else {
+                const qsizetype anfang = i;
+                while (i < n && text[i] != trenner && !istZeilenende(text[i]))
+                    ++i;
+                feld = QStringView(text).mid(anfang, i - anfang);
+            }
+            l.Felder.push_back(feld);
+            ++satz.Anzahl;
+            if (i < n && text[i] == trenner) {
+                ++i;
+                continue;
+            }
+            if (i < n)
+                zeilenendeUeberspringen(text, i);
+            ++zeile;
+            break;
+        }
+        l.Saetze.push_back(satz);
+    }
+    return l;
+}
+
+bool leer(std::span<const QStringView> felder) {
+    for (const QStringView f : felder)
         if (!f.trimmed().isEmpty())
             return false;
     return true;
@@ -92,13 +194,14 @@ std::vector<tSpalte> nachPosition(const tAlternativen& benoetigt, bool festeBrei
     return spalten;
 }
 
-QString rohwert(const tSatz& satz, const tSpalte& s, bool festeBreite) {
+QStringView rohwert(std::span<const QStringView> felder, const tSpalte& s, bool festeBreite) {
     if (festeBreite)
-        return satz.Felder.front().mid(s.SpalteInImportDatei - 1, s.Laenge).trimmed();
-    return satz.Felder.value(s.SpalteInImportDatei - 1).trimmed();
+        return felder.front().mid(s.SpalteInImportDatei - 1, s.Laenge).trimmed();
+    const int p = s.SpalteInImportDatei - 1;
+    return p >= 0 && p < int(felder.size()) ? felder[size_t(p)].trimmed() : QStringView();
 }
 
-bool hatZiffer(const QString& text) {
+bool hatZiffer(QStringView text) {
     for (const QChar c : text)
         if (c.isDigit())
             return true;
@@ -107,16 +210,18 @@ bool hatZiffer(const QString& text) {
 
 // A line after the bookings that gives totals or the balance: it lacks fields the bookings
 // have, or its date column holds words instead of a date ("Kontostand", "Summe").
-bool summenzeile(const tSatz& satz, const std::vector<tSpalte>& spalten, bool festeBreite) {
+bool summenzeile(const tSatzsicht& satz, std::span<const QStringView> felder,
+                 const std::vector<tSpalte>& spalten, bool festeBreite) {
     if (satz.Offen)
         return false;
     for (const tSpalte& s : spalten) {
-        if (!festeBreite && s.SpalteInImportDatei > satz.Felder.size())
+        if (!festeBreite && s.SpalteInImportDatei > qsizetype(felder.size()))
             return true;
-        if (festeBreite && s.SpalteInImportDatei > satz.Felder.front().size())
+        if (festeBreite && s.SpalteInImportDatei > felder.front().size())
             return true;
         // Words, not a missing date: a booking without its date is a faulty row.
-        const QString datum = s.Typ == Werttyp::Datum ? rohwert(satz, s, festeBreite) : QString();
+        const QStringView datum =
+            s.Typ == Werttyp::Datum ? rohwert(felder, s, festeBreite) : QStringView();
         if (!datum.isEmpty() && !hatZiffer(datum))
             return true;
     }
@@ -148,10 +253,11 @@ bool wahrheitLesen(const QString& text, bool& wahr) {
     return wahr || nein.contains(t);
 }
 
-void wertLesen(const QString& roh, const tSpalte& s, int jahr, tSpaltenwert& w,
+void wertLesen(QStringView rohwert, const tSpalte& s, int jahr, tSpaltenwert& w,
                QStringList& fehler) {
+    w.Text = rohwert.toString();
+    const QString& roh = w.Text;
     w.Leer = roh.isEmpty();
-    w.Text = roh;
     QString grund;
     switch (s.Typ) {
     case Werttyp::Ganzzahl:
@@ -179,8 +285,8 @@ void wertLesen(const QString& roh, const tSpalte& s, int jahr, tSpaltenwert& w,
         fehler << spaltenname(s) + QStringLiteral(": ") + grund;
 }
 
-tSpaltenzeile zeileLesen(const tSatz& satz, const std::vector<tSpalte>& spalten, bool festeBreite,
-                         int jahr) {
+tSpaltenzeile zeileLesen(const tSatzsicht& satz, std::span<const QStringView> felder,
+                         const std::vector<tSpalte>& spalten, bool festeBreite, int jahr) {
     tSpaltenzeile z;
     z.Zeile = satz.Zeile;
     z.Werte.resize(spalten.size());
@@ -189,12 +295,12 @@ tSpaltenzeile zeileLesen(const tSatz& satz, const std::vector<tSpalte>& spalten,
     int gebraucht = 0;
     for (const tSpalte& s : spalten)
         gebraucht = std::max(gebraucht, s.SpalteInImportDatei);
-    if (!festeBreite && satz.Felder.size() < gebraucht)
+    if (!festeBreite && qsizetype(felder.size()) < gebraucht)
         z.Fehler << QStringLiteral("Die Zeile hat %1 Felder, gebraucht werden %2.")
-                        .arg(satz.Felder.size())
+                        .arg(felder.size())
                         .arg(gebraucht);
     for (size_t c = 0; c < spalten.size(); ++c)
-        wertLesen(rohwert(satz, spalten[c], festeBreite), spalten[c], jahr, z.Werte[c], z.Fehler);
+        wertLesen(rohwert(felder, spalten[c], festeBreite), spalten[c], jahr, z.Werte[c], z.Fehler);
     return z;
 }
 
@@ -221,65 +327,11 @@ Werttyp WerttypFuer(const QString& importSpalte) {
 }
 
 std::vector<tSatz> SaetzeTrennen(const QString& text, QChar trenner) {
+    const tSatzliste l = saetzeTrennen(text, trenner);
     std::vector<tSatz> saetze;
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    int zeile = 1;
-    while (i < n) {
-        tSatz satz;
-        satz.Zeile = zeile;
-        for (;;) {
-            qsizetype j = i;
-            while (j < n && text[j] == u' ')
-                ++j;
-            QString feld;
-            if (j < n && text[j] == u'"') {
-                i = j + 1;
-                bool geschlossen = false;
-                qsizetype lauf = i;
-                while (i < n) {
-                    const QChar c = text[i];
-                    if (c == u'"') {
-                        feld += QStringView(text).mid(lauf, i - lauf);
-                        if (i + 1 < n && text[i + 1] == u'"') {
-                            feld += u'"';
-                            i += 2;
-                            lauf = i;
-                            continue;
-                        }
-                        ++i;
-                        geschlossen = true;
-                        break;
-                    }
-                    if (c == u'\n' || (c == u'\r' && (i + 1 >= n || text[i + 1] != u'\n')))
-                        ++zeile;
-                    ++i;
-                }
-                if (!geschlossen)
-                    feld += QStringView(text).mid(lauf, i - lauf);
-                satz.Offen = satz.Offen || !geschlossen;
-                const qsizetype rest = i;
-                while (i < n && text[i] != trenner && !istZeilenende(text[i]))
-                    ++i;
-                feld += text.mid(rest, i - rest);
-            } else {
-                const qsizetype anfang = i;
-                while (i < n && text[i] != trenner && !istZeilenende(text[i]))
-                    ++i;
-                feld = text.mid(anfang, i - anfang);
-            }
-            satz.Felder << feld;
-            if (i < n && text[i] == trenner) {
-                ++i;
-                continue;
-            }
-            if (i < n)
-                zeilenendeUeberspringen(text, i);
-            ++zeile;
-            break;
-        }
-        saetze.push_back(std::move(satz));
-    }
+    saetze.reserve(l.Saetze.size());
+    for (const tSatzsicht& s : l.Saetze)
+        saetze.push_back({s.Zeile, l.liste(s), s.Offen});
     return saetze;
 }
 
@@ -392,9 +444,9 @@ tSpaltendatei SpaltenLesen(const tImportFormat& format,
         benoetigt[s.Nummer].push_back(&s);
     const bool festeBreite = format.SpaltenTrenner.isEmpty();
     const QString text = ImportTextDekodieren(bytes);
-    const std::vector<tSatz> saetze =
-        festeBreite ? zeilenTrennen(text)
-                    : SaetzeTrennen(text, trennzeichen(format.SpaltenTrenner));
+    const tSatzliste liste = festeBreite ? zeilenTrennen(text)
+                                         : saetzeTrennen(text, trennzeichen(format.SpaltenTrenner));
+    const std::vector<tSatzsicht>& saetze = liste.Saetze;
     int erste = std::max(format.ErsteZeile, 1) - 1;
     if (format.UeberschriftZeile > 0 && !festeBreite) {
         // The header is the first record from its line on that holds every needed column;
@@ -405,7 +457,7 @@ tSpaltendatei SpaltenLesen(const tImportFormat& format,
         for (int k = ab; k < int(saetze.size()) && k < ab + 50 && kopf < 0; ++k) {
             QStringList fehlend;
             std::vector<tSpalte> gefunden =
-                imKopfSuchen(saetze[size_t(k)].Felder, benoetigt, fehlend);
+                imKopfSuchen(liste.liste(saetze[size_t(k)]), benoetigt, fehlend);
             if (fehlend.isEmpty()) {
                 kopf = k;
                 d.Spalten = std::move(gefunden);
@@ -420,25 +472,29 @@ tSpaltendatei SpaltenLesen(const tImportFormat& format,
                                 .arg(fehltAmWenigsten.join(QStringLiteral(", ")));
             return d;
         }
-        for (const QString& f : saetze[size_t(kopf)].Felder)
-            d.Kopf << f.trimmed();
+        for (const QStringView f : liste.felder(saetze[size_t(kopf)]))
+            d.Kopf << f.trimmed().toString();
         for (int k = 0; k < kopf; ++k)
-            d.Vorspann.push_back(saetze[size_t(k)].Felder);
+            d.Vorspann.push_back(liste.liste(saetze[size_t(k)]));
         erste = kopf + std::max(1, format.ErsteZeile - format.UeberschriftZeile);
     } else {
         d.Spalten = nachPosition(benoetigt, festeBreite);
     }
     int letzte = int(saetze.size()) - 1;
-    while (letzte >= erste && (leer(saetze[size_t(letzte)]) ||
-                               summenzeile(saetze[size_t(letzte)], d.Spalten, festeBreite))) {
-        if (!leer(saetze[size_t(letzte)]))
+    const auto felder = [&](int k) {
+        return liste.felder(saetze[size_t(k)]);
+    };
+    while (letzte >= erste &&
+           (leer(felder(letzte)) ||
+            summenzeile(saetze[size_t(letzte)], felder(letzte), d.Spalten, festeBreite))) {
+        if (!leer(felder(letzte)))
             ++d.Summenzeilen;
         --letzte;
     }
     d.Zeilen.reserve(size_t(std::max(0, letzte - erste + 1)));
     for (int k = erste; k <= letzte; ++k)
-        if (!leer(saetze[size_t(k)]))
+        if (!leer(felder(k)))
             d.Zeilen.push_back(
-                zeileLesen(saetze[size_t(k)], d.Spalten, festeBreite, jahrErgaenzung));
+                zeileLesen(saetze[size_t(k)], felder(k), d.Spalten, festeBreite, jahrErgaenzung));
     return d;
 }

@@ -252,3 +252,66 @@ TEST_F(CsvImport, UnpassendeKontenImKassenbuch) {
 }
 
 } // namespace
+
+namespace {
+
+// Moving the staged rows into the pool: only the user's rows of the area and month, in their
+// staging order, each its own booking; a cash box as counter account or an own account outside
+// the ledger range trade places with the side flipped; an empty tax key is "0", an empty
+// invoice number none.
+TEST_F(CsvImport, BereitgestellteZeilenGehenMitDenRegelnDesPoolsInDenPool) {
+    struct tBereitgestellt {
+        qint64 benutzer;
+        const char* datum;
+        qint64 konto;
+        qint64 gkonto;
+        const char* seite;
+        const char* steuer;
+        const char* rechnung;
+    };
+    const qint64 ich = Sitzung().BenutzerID;
+    const tBereitgestellt zeilen[] = {
+        {ich, "2024-03-05", 1800, 4400, "E", "", ""},
+        {ich, "2024-03-01", 1800, 1610, "A", "3", "RE-1"},
+        {ich, "2024-02-29", 1800, 4400, "E", "", ""},
+        {ich + 1, "2024-03-02", 1800, 4400, "E", "", ""},
+        {ich, "2024-03-31", 70001, 4400, "E", "0", ""},
+    };
+    for (const tBereitgestellt& z : zeilen)
+        daten().ausfuehren(
+            QStringLiteral("INSERT INTO Erfassungen_CSV (BenutzerID, "
+                           "Buchungsbereich, Belegdatum, Konto, GKonto, "
+                           "Buchungsseite, Steuer, Rechnungsnummer, Betrag, "
+                           "Buchungstext) VALUES (?, 2, ?, ?, ?, ?, ?, ?, 100, 'T')"),
+            {z.benutzer, QString::fromLatin1(z.datum), z.konto, z.gkonto,
+             QString::fromLatin1(z.seite), QString::fromLatin1(z.steuer),
+             QString::fromLatin1(z.rechnung)});
+    const qint64 erste = zahl(QStringLiteral("SELECT coalesce(max(ID), 0) + 1 FROM "
+                                             "Erfassungen_Import"));
+    const tImportZiel ziel{2, 1800, 3, 2024};
+    EXPECT_EQ(ImportPoolSchreiben(
+                  daten(),
+                  [&](qint64 ersteId, const QDateTime& jetzt) {
+                      return CsvBereitgestellteVerschieben(daten(), ich, ziel, ersteId, jetzt);
+                  },
+                  ziel, {QStringLiteral("k.csv"), {}, 1}, false),
+              3);
+    QStringList pool;
+    Abfrage q(daten(),
+              QStringLiteral("SELECT ID - ?, BuchungsID = ID, Belegdatum, Konto, GKonto, "
+                             "Buchungsseite, Steuer, coalesce(Rechnungsnummer, 'NULL'), "
+                             "mt940_BuchungstextUrsprung, mt940_Empfaenger IS NOT NULL "
+                             "FROM Erfassungen_Import ORDER BY ID"),
+              {erste});
+    while (q.naechste()) {
+        QStringList w;
+        for (int i = 0; i < q.spaltenAnzahl(); ++i)
+            w << q.text(i);
+        pool << w.join(u'|');
+    }
+    EXPECT_EQ(pool, (QStringList{QStringLiteral("0|1|2024-03-05|1800|4400|E|0|NULL|T|1"),
+                                 QStringLiteral("1|1|2024-03-01|1610|1800|E|3|RE-1|T|1"),
+                                 QStringLiteral("2|1|2024-03-31|4400|70001|A|0|NULL|T|1")}));
+}
+
+} // namespace
