@@ -54,7 +54,7 @@ TformOnlineDaten::TformOnlineDaten(const QString& importverzeichnis, Abruf abruf
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(lvDateien, &QTreeWidget::itemSelectionChanged, this,
             &TformOnlineDaten::auswahlGeaendert);
-    connect(lvDateien, &QTreeWidget::itemDoubleClicked, this, &TformOnlineDaten::btnOeffnenClick);
+    Verbinden(lvDateien, &QTreeWidget::itemDoubleClicked, this, &TformOnlineDaten::btnOeffnenClick);
     auswahlGeaendert();
 }
 
