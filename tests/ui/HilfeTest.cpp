@@ -3,8 +3,11 @@
 #include "TestVerzeichnis.h"
 
 #include <QDialog>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextBrowser>
@@ -81,6 +84,27 @@ TEST(Hilfekatalog, JederVerweisFuehrtZuEinemKapitel) {
                         << k.Name.toStdString() << " -> " << ziel.toStdString();
             }
     }
+}
+
+// Every chapter a dialog names in the sources exists; the pages are checked by the main window.
+TEST(Hilfekatalog, JedesKapitelEinesDialogsGibtEs) {
+    const std::vector<tHilfekapitel> kapitel = HilfekapitelLaden(QString());
+    static const QRegularExpression setzen(
+        QStringLiteral("HilfekapitelSetzen\\([^,]+,\\s*QStringLiteral\\(\"([^\"]+)\"\\)"));
+    const QString wurzel = QStringLiteral(KIVO_QUELL_DIR "/src");
+    int gesetzt = 0;
+    QDirIterator it(wurzel, {QStringLiteral("*.cpp")}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile datei(it.next());
+        ASSERT_TRUE(datei.open(QIODevice::ReadOnly)) << datei.fileName().toStdString();
+        const QString text = QString::fromUtf8(datei.readAll());
+        for (auto m = setzen.globalMatch(text); m.hasNext(); ++gesetzt) {
+            const QString name = m.next().captured(1);
+            EXPECT_NE(HilfekapitelSuchen(kapitel, name), nullptr)
+                << it.fileName().toStdString() << " -> " << name.toStdString();
+        }
+    }
+    EXPECT_GT(gesetzt, 15);
 }
 
 TEST(HilfeFenster, InhaltSucheUndVerweise) {

@@ -32,6 +32,12 @@ const std::set<tVerbindung> Geprueft = {
      "eintrag->setCheckState(Qt::Checked); })"},
     {"src/import/ui/TformImportAuswahl.cpp",
      "connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject)"},
+    // Closes the window; enables the buttons for the selection.
+    {"src/import/ui/TformOnlineDaten.cpp",
+     "connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject)"},
+    {"src/import/ui/TformOnlineDaten.cpp",
+     "connect(lvDateien, &QTreeWidget::itemSelectionChanged, this, "
+     "&TformOnlineDaten::auswahlGeaendert)"},
     {"src/closing/ui/TformOnlineVersandLog.cpp",
      "connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject)"},
     {"src/reports/ui/TformErfassungenExport.cpp",

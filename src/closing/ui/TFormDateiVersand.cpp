@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Hilfe.h"
 #include "Kanzleimailweg.h"
 #include "Onlineversand.h"
 #include "Rueckfragen.h"
@@ -40,6 +41,7 @@ const QString Kanzleiverschluesselung = QStringLiteral(
 TFormDateiVersand::TFormDateiVersand(TDataModule1& dm, tMailweg weg, QWidget* parent)
     : QDialog(parent), dm(dm), weg(std::move(weg)) {
     setObjectName(QStringLiteral("TFormDateiVersand"));
+    HilfekapitelSetzen(this, QStringLiteral("dateiversand"));
     edEMail = new QLineEdit(this);
     edEMail->setObjectName(QStringLiteral("edEMail"));
     auto* laWarnung = new QLabel(QStringLiteral("Achten Sie unbedingt darauf, dass die "

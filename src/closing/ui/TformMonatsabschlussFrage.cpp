@@ -1,5 +1,6 @@
 #include "TformMonatsabschlussFrage.h"
 
+#include "Hilfe.h"
 #include "Monatsabschluss.h"
 #include "Rueckfragen.h"
 
@@ -12,6 +13,7 @@
 #include <algorithm>
 
 TformMonatsabschlussFrage::TformMonatsabschlussFrage(QWidget* parent) : QDialog(parent) {
+    HilfekapitelSetzen(this, QStringLiteral("monatsabschluss"));
     setWindowTitle(QStringLiteral("Monatsabschluss"));
     auto* frage = new QLabel(QStringLiteral("Monat jetzt abschließen?"), this);
     QFont fett = frage->font();

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Datensicherung.h"
+#include "Hilfe.h"
 #include "Sitzung.h"
 #include "Uhr.h"
 #include "Versandlog.h"
@@ -13,6 +14,7 @@
 
 TformOnlineVersandLog::TformOnlineVersandLog(TDataModule1& dm, QWidget* parent)
     : QDialog(parent), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("onlineversandlog"));
     setWindowTitle(QStringLiteral("Online-Versand-Log"));
     resize(760, 420);
     lvLog = new QTreeWidget(this);

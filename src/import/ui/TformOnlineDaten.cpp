@@ -1,6 +1,7 @@
 #include "TformOnlineDaten.h"
 
 #include "Benutzeraktion.h"
+#include "Hilfe.h"
 #include "Kanzleikonfiguration.h"
 #include "Kanzleizugang.h"
 #include "Pfade.h"
@@ -18,6 +19,7 @@
 
 TformOnlineDaten::TformOnlineDaten(const QString& importverzeichnis, Abruf abrufen, QWidget* eltern)
     : QDialog(eltern), importverzeichnis(importverzeichnis), abrufen(std::move(abrufen)) {
+    HilfekapitelSetzen(this, QStringLiteral("onlinedaten"));
     setWindowTitle(QStringLiteral("Onlinedaten"));
     resize(560, 380);
     laStatus = new QLabel;
@@ -52,7 +54,7 @@ TformOnlineDaten::TformOnlineDaten(const QString& importverzeichnis, Abruf abruf
     connect(btnAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
     connect(lvDateien, &QTreeWidget::itemSelectionChanged, this,
             &TformOnlineDaten::auswahlGeaendert);
-    connect(lvDateien, &QTreeWidget::itemDoubleClicked, this, &TformOnlineDaten::btnOeffnenClick);
+    Verbinden(lvDateien, &QTreeWidget::itemDoubleClicked, this, &TformOnlineDaten::btnOeffnenClick);
     auswahlGeaendert();
 }
 

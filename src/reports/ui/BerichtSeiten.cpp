@@ -22,6 +22,7 @@ void BerichtSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acAuswKontenstatistik"),
                  .Beschriftung = QStringLiteral("Kontenstatistik"),
+                 .Hilfekapitel = QStringLiteral("kontenstatistik"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 50,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -29,6 +30,7 @@ void BerichtSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acKasseExportieren"),
                  .Beschriftung = QStringLiteral("Kasse exportieren"),
+                 .Hilfekapitel = QStringLiteral("kassenexport"),
                  .Karte = Registerkarte::Sonstiges,
                  .Ausfuehren = [](TDataModule1& dm,
                                   QWidget* fenster) { KassenexportAusfuehren(dm, fenster); },

@@ -1,6 +1,7 @@
 #include "TformErfassungenExport.h"
 
 #include "Benutzeraktion.h"
+#include "Hilfe.h"
 #include "Kassenexport.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -25,6 +26,7 @@ QDateEdit* datumsfeld(QWidget* eltern) {
 
 TformErfassungenExport::TformErfassungenExport(TDataModule1& dm, QWidget* eltern)
     : QDialog(eltern), dm(dm) {
+    HilfekapitelSetzen(this, QStringLiteral("kassenexport"));
     setWindowTitle(QStringLiteral("Kassenerfassungen exportieren"));
     deVon = datumsfeld(this);
     deBis = datumsfeld(this);

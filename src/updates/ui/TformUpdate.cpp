@@ -1,6 +1,7 @@
 #include "TformUpdate.h"
 
 #include "Benutzeraktion.h"
+#include "Hilfe.h"
 #include "Programmupdate.h"
 
 #include <QApplication>
@@ -13,6 +14,7 @@
 TformUpdate::TformUpdate(Art art, QWidget* parent)
     : QDialog(parent), weiter(Benutzer()), anmeldung(*this) {
     setObjectName(QStringLiteral("TformUpdate"));
+    HilfekapitelSetzen(this, QStringLiteral("updatefenster"));
     setWindowTitle(QStringLiteral("Update..."));
     setWindowModality(Qt::ApplicationModal);
     laZeile = new QLabel(art == Art::Kontenupdate ? QStringLiteral("Konten werden aktualisiert...")

@@ -31,6 +31,7 @@ void automatischPruefen(TDataModule1& dm, QWidget* fenster) {
 void UpdateSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acUpdateinfo"),
                  .Beschriftung = QStringLiteral("Programm-/Kontenupdate"),
+                 .Hilfekapitel = QStringLiteral("programmupdate"),
                  .Karte = Registerkarte::Sonstiges,
                  .Taste = QKeySequence(Qt::Key_F12),
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
