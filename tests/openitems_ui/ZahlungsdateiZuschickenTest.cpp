@@ -95,3 +95,32 @@ TEST_F(ZahlungsdateiZuschicken, SendetDieDateiDesSammlersAnDenMailserver) {
     ASSERT_TRUE(eml.open(QIODevice::ReadOnly));
     EXPECT_TRUE(eml.readAll().contains("filename=\"sepa_10001.xml\""));
 }
+
+// The collective goes to the payment contact as a PDF made for this mail, in any installation.
+TEST_F(ZahlungsdateiZuschicken, BankensammlerAlsPdfAnDenZahlungsverkehr) {
+    sammler();
+    Sitzung().Firma.eMailASPZV = QStringLiteral("zv@apotheke.example");
+    TestVerzeichnis ablage;
+    Testserver smtp = Testserver::Smtp(ablage.pfad());
+    tKanzleikonfiguration k;
+    k.smtp = smtp.url(QStringLiteral("smtp"));
+    k.absender = QStringLiteral("versand@kanzlei.example");
+    ASSERT_EQ(KanzleikonfigurationSchreiben(inst.datenverzeichnis(), k), QString());
+    TfrmZVAusdrucke seite(dm, true);
+    seite.show();
+    seite.Sammler->setCurrentCell(0, 0);
+    ASSERT_TRUE(seite.btnBankensammlerZuschicken->isVisible());
+    ASSERT_TRUE(seite.btnBankensammlerZuschicken->isEnabled());
+    QString pdf;
+    sobaldOffen<TFormDateiVersand>([&](TFormDateiVersand* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Versand des Bankensammlers"));
+        EXPECT_EQ(d->edEMail->text(), QStringLiteral("zv@apotheke.example"));
+        pdf = QDir::fromNativeSeparators(d->laDateinamen->text());
+        QFile f(pdf);
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.read(4) == "%PDF") << pdf.toStdString();
+        QTest::mouseClick(d->btnSenden, Qt::LeftButton);
+    });
+    QTest::mouseClick(seite.btnBankensammlerZuschicken, Qt::LeftButton);
+    EXPECT_TRUE(QFileInfo(pdf).fileName().startsWith(QStringLiteral("Bankensammler_")));
+    EXPECT_TRUE(QFile::exists(ablage.datei(QStringLiteral("1.eml"))));
+}

@@ -2,6 +2,7 @@
 
 #include "Bankensammlerbericht.h"
 #include "Benutzeraktion.h"
+#include "BerichtZeichnen.h"
 #include "DataModule.h"
 #include "Datum.h"
 #include "Listenzelle.h"
@@ -53,6 +54,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
                                     QStringLiteral("Kontonummer"), QStringLiteral("Summe"),
                                     QStringLiteral("IBAN")})),
       btnBankensammlerDrucken(new QPushButton(QStringLiteral("Bankensammler drucken"), this)),
+      btnBankensammlerZuschicken(new QPushButton(QStringLiteral("Bankensammler zuschicken"), this)),
       btnStornieren(new QPushButton(QStringLiteral("Zahllauf stornieren"), this)),
       btnZuschicken(new QPushButton(QStringLiteral("Zahlungsdatei(en) zuschicken"), this)),
       Vorschau(new TfrmFastReportNavigator(this)), dm(dm), alle(alleAnzeigen),
@@ -82,6 +84,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     Vorschau->hide();
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnBankensammlerDrucken);
+    knoepfe->addWidget(btnBankensammlerZuschicken);
     knoepfe->addWidget(btnStornieren);
     knoepfe->addWidget(btnZuschicken);
     knoepfe->addStretch();
@@ -89,6 +92,7 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     // The posting dialog lists only collectives to post; reversing is the overview's business.
     btnStornieren->setVisible(alleAnzeigen);
     btnBankensammlerDrucken->setVisible(alleAnzeigen);
+    btnBankensammlerZuschicken->setVisible(alleAnzeigen);
     btnStornieren->setToolTip(QStringLiteral(
         "Bucht die Zahlungen eines noch nicht verbuchten Sammlers zurück, öffnet seine Posten "
         "wieder und benennt die Zahlungsdatei um, damit sie nicht mehr gesendet wird."));
@@ -98,6 +102,8 @@ TfrmZVAusdrucke::TfrmZVAusdrucke(TDataModule1& dm, bool alleAnzeigen, QWidget* p
     btnZuschicken->setVisible(alleAnzeigen && Sitzung().Optionen.Online);
     btnZuschicken->setEnabled(false);
     Verbinden(btnZuschicken, &QPushButton::clicked, this, &TfrmZVAusdrucke::zuschickenKlick);
+    Verbinden(btnBankensammlerZuschicken, &QPushButton::clicked, this,
+              &TfrmZVAusdrucke::bankensammlerZuschicken);
     Verbinden(btnBankensammlerDrucken, &QPushButton::clicked, this,
               &TfrmZVAusdrucke::bankensammlerDrucken);
     Verbinden(Vorschau, &TfrmFastReportNavigator::Geschlossen, this,
@@ -128,14 +134,33 @@ void TfrmZVAusdrucke::bankensammlerDrucken() {
         return;
     teiler->hide();
     btnBankensammlerDrucken->hide();
+    btnBankensammlerZuschicken->hide();
     btnStornieren->hide();
     btnZuschicken->hide();
     Vorschau->BerichtZeigen(std::move(*bericht));
 }
 
+void TfrmZVAusdrucke::bankensammlerZuschicken() {
+    const tZVSammler* s = Ausgewaehlt();
+    if (!s || laGesperrt->isVisible())
+        return;
+    std::optional<tBericht> bericht = BankensammlerDrucken(dm, s->ID);
+    if (!bericht)
+        return;
+    const QString pdf = PdfDateiImArbeitsordner(QStringLiteral("Bankensammler_%1.pdf").arg(s->ID));
+    if (const QString fehler = BerichtAlsPdf(*bericht, pdf); !fehler.isEmpty()) {
+        Benutzer().fehler(fehler);
+        return;
+    }
+    TFormDateiVersand::Versenden(dm, this, QStringLiteral("Versand des Bankensammlers"),
+                                 Sitzung().Firma.eMailASPZV, QStringLiteral("Bankensammler"),
+                                 {pdf});
+}
+
 void TfrmZVAusdrucke::vorschauGeschlossen() {
     teiler->show();
     btnBankensammlerDrucken->setVisible(alle);
+    btnBankensammlerZuschicken->setVisible(alle);
     btnStornieren->setVisible(alle);
     btnZuschicken->setVisible(alle && Sitzung().Optionen.Online);
 }
@@ -198,6 +223,7 @@ void TfrmZVAusdrucke::sammlerGewaehlt() {
     Ueberweisungen->setVisible(!gesperrt);
     btnStornieren->setEnabled(s && !gesperrt && s->BuchungID <= 0 && !s->StorniertAm.isValid());
     btnZuschicken->setEnabled(s && !gesperrt);
+    btnBankensammlerZuschicken->setEnabled(s && !gesperrt);
     if (!s || gesperrt)
         return;
     const std::vector<tZVUeberweisung> zeilen = ZVSummenBilden(dm.ADOConnection_Daten, s->ID);

@@ -58,6 +58,8 @@ public:
     QLabel* laGesperrt;
     QTableWidget* Ueberweisungen;
     QPushButton* btnBankensammlerDrucken;
+    // "Bankensammler zuschicken": the collective as a PDF through the mail dialog.
+    QPushButton* btnBankensammlerZuschicken;
     QPushButton* btnStornieren;
     // "Zahlungsdatei(en) zuschicken", only in the online installation.
     QPushButton* btnZuschicken;
@@ -81,5 +83,6 @@ private:
     void stornierenKlick();
     void zuschickenKlick();
     void bankensammlerDrucken();
+    void bankensammlerZuschicken();
     void vorschauGeschlossen();
 };
