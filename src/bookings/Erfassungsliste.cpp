@@ -561,24 +561,29 @@ tErfassungsAbfrage ErfassungsListeKonten(const std::vector<tKontenspanne>& spann
                                          const std::vector<int>& sichtbareBereiche) {
     tErfassungsAbfrage a;
     a.Aufteilungszeilen = true;
-    QStringList konten;
+    // The ranges as a condition on the rows of alias q; the values are bound once by name.
+    const auto konten = [&](const QString& q) {
+        QStringList teile;
+        for (size_t i = 0; i < spannen.size(); ++i)
+            teile << QStringLiteral("%1.Konto BETWEEN :kv%2 AND :kb%2 OR %1.GKonto BETWEEN :kv%2 "
+                                    "AND :kb%2")
+                         .arg(q)
+                         .arg(i);
+        return teile.isEmpty() ? QStringLiteral("0")
+                               : QStringLiteral("(%1)").arg(teile.join(u" OR "));
+    };
     for (size_t i = 0; i < spannen.size(); ++i) {
-        const QString v = QStringLiteral(":kv%1").arg(i);
-        const QString b = QStringLiteral(":kb%1").arg(i);
-        konten
-            << QStringLiteral("e.Konto BETWEEN %1 AND %2 OR e.GKonto BETWEEN %1 AND %2").arg(v, b);
-        a.Werte.emplace_back(v, spannen[i].Von);
-        a.Werte.emplace_back(b, spannen[i].Bis);
+        a.Werte.emplace_back(QStringLiteral(":kv%1").arg(i), spannen[i].Von);
+        a.Werte.emplace_back(QStringLiteral(":kb%1").arg(i), spannen[i].Bis);
     }
     QStringList teile{
         QStringLiteral("e.Belegdatum >= :von"), QStringLiteral("e.Belegdatum <= :bis"),
-        konten.isEmpty() ? QStringLiteral("0") : QStringLiteral("(%1)").arg(konten.join(u" OR ")),
-        bereichsrecht(sichtbareBereiche, a.Werte),
-        // A split booking counts by its split rows: they carry its accounts, and its main row
-        // holds their sum again.
+        konten(QStringLiteral("e")), bereichsrecht(sichtbareBereiche, a.Werte),
+        // A split booking whose split rows carry accounts of the ranges counts by them: its main
+        // row holds their sum again.
         QStringLiteral("(e.Hauptbuchung = 0 OR NOT EXISTS (SELECT 1 FROM %1 s WHERE s.BuchungsID = "
-                       "e.BuchungsID AND s.Hauptbuchung = 0))")
-            .arg(Tabellenname(a.Tabelle))};
+                       "e.BuchungsID AND s.Hauptbuchung = 0 AND %2))")
+            .arg(Tabellenname(a.Tabelle), konten(QStringLiteral("s")))};
     a.Werte.emplace_back(QStringLiteral(":von"), von);
     a.Werte.emplace_back(QStringLiteral(":bis"), bis);
     a.Bedingung = teile.join(QStringLiteral(" AND "));

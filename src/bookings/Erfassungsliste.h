@@ -143,8 +143,8 @@ struct tKontenspanne {
     qint64 Bis = 0;
 };
 // The rows of the visible areas that book to or against an account of the ranges in a period.
-// A split booking is listed by its split rows, which carry its accounts, without its main row,
-// which would count their sum twice.
+// A split booking whose split rows touch the ranges is listed by them, without its main row,
+// which would count their sum twice; otherwise by its main row alone.
 tErfassungsAbfrage ErfassungsListeKonten(const std::vector<tKontenspanne>& spannen,
                                          const QDate& von, const QDate& bis,
                                          Erfassungssortierung sortierung,

@@ -28,6 +28,10 @@ protected:
         zeile(3, true, "2024-03-20", 1600, 6310, 80000, "A");
         zeile(4, true, "2024-03-21", 1600, 6800, 500, "A");
         zeile(5, true, "2024-04-01", 1600, 4400, 999, "E");
+        // The entry mask stores a split's lines against the clearing account.
+        zeile(6, true, "2024-03-25", 1600, 1490, 700, "E");
+        zeile(6, false, "2024-03-25", 1490, 4400, 400, "E");
+        zeile(6, false, "2024-03-25", 1490, 4300, 300, "E");
     }
 
     Datenbank& daten() { return dm.ADOConnection_Daten; }
@@ -65,25 +69,26 @@ TEST(KontenstatistikGruppen, DerKontenplanBringtSeineGruppenMit) {
 // month of the period has its entry.
 TEST_F(Statistik, ErloeseMitAufteilungszeilenJeMonat) {
     const tKontenstatistik s = berechnen({{4000, 4899}});
-    EXPECT_EQ(s.Anzahl, 3);
-    EXPECT_EQ(s.Einnahmen, Betrag::ausCent(15000));
+    EXPECT_EQ(s.Anzahl, 5);
+    EXPECT_EQ(s.Einnahmen, Betrag::ausCent(15700));
     EXPECT_EQ(s.Ausgaben, Betrag());
     ASSERT_EQ(s.Monate.size(), 3u);
     EXPECT_EQ(s.Monate[0].Monat, QDate(2024, 1, 1));
     EXPECT_EQ(s.Monate[0].Einnahmen, Betrag::ausCent(10000));
     EXPECT_EQ(s.Monate[1].Anzahl, 0);
-    EXPECT_EQ(s.Monate[2].Einnahmen, Betrag::ausCent(5000));
-    EXPECT_EQ(ErfassungenZaehlen(daten(), s.Abfrage), 3);
+    EXPECT_EQ(s.Monate[2].Einnahmen, Betrag::ausCent(5700));
+    EXPECT_EQ(ErfassungenZaehlen(daten(), s.Abfrage), 5);
 }
 
 TEST_F(Statistik, MehrereSpannenUndEinzelnesKonto) {
     const tKontenstatistik kosten = berechnen({{6300, 6349}, {6800, 6899}});
     EXPECT_EQ(kosten.Anzahl, 2);
     EXPECT_EQ(kosten.Ausgaben, Betrag::ausCent(80500));
-    // The split booking counts once, by its two split rows.
+    // Each split booking counts once: by its split rows where they carry the cash account, by
+    // its main row where they carry the clearing account.
     const tKontenstatistik kasse = berechnen({{1600, 1600}});
-    EXPECT_EQ(kasse.Anzahl, 5);
-    EXPECT_EQ(kasse.Einnahmen, Betrag::ausCent(15000));
+    EXPECT_EQ(kasse.Anzahl, 6);
+    EXPECT_EQ(kasse.Einnahmen, Betrag::ausCent(15700));
     EXPECT_EQ(kasse.Ausgaben, Betrag::ausCent(80500));
 }
 

@@ -160,7 +160,8 @@ void TfrmKontenstatistik::diagrammZeichnen() {
     auto* x = new QBarCategoryAxis;
     x->append(monate);
     auto* y = new QValueAxis;
-    y->setRange(0, hoechster > 0 ? hoechster * 1.1 : 1);
+    y->setRange(0, hoechster > 0 ? hoechster : 100);
+    y->applyNiceNumbers();
     y->setLabelFormat(QStringLiteral("%.0f"));
     y->setTitleText(QStringLiteral("Euro"));
     chart->addAxis(x, Qt::AlignBottom);
