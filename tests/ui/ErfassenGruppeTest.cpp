@@ -238,7 +238,7 @@ TEST_F(StammdatenImHauptfenster, ErfassenleistePasstAufKleineBildschirme) {
     for (auto* k : f.tabErfassen->findChildren<QToolButton*>())
         if (k->isVisibleTo(&f))
             knoepfe << k->text();
-    ASSERT_EQ(knoepfe.size(), 10);
+    ASSERT_EQ(knoepfe.size(), 11);
     EXPECT_TRUE(knoepfe.contains(QStringLiteral("F8 - Erfassung\nwiederholen")))
         << knoepfe.join(u'|').toStdString();
     auto* flaeche = f.tabErfassen->findChild<QScrollArea*>();

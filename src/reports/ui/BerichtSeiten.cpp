@@ -8,6 +8,7 @@
 void BerichtSeitenRegistrieren(Seitenregister& r) {
     r.eintragen({.Aktion = QStringLiteral("acAuswErfassungsbereiche"),
                  .Beschriftung = QStringLiteral("Erfassungsbereiche"),
+                 .Hilfekapitel = QStringLiteral("bereichsdruck"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 10,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
@@ -15,6 +16,7 @@ void BerichtSeitenRegistrieren(Seitenregister& r) {
                  }});
     r.eintragen({.Aktion = QStringLiteral("acAuswKontoblatt"),
                  .Beschriftung = QStringLiteral("Kontoblatt"),
+                 .Hilfekapitel = QStringLiteral("kontoblatt"),
                  .Gruppen = {Navigationsgruppe::Auswertungen},
                  .Rang = 40,
                  .Seite = [](TDataModule1& dm, QWidget* eltern) -> QWidget* {
