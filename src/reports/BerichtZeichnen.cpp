@@ -114,11 +114,21 @@ void SeiteZeichnen(const tBericht& b, int seite, QPainter& p) {
     double y = seite == 0 ? kopfZeichnen(b, p, mm, breite) : 0;
 
     const std::vector<double> x = spaltenkanten(b, breite);
-    p.setFont(schrift(8, true));
-    const QFontMetricsF kopfMass(p.font(), p.device());
-    for (size_t s = 0; s < b.Spalten.size(); ++s)
-        zelleZeichnen(p, kopfMass, QRectF(x[s], y, x[s + 1] - x[s], mm(Spaltenkopf)),
-                      b.Spalten[s].Titel, b.Spalten[s].Rechtsbuendig);
+    // A column title wider than its column is set smaller, down to 6 points, before it is cut:
+    // the head says what the column holds.
+    for (size_t s = 0; s < b.Spalten.size(); ++s) {
+        const QRectF zelle(x[s], y, x[s + 1] - x[s], mm(Spaltenkopf));
+        const double platz = zelle.width() - zelle.height() * 0.6;
+        double punkte = 8;
+        while (
+            punkte > 6 &&
+            QFontMetricsF(schrift(punkte, true), p.device()).horizontalAdvance(b.Spalten[s].Titel) >
+                platz)
+            punkte -= 0.5;
+        p.setFont(schrift(punkte, true));
+        zelleZeichnen(p, QFontMetricsF(p.font(), p.device()), zelle, b.Spalten[s].Titel,
+                      b.Spalten[s].Rechtsbuendig);
+    }
     y += mm(Spaltenkopf);
     p.setPen(QPen(Qt::black, mm(0.3)));
     p.drawLine(QPointF(0, y), QPointF(breite, y));
