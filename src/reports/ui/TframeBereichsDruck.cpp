@@ -31,6 +31,9 @@ TframeBereichsDruck::TframeBereichsDruck(TDataModule1& dm, QWidget* parent)
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
     }
+    // "Tagesdruck" starts at the current month; the user's days stay while the page lives.
+    deVon->setDate(QDate(Heute().year(), Heute().month(), 1));
+    deBis->setDate(Heute());
     cbSortierung->addItems({QStringLiteral("nach Eingabe aufwärts"),
                             QStringLiteral("nach Eingabe abwärts"),
                             QStringLiteral("nach Belegdatum aufw. (Tagessaldo)"),
@@ -94,10 +97,6 @@ void TframeBereichsDruck::listenFuellen() {
          m <= heute; m = m.addMonths(1))
         cbMonat->addItem(m.toString(QStringLiteral("MM/yyyy")), m);
     cbMonat->setCurrentIndex(cbMonat->count() - 1);
-    if (deVon->date() == deVon->minimumDate()) {
-        deVon->setDate(QDate(heute.year(), heute.month(), 1));
-        deBis->setDate(heute);
-    }
 }
 
 void TframeBereichsDruck::zeitraumUmschalten() {

@@ -36,6 +36,9 @@ TfrmKontoblatt::TfrmKontoblatt(TDataModule1& dm, QWidget* parent)
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
     }
+    // "Tagesdruck" starts at the current month; the user's days stay while the page lives.
+    deVon->setDate(QDate(Heute().year(), Heute().month(), 1));
+    deBis->setDate(Heute());
     rbMonatsdruck->setChecked(true);
 
     auto* raster = new QGridLayout(Auswahl);
@@ -110,10 +113,6 @@ void TfrmKontoblatt::listenFuellen() {
     for (; monat <= heute; monat = monat.addMonths(1))
         cbMonat->addItem(monat.toString(QStringLiteral("MM/yyyy")), monat);
     cbMonat->setCurrentIndex(cbMonat->count() - 1);
-    if (!deVon->date().isValid() || deVon->date() == deVon->minimumDate()) {
-        deVon->setDate(QDate(heute.year(), heute.month(), 1));
-        deBis->setDate(heute);
-    }
 }
 
 void TfrmKontoblatt::zeitraumUmschalten() {
