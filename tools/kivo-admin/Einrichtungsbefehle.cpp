@@ -39,13 +39,6 @@ QString programmverzeichnis() {
 
 } // namespace
 
-QDate DatumArgument(const QString& text) {
-    const auto datum = DatumAusText(text, Heute().month(), Heute().year());
-    if (!datum)
-        throw Einrichtungsfehler(QStringLiteral("\"%1\" ist kein gültiges Datum.").arg(text));
-    return *datum;
-}
-
 int DatenverzeichnisBefehl(const QStringList& a) {
     DatenverzeichnisAnlegen(programmverzeichnis(), a[0]);
     return 0;

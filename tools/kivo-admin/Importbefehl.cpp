@@ -2,6 +2,7 @@
 // the interface the file's columns propose or the one named; the reader follows the interface's
 // kind (ImportLeserFuer), so every kind the dialog reads is read here the same way.
 
+#include "Befehle.h"
 #include "Befehlsregister.h"
 #include "Buchungsbereiche.h"
 #include "CsvLeser.h"
@@ -16,7 +17,6 @@
 #include "Text.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 
@@ -53,30 +53,6 @@ std::optional<tImportArgumente> zerlegen(const QStringList& argumente) {
     return z;
 }
 
-std::pair<int, int> monatArgument(const QString& text) {
-    static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{4})$"));
-    const QRegularExpressionMatch m = muster.match(text.trimmed());
-    const int monat = m.hasMatch() ? m.captured(1).toInt() : 0;
-    if (monat < 1 || monat > 12)
-        throw Einrichtungsfehler(
-            QStringLiteral("\"%1\" ist kein gültiger Monat (MM.JJJJ).").arg(text));
-    return {monat, m.captured(2).toInt()};
-}
-
-tBuchungsbereich erfassungsbereich(Datenbank& daten, const QString& text) {
-    bool zahl = false;
-    const int id = text.toInt(&zahl);
-    const std::optional<qint64> gefunden = daten.ganzzahlWert(
-        QStringLiteral("SELECT BereichID FROM Buchungsbereiche WHERE BereichID=? OR "
-                       "Bezeichnung=? ORDER BY BereichID<>? LIMIT 1"),
-        {zahl ? id : -1, text, zahl ? id : -1});
-    const tBuchungsbereich b = BuchungsbereichLaden(daten, int(gefunden.value_or(-1)));
-    if (b.BereichID < 0)
-        throw Einrichtungsfehler(
-            QStringLiteral("Den Erfassungsbereich \"%1\" gibt es nicht.").arg(text));
-    return b;
-}
-
 // The interface named by ID or name, or else the one the file's columns propose; -1 with the
 // reason shown.
 int schnittstelleWaehlen(Datenbank& stamm, const std::vector<tImportFormat>& formate,
@@ -110,13 +86,13 @@ int Importbefehl(const QStringList& argumente) {
     if (!z)
         return 2;
     const QStringList& a = z->Werte;
-    const auto [monat, jahr] = monatArgument(a[5]);
+    const auto [monat, jahr] = MonatArgument(a[5]);
     const QString pfad = a[6];
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
     if (!sitzung.angemeldet())
         return 1;
     TDataModule1& dm = sitzung.dm;
-    const tBuchungsbereich bereich = erfassungsbereich(dm.ADOConnection_Daten, a[4]);
+    const tBuchungsbereich bereich = ErfassungsbereichArgument(dm.ADOConnection_Daten, a[4]);
     if (!sitzung.darf({Rechte::Buchungsbereich(bereich.BereichID)}))
         return 1;
     if (Sitzung().NurLesen) {

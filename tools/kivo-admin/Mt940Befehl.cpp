@@ -1,5 +1,6 @@
 // kivo-admin mt940: a bank statement file of a month into the import pool of a bank area.
 
+#include "Befehle.h"
 #include "Befehlsregister.h"
 #include "Buchungsbereiche.h"
 #include "DataModule.h"
@@ -12,35 +13,14 @@
 #include "Stapelsitzung.h"
 
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTextStream>
 #include <algorithm>
 
 namespace {
 
-// MM.JJJJ
-std::pair<int, int> monatArgument(const QString& text) {
-    static const QRegularExpression muster(QStringLiteral("^(\\d{1,2})\\.(\\d{4})$"));
-    const QRegularExpressionMatch m = muster.match(text.trimmed());
-    const int monat = m.hasMatch() ? m.captured(1).toInt() : 0;
-    if (monat < 1 || monat > 12)
-        throw Einrichtungsfehler(
-            QStringLiteral("\"%1\" ist kein gültiger Monat (MM.JJJJ).").arg(text));
-    return {monat, m.captured(2).toInt()};
-}
-
 // The bank area by its ID or its name.
 tBuchungsbereich bankbereich(Datenbank& daten, const QString& text) {
-    bool zahl = false;
-    const int id = text.toInt(&zahl);
-    const std::optional<qint64> gefunden = daten.ganzzahlWert(
-        QStringLiteral("SELECT BereichID FROM Buchungsbereiche WHERE BereichID=? OR "
-                       "Bezeichnung=? ORDER BY BereichID<>? LIMIT 1"),
-        {zahl ? id : -1, text, zahl ? id : -1});
-    const tBuchungsbereich b = BuchungsbereichLaden(daten, int(gefunden.value_or(-1)));
-    if (b.BereichID < 0)
-        throw Einrichtungsfehler(
-            QStringLiteral("Den Erfassungsbereich \"%1\" gibt es nicht.").arg(text));
+    const tBuchungsbereich b = ErfassungsbereichArgument(daten, text);
     if (b.Bereichsart != Bereichsart::Bank)
         throw Einrichtungsfehler(
             QStringLiteral("Der Erfassungsbereich \"%1\" ist kein Bankbereich.").arg(text));
@@ -84,7 +64,7 @@ int Mt940Befehl(const QStringList& argumente) {
     if (!z)
         return 2;
     const QStringList& a = z->Werte;
-    const auto [monat, jahr] = monatArgument(a[5]);
+    const auto [monat, jahr] = MonatArgument(a[5]);
     const QString pfad = a[6];
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
     if (!sitzung.angemeldet())
