@@ -98,3 +98,28 @@ TEST_F(Importbefehl, KassenbuchInDenKassenbereich) {
 }
 
 } // namespace
+
+// A DATEV batch is recognised by its first field and imported as the dialog does: the group of
+// the named area and month goes into its pool; a second run only with --erneut.
+TEST_F(Importbefehl, DatevBuchungsstapel) {
+    const QByteArray stapel =
+        "\"EXTF\";700;21;\"Buchungsstapel\";13;20240401120000000;;\"RE\";\"\";\"\";1234567;1000;"
+        "20240101;4;20240301;20240331;\"Maerz\";\"\";1;0;0;\"EUR\";;\"\";;;\"03\";;;\"\";\"\"\r\n"
+        "Umsatz (ohne Soll/Haben-Kz);Soll/Haben-Kennzeichen;WKZ Umsatz;Kurs;Basis-Umsatz;"
+        "WKZ Basis-Umsatz;Konto;Gegenkonto (ohne BU-Schluessel);BU-Schluessel;Belegdatum;"
+        "Belegfeld 1;Belegfeld 2;Skonto;Buchungstext\r\n"
+        "119,00;\"S\";\"EUR\";;;;5400;90001;\"9\";0503;\"RE-4711\";\"\";;\"Ware\"\r\n"
+        "59,50;\"S\";\"EUR\";;;;5400;90001;\"9\";1003;\"RE-4712\";\"\";;\"Ware 2\"\r\n";
+    const QString pfad = datei(stapel, QStringLiteral("EXTF_Maerz.csv"));
+    // The journal counts purchases as its receipts, as the demo's areas are set up.
+    daten().ausfuehren(QStringLiteral("UPDATE Buchungsbereiche SET S_H='S'"));
+    ASSERT_EQ(import(QStringLiteral("3"), pfad), 0) << fehler.toStdString();
+    EXPECT_EQ(aus, QStringLiteral("Schnittstelle: DATEV-Buchungsstapel (EXTF)\n2 Umsätze "
+                                  "importiert, Summe 178,50\n"));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM Erfassungen_Import WHERE "
+                                  "BuchungsBereich=3 AND GKonto=90001")),
+              2);
+    EXPECT_EQ(import(QStringLiteral("3"), pfad), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Mit --erneut"))) << fehler.toStdString();
+    EXPECT_EQ(poolzeilen(), 2);
+}

@@ -8,6 +8,7 @@
 #include "CsvLeser.h"
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "DatevImport.h"
 #include "Einrichtungsfehler.h"
 #include "ImportLeser.h"
 #include "ImportPool.h"
@@ -67,7 +68,16 @@ int schnittstelleWaehlen(Datenbank& stamm, const std::vector<tImportFormat>& for
                               .arg(name));
         return -1;
     }
-    const int vorschlag = SchnittstelleVorschlagen(stamm, formate, DateianfangLesen(pfad));
+    // A DATEV batch names itself in its first field, a data carrier by its control file.
+    const QByteArray anfang = DateianfangLesen(pfad);
+    const bool stapel = anfang.startsWith("EXTF") || anfang.startsWith("\"EXTF\"") ||
+                        anfang.startsWith("DTVF") || anfang.startsWith("\"DTVF\"");
+    const bool datentraeger = QFileInfo(pfad).fileName().startsWith(u"EV01", Qt::CaseInsensitive);
+    for (int i = 0; i < int(formate.size()); ++i)
+        if ((stapel && formate[size_t(i)].DatevCSVFormat) ||
+            (datentraeger && formate[size_t(i)].DatevSelfFormat))
+            return i;
+    const int vorschlag = SchnittstelleVorschlagen(stamm, formate, anfang);
     if (vorschlag < 0)
         Benutzer().fehler(QStringLiteral("Zu den Spalten der Importdatei passt keine "
                                          "Importschnittstelle des Erfassungsbereichs; nennen Sie "
@@ -77,6 +87,53 @@ int schnittstelleWaehlen(Datenbank& stamm, const std::vector<tImportFormat>& for
 
 QString monatText(int monat, int jahr) {
     return QStringLiteral("%1.%2").arg(monat, 2, 10, QLatin1Char('0')).arg(jahr);
+}
+
+// A DATEV file as the dialog takes it: staged by area and month, then the group of the named
+// area and month moved into its pool.
+int datevImportieren(TDataModule1& dm, const tImportFormat& format, const tBuchungsbereich& bereich,
+                     int monat, int jahr, const QString& pfad, bool erneut) {
+    const tDatevTestlauf t = DatevTestlauf(dm, format, pfad, DatevKontextDerSitzung());
+    if (!t.Abgelehnt.isEmpty()) {
+        Benutzer().fehler(t.Abgelehnt);
+        return 1;
+    }
+    if (!t.Staging.Fehler.empty()) {
+        Benutzer().fehler(DatevTestlaufText(t));
+        Benutzer().fehler(QStringLiteral("Die Importdatei enthält %1 fehlerhafte Sätze; es wurde "
+                                         "nichts importiert.")
+                              .arg(t.Staging.Fehler.size()));
+        return 1;
+    }
+    std::vector<tDatevGruppe> gewaehlt;
+    for (const tDatevGruppe& g : t.Gruppen)
+        if (g.BereichID == bereich.BereichID && g.Monat == monat && g.Jahr == jahr)
+            gewaehlt.push_back(g);
+    if (gewaehlt.empty()) {
+        Benutzer().fehler(QStringLiteral("In der Importdatei befinden sich keine Umsätze für %1 "
+                                         "in diesem Erfassungsbereich.")
+                              .arg(monatText(monat, jahr)));
+        return 1;
+    }
+    if (format.DatevSelfFormat && !DatevDatentraegerFreigeben(t, Sitzung().MNr))
+        return 1;
+    const tImportDatei datei = ImportDateiBeschreiben(pfad);
+    if (ImportDateiInfoBekommen(dm.ADOConnection_Daten, datei, monat, jahr) && !erneut) {
+        Benutzer().fehler(QStringLiteral("Die ausgewählte Datei wurde schon einmal importiert; es "
+                                         "wurde nichts importiert. Mit --erneut wird sie noch "
+                                         "einmal importiert."));
+        return 1;
+    }
+    const tDatevUebernahme u = DatevInPoolVerschieben(
+        dm.ADOConnection_Daten, dm.ADOConnection_Archiv, DatevKontextDerSitzung(),
+        DatevTabelleFuer(format), gewaehlt, Sitzung().Kuerzel, datei);
+    if (!u.Verweigert.isEmpty()) {
+        Benutzer().fehler(u.Verweigert);
+        return 1;
+    }
+    QTextStream(stdout) << u.Anzahl << " Umsätze importiert, Summe "
+                        << BetragText(gewaehlt.front().Summe) << '\n';
+    return 0;
 }
 
 } // namespace
@@ -112,6 +169,8 @@ int Importbefehl(const QStringList& argumente) {
     const tImportFormat& format = formate[size_t(wahl)];
     if (z->Schnittstelle.isEmpty())
         QTextStream(stdout) << "Schnittstelle: " << format.Schnittstelle << '\n';
+    if (IstDatevFormat(format))
+        return datevImportieren(dm, format, bereich, monat, jahr, pfad, z->Erneut);
     const std::unique_ptr<tImportLeser> leser = ImportLeserFuer(format, dm.ADOConnection_Stamm);
     if (!leser) {
         Benutzer().fehler(
@@ -194,12 +253,15 @@ const Befehlsanmeldung anmeldungImportbefehl(
      "VERZEICHNIS BEREICH MNR BENUTZER ERFASSUNGSBEREICH MONAT DATEI [--schnittstelle NAME|ID] "
      "[--erneut]",
      "Liest die Umsätze des MONATS (MM.JJJJ) aus der Datei DATEI (Bank-CSV,\n"
-     "Kassenbuch, MT940) in den Import-Pool des Erfassungsbereichs ERFASSUNGS-\n"
-     "BEREICH (Name oder Nummer), ohne sie zu verbuchen, und gibt Anzahl und\n"
-     "Summe aus. Ohne --schnittstelle wird die Schnittstelle genommen, deren\n"
-     "Spalten die Datei hat, und genannt. Eine Datei mit fehlerhaften oder\n"
-     "unpassenden Sätzen, ohne passende Schnittstelle oder für einen\n"
-     "abgeschlossenen Monat wird verweigert; eine schon für den Monat\n"
+     "Kassenbuch, MT940, DATEV-Buchungsstapel oder -Datenträger) in den\n"
+     "Import-Pool des Erfassungsbereichs ERFASSUNGSBEREICH (Name oder Nummer),\n"
+     "ohne sie zu verbuchen, und gibt Anzahl und Summe aus. Ohne --schnittstelle\n"
+     "wird die Schnittstelle genommen, deren Spalten die Datei hat (ein DATEV-\n"
+     "Stapel an seinem ersten Feld, ein Datenträger an der Datei EV01), und\n"
+     "genannt. Von einer DATEV-Datei kommen die Buchungen des Bereichs in den\n"
+     "Pool, die übrigen bleiben für den Dialog bereitgestellt. Eine Datei mit\n"
+     "fehlerhaften oder unpassenden Sätzen, ohne passende Schnittstelle oder\n"
+     "für einen abgeschlossenen Monat wird verweigert; eine schon für den Monat\n"
      "importierte Datei nur mit --erneut noch einmal importiert. Braucht das\n"
      "Recht auf den Erfassungsbereich.",
      7, 10, Importbefehl, 95});
