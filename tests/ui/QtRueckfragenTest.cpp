@@ -51,6 +51,28 @@ TEST(QtRueckfragen, FortschrittsfensterMitGanzemTitel) {
     fragen.fortschritt(0, 0, QString());
 }
 
+// A question in the middle of a posting: the progress window, modal for the whole program, must
+// not come up over the question after its delay and take the input away from it.
+TEST(QtRueckfragen, FrageMittenImFortschrittBekommtDieEingabe) {
+    QtRueckfragen fragen;
+    fragen.fortschritt(0, 10, QStringLiteral("Verbuchung"));
+    bool sichtbar = true;
+    sobaldOffen<TformMeldungsFenster>([&](TformMeldungsFenster* f) {
+        // Longer than the progress window's delay before it shows itself.
+        QTest::qWait(500);
+        sichtbar = false;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<QProgressDialog*>(w) && w->isVisible())
+                sichtbar = true;
+        EXPECT_EQ(QApplication::activeModalWidget(), f);
+        QTest::keyClick(f, Qt::Key_Return);
+    });
+    fragen.hinweis(QStringLiteral("Import Kundenrechnungen"), QStringLiteral("Hinweis"), true);
+    EXPECT_FALSE(sichtbar);
+    fragen.fortschritt(1, 10, QStringLiteral("Verbuchung"));
+    fragen.fortschritt(0, 0, QString());
+}
+
 TEST(QtRueckfragen, EscapeGibtDieVorsichtigsteAntwort) {
     QtRueckfragen fragen;
     sobaldOffen<QMessageBox>([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });

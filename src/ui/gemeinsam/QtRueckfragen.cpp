@@ -45,6 +45,7 @@ QtRueckfragen::~QtRueckfragen() {
 }
 
 Antwort QtRueckfragen::frage(Meldungsart art, const QString& text, Knoepfe knoepfe) {
+    fortschrittAusblenden();
     const Darstellung d = darstellung(art);
     QMessageBox box(d.symbol, QString::fromUtf16(d.titel), Anzeigetext(text), QMessageBox::NoButton,
                     QApplication::activeWindow());
@@ -76,12 +77,14 @@ Antwort QtRueckfragen::frage(Meldungsart art, const QString& text, Knoepfe knoep
 }
 
 bool QtRueckfragen::hinweis(const QString& titel, const QString& text, bool mitCheckbox) {
+    fortschrittAusblenden();
     TformMeldungsFenster fenster(QApplication::activeWindow());
     return fenster.MeldungZeigen(titel, text, mitCheckbox);
 }
 
 std::optional<QString> QtRueckfragen::eingabe(const QString& titel, const QString& text,
                                               const QString& vorgabe, bool verdeckt) {
+    fortschrittAusblenden();
     QInputDialog dialog(QApplication::activeWindow());
     dialog.setWindowTitle(titel);
     dialog.setLabelText(Anzeigetext(text));
@@ -92,6 +95,11 @@ std::optional<QString> QtRueckfragen::eingabe(const QString& titel, const QStrin
     if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
     return dialog.textValue();
+}
+
+void QtRueckfragen::fortschrittAusblenden() {
+    delete fortschrittsanzeige;
+    fortschrittsanzeige = nullptr;
 }
 
 void QtRueckfragen::fortschritt(int wert, int maximum, const QString& text) {
@@ -122,6 +130,7 @@ void QtRueckfragen::fortschritt(int wert, int maximum, const QString& text) {
 
 std::optional<QString> QtRueckfragen::dateiWaehlen(Dateiauswahl art, const QString& titel,
                                                    const QString& vorgabe, const QString& filter) {
+    fortschrittAusblenden();
     QWidget* eltern = QApplication::activeWindow();
     QString gewaehlt;
     switch (art) {
@@ -141,6 +150,7 @@ std::optional<QString> QtRueckfragen::dateiWaehlen(Dateiauswahl art, const QStri
 }
 
 void QtRueckfragen::fehlerMitDetails(const QString& text, const QString& details) {
+    fortschrittAusblenden();
     QMessageBox box(QMessageBox::Critical, QStringLiteral("Fehler"), Anzeigetext(text),
                     QMessageBox::NoButton, QApplication::activeWindow());
     box.setEscapeButton(box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole));

@@ -22,6 +22,11 @@ public:
 
 private:
     QProgressDialog* fortschrittsanzeige = nullptr;
+
+    // A question in the middle of a long operation: the progress window, modal for the whole
+    // program, would show itself over the question and take its input. It goes, and the
+    // operation's next progress brings it back.
+    void fortschrittAusblenden();
 };
 
 // The program's texts write a line break as "\r".
