@@ -103,7 +103,8 @@ void TformOnlineDaten::OnlineDatenHolen() {
                           e.Meldungen.join(u' '));
         return;
     }
-    laStatus->setText(e.Abgeholt > 0
+    laStatus->setText(e.Abgeholt == 1 ? QStringLiteral("1 Paket der Kanzlei wurde abgeholt.")
+                      : e.Abgeholt > 1
                           ? QStringLiteral("%1 Pakete der Kanzlei wurden abgeholt.").arg(e.Abgeholt)
                           : QStringLiteral("Die Kanzlei hat keine neuen Pakete bereitgestellt."));
     if (const QString text = OnlineAbrufText(e); !text.isEmpty())
