@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Datumsfeld.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -22,13 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDateEdit* datumsfeld(QWidget* eltern) {
-    auto* d = new QDateEdit(eltern);
-    d->setCalendarPopup(true);
-    d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return d;
-}
 
 QSpinBox* tagefeld(QWidget* eltern) {
     auto* s = new QSpinBox(eltern);
@@ -51,9 +45,9 @@ TformOP::TformOP(TDataModule1& dm, QWidget* parent)
       btnKontoauswahl(new QPushButton(this)), cbRechnungsart(new QComboBox(this)),
       edRechnungsnummer(new QLineEdit(this)),
       cbBankeinzug(new QCheckBox(QStringLiteral("Bankeinzug"), this)),
-      deBelegdatum(datumsfeld(this)), seValutatage(tagefeld(this)), deValutadatum(datumsfeld(this)),
-      seSkontotage(tagefeld(this)), deSkontodatum(datumsfeld(this)), seNettotage(tagefeld(this)),
-      deFaelligkeitsdatum(datumsfeld(this)), edBetrag(new QLineEdit(this)),
+      deBelegdatum(Datumsfeld(this)), seValutatage(tagefeld(this)), deValutadatum(Datumsfeld(this)),
+      seSkontotage(tagefeld(this)), deSkontodatum(Datumsfeld(this)), seNettotage(tagefeld(this)),
+      deFaelligkeitsdatum(Datumsfeld(this)), edBetrag(new QLineEdit(this)),
       edSkontoSatz(new QLineEdit(this)), edSkonto(new QLineEdit(this)),
       laZahlbetrag(new QLabel(this)), btnAnlegen(new QPushButton(this)),
       btnAbbrechen(new QPushButton(QStringLiteral("Abbrechen"), this)), dm(dm) {

@@ -4,6 +4,7 @@
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "Datumsfeld.h"
 #include "Direktdruck.h"
 #include "Konten.h"
 #include "Rueckfragen.h"
@@ -34,13 +35,6 @@ namespace {
 
 enum BankSpalte { Name, IBAN, BIC, Bankleitzahl, Kontonummer, Kontostand, Zahlbetrag, NeuerStand };
 
-QDateEdit* datumsfeld(QWidget* eltern) {
-    auto* feld = new QDateEdit(eltern);
-    feld->setCalendarPopup(true);
-    feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return feld;
-}
-
 void betragZeigen(QTreeWidgetItem* zeile, int spalte, const QString& text) {
     zeile->setText(spalte, text);
     zeile->setTextAlignment(spalte, Qt::AlignRight | Qt::AlignVCenter);
@@ -51,8 +45,8 @@ void betragZeigen(QTreeWidgetItem* zeile, int spalte, const QString& text) {
 
 TfrmZahllauf::TfrmZahllauf(TDataModule1& dm, ZVModus modus, QWidget* parent)
     : QWidget(parent), Liste(new TfrmZahlungsverkehrNeu(dm, modus, this)),
-      lvZahlbanken(new QTreeWidget(this)), deAusfuehrung(datumsfeld(this)),
-      deFaelligBis(datumsfeld(this)), deSkontoBis(datumsfeld(this)),
+      lvZahlbanken(new QTreeWidget(this)), deAusfuehrung(Datumsfeld(this)),
+      deFaelligBis(Datumsfeld(this)), deSkontoBis(Datumsfeld(this)),
       btnMarkieren(new QPushButton(QStringLiteral("markieren"), this)),
       chkSammelbuchung(new QCheckBox(QStringLiteral("Sammelbuchung"), this)),
       chkNurZugeordnete(

@@ -1,6 +1,7 @@
 #include "TformErfassungenExport.h"
 
 #include "Benutzeraktion.h"
+#include "Datumsfeld.h"
 #include "Hilfe.h"
 #include "Kassenexport.h"
 #include "Rueckfragen.h"
@@ -13,23 +14,14 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace {
-
-QDateEdit* datumsfeld(QWidget* eltern) {
-    auto* feld = new QDateEdit(Heute(), eltern);
-    feld->setCalendarPopup(true);
-    feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return feld;
-}
-
-} // namespace
+namespace {} // namespace
 
 TformErfassungenExport::TformErfassungenExport(TDataModule1& dm, QWidget* eltern)
     : QDialog(eltern), dm(dm) {
     HilfekapitelSetzen(this, QStringLiteral("kassenexport"));
     setWindowTitle(QStringLiteral("Kassenerfassungen exportieren"));
-    deVon = datumsfeld(this);
-    deBis = datumsfeld(this);
+    deVon = Datumsfeld(this, Heute());
+    deBis = Datumsfeld(this, Heute());
     auto* felder = new QFormLayout;
     felder->addRow(QStringLiteral("von:"), deVon);
     felder->addRow(QStringLiteral("bis inkl.:"), deBis);

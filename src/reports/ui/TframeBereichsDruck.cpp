@@ -1,6 +1,7 @@
 #include "TframeBereichsDruck.h"
 
 #include "Benutzeraktion.h"
+#include "Datumsfeld.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TfrmFastReportNavigator.h"
@@ -21,19 +22,13 @@
 TframeBereichsDruck::TframeBereichsDruck(TDataModule1& dm, QWidget* parent)
     : QWidget(parent), clbBereiche(new QListWidget(this)),
       rbTagesdruck(new QRadioButton(QStringLiteral("Tagesdruck"), this)),
-      deVon(new QDateEdit(this)), deBis(new QDateEdit(this)),
+      deVon(Datumsfeld(this, QDate(Heute().year(), Heute().month(), 1))),
+      deBis(Datumsfeld(this, Heute())),
       rbMonatsdruck(new QRadioButton(QStringLiteral("Monatsdruck"), this)),
       cbMonat(new QComboBox(this)), cbSortierung(new QComboBox(this)),
       btnDruckansicht(new QPushButton(QStringLiteral("Druckansicht"), this)),
       Auswahl(new QWidget(this)), tcBereiche(new QTabBar(this)),
       Vorschau(new TfrmFastReportNavigator(this)), dm(dm) {
-    for (QDateEdit* d : {deVon, deBis}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-    }
-    // "Tagesdruck" starts at the current month; the user's days stay while the page lives.
-    deVon->setDate(QDate(Heute().year(), Heute().month(), 1));
-    deBis->setDate(Heute());
     cbSortierung->addItems({QStringLiteral("nach Eingabe aufwärts"),
                             QStringLiteral("nach Eingabe abwärts"),
                             QStringLiteral("nach Belegdatum aufw. (Tagessaldo)"),

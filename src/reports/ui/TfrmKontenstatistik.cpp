@@ -2,6 +2,7 @@
 
 #include "Benutzeraktion.h"
 #include "DataModule.h"
+#include "Datumsfeld.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TfrmErfassungsliste.h"
@@ -22,13 +23,6 @@
 
 namespace {
 
-QDateEdit* datumsfeld(const QDate& datum, QWidget* eltern) {
-    auto* feld = new QDateEdit(datum, eltern);
-    feld->setCalendarPopup(true);
-    feld->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    return feld;
-}
-
 // The chart shows euros; the sums themselves stay exact in cents.
 double euro(Betrag b) {
     return double(b.cent()) / 100.0;
@@ -39,8 +33,8 @@ double euro(Betrag b) {
 TfrmKontenstatistik::TfrmKontenstatistik(TDataModule1& dm, QWidget* eltern)
     : QWidget(eltern), dm(dm) {
     const QDate heute = Heute();
-    deVon = datumsfeld(QDate(heute.year(), 1, 1), this);
-    deBis = datumsfeld(heute, this);
+    deVon = Datumsfeld(this, QDate(heute.year(), 1, 1));
+    deBis = Datumsfeld(this, heute);
     cbSortierung = new QComboBox(this);
     cbSortierung->addItems(
         {QStringLiteral("nach Eingabe aufwärts"), QStringLiteral("nach Eingabe abwärts"),

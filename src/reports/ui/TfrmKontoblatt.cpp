@@ -3,6 +3,7 @@
 #include "Benutzeraktion.h"
 #include "BerichtZeichnen.h"
 #include "DataModule.h"
+#include "Datumsfeld.h"
 #include "Kontoblatt.h"
 #include "Sitzung.h"
 #include "Textschluessel.h"
@@ -27,18 +28,12 @@ TfrmKontoblatt::TfrmKontoblatt(TDataModule1& dm, QWidget* parent)
       rbMonatsdruck(new QRadioButton(QStringLiteral("Monatsdruck"), this)),
       cbMonat(new QComboBox(this)),
       rbTagesdruck(new QRadioButton(QStringLiteral("Tagesdruck"), this)),
-      deVon(new QDateEdit(this)), deBis(new QDateEdit(this)),
+      deVon(Datumsfeld(this, QDate(Heute().year(), Heute().month(), 1))),
+      deBis(Datumsfeld(this, Heute())),
       btnDruckansicht(new QPushButton(QStringLiteral("Druckansicht"), this)),
       Auswahl(new QWidget(this)), Vorschau(new TfrmFastReportNavigator(this)), dm(dm) {
     cbKonto->setEditable(true);
     cbKonto->setInsertPolicy(QComboBox::NoInsert);
-    for (QDateEdit* d : {deVon, deBis}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-    }
-    // "Tagesdruck" starts at the current month; the user's days stay while the page lives.
-    deVon->setDate(QDate(Heute().year(), Heute().month(), 1));
-    deBis->setDate(Heute());
     rbMonatsdruck->setChecked(true);
 
     auto* raster = new QGridLayout(Auswahl);
