@@ -137,9 +137,15 @@ bool dateiSchreiben(Datenbank& daten, const tExportdatei& d, const QString& ziel
 
 } // namespace
 
+QString KassenexportErlaubt() {
+    return Sitzung().UserStatus >= 2
+               ? QStringLiteral("Nur ein Admin-Benutzer darf Kassendaten exportieren!")
+               : QString();
+}
+
 QString KassenexportPruefen(const tKassenexport& auftrag) {
-    if (Sitzung().UserStatus >= 2)
-        return QStringLiteral("Nur ein Admin-Benutzer darf Kassendaten exportieren!");
+    if (const QString fehler = KassenexportErlaubt(); !fehler.isEmpty())
+        return fehler;
     if (!auftrag.DatumVon.isValid() || !auftrag.DatumBis.isValid())
         return QStringLiteral("Bitte geben Sie einen gültigen Zeitraum an!");
     if (auftrag.DatumBis < auftrag.DatumVon)

@@ -17,6 +17,9 @@ struct tKassenexport {
     QDate DatumBis;
 };
 
+// Why the logged-in user may not export cash data at all; empty when she may.
+QString KassenexportErlaubt();
+
 // Why the logged-in user may not export this period; empty when she may.
 QString KassenexportPruefen(const tKassenexport& auftrag);
 

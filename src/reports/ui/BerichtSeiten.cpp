@@ -1,5 +1,5 @@
+#include "Kassenexport.h"
 #include "Seitenregister.h"
-#include "Sitzung.h"
 #include "TformErfassungenExport.h"
 #include "TframeBereichsDruck.h"
 #include "TfrmKontenstatistik.h"
@@ -39,6 +39,6 @@ void BerichtSeitenRegistrieren(Seitenregister& r) {
                  // Only administrators export the cash box for an audit.
                  .Sichtbar =
                      [](TDataModule1&) {
-                         return Sitzung().UserStatus < 2;
+                         return KassenexportErlaubt().isEmpty();
                      }});
 }

@@ -5,7 +5,6 @@
 #include "Hilfe.h"
 #include "Kassenexport.h"
 #include "Rueckfragen.h"
-#include "Sitzung.h"
 #include "Uhr.h"
 
 #include <QDateEdit>
@@ -59,10 +58,8 @@ void TformErfassungenExport::Exportieren() {
 }
 
 void KassenexportAusfuehren(TDataModule1& dm, QWidget* eltern) {
-    if (Sitzung().UserStatus >= 2) {
-        Benutzer().frage(Meldungsart::Warnung,
-                         QStringLiteral("Nur ein Admin-Benutzer darf Kassendaten exportieren!"),
-                         Knoepfe::Ok);
+    if (const QString fehler = KassenexportErlaubt(); !fehler.isEmpty()) {
+        Benutzer().frage(Meldungsart::Warnung, fehler, Knoepfe::Ok);
         return;
     }
     TformErfassungenExport dialog(dm, eltern);
