@@ -1,3 +1,4 @@
+#include "../tools/KivoAdminAufruf.h"
 #include "BerichtZeichnen.h"
 #include "Berichtsumgebung.h"
 #include "Firmendaten.h"
@@ -158,6 +159,44 @@ TEST_F(Stammdatenlisten, PdfJeBerichtsart) {
         for (const QString& t : texte)
             EXPECT_TRUE(text.contains(t)) << t.toStdString() << " fehlt in\n" << text.toStdString();
     }
+}
+
+class StammdatenlistenBefehl : public Stammdatenlisten, protected KivoAdminAufruf {};
+
+// The batch command prints the same lists; the display choice is named in words.
+TEST_F(StammdatenlistenBefehl, DruckSchreibtDieListen) {
+    QTemporaryDir ablage;
+    const QString pdf = ablage.filePath(QStringLiteral("liste.pdf"));
+    struct Fall {
+        QStringList bericht;
+        QString text;
+    };
+    for (const Fall& f : {
+             Fall{{"lieferanten", "zv"}, QStringLiteral("Stadtwerke (80001)")},
+             Fall{{"kunden", "adresse"}, QStringLiteral("10115 Berlin")},
+             Fall{{"textschluessel"}, QStringLiteral("Anzahl Textschlüssel")},
+             Fall{{"sachkonten"}, QStringLiteral("Anzahl Sachkonten")},
+             Fall{{"betriebsdaten"}, QStringLiteral("Beginn Wirtschaftsjahr:")},
+         }) {
+        SCOPED_TRACE(f.bericht.join(u' ').toStdString());
+        QFile::remove(pdf);
+        ASSERT_EQ(starten(QStringList{QStringLiteral("druck"), inst.datenverzeichnis(),
+                                      inst.bereich(), inst.mnr(), QStringLiteral("Admin")} +
+                              f.bericht + QStringList{QStringLiteral("--pdf"), pdf},
+                          "geheim\n"),
+                  0)
+            << fehler.toStdString();
+        EXPECT_EQ(aus, pdf + QStringLiteral("\t1\n"));
+        EXPECT_TRUE(pdfText(pdf).contains(f.text)) << pdfText(pdf).toStdString();
+    }
+    EXPECT_EQ(starten({QStringLiteral("druck"), inst.datenverzeichnis(), inst.bereich(), inst.mnr(),
+                       QStringLiteral("Admin"), QStringLiteral("kunden"), QStringLiteral("alle"),
+                       QStringLiteral("--pdf"), pdf},
+                      "geheim\n"),
+              1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("\"alle\" ist weder \"adresse\" noch \"zv\" noch "
+                                               "\"alles\".")))
+        << fehler.toStdString();
 }
 
 } // namespace
