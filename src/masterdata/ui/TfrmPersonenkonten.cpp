@@ -91,6 +91,7 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
     chkNurVerwendete = new QCheckBox(QStringLiteral("nur verwendete anzeigen"), this);
     cbAnzeige = new QComboBox(this);
     cbAnzeige->addItems(AnzeigeArtNamen());
+    cbAnzeige->setToolTip(QStringLiteral("Was der Ausdruck je Konto zeigt"));
     btnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
     tvKonten = new QTableWidget(0, int(SuchfeldNamen().size()), this);
     tvKonten->setHorizontalHeaderLabels(SuchfeldNamen());
