@@ -98,6 +98,17 @@ QString ElektronischeForm(const QString& text) {
     return ergebnis;
 }
 
+QString IBANPapierform(const QString& iban) {
+    const QString e = ElektronischeForm(iban.trimmed());
+    QString ergebnis;
+    for (qsizetype i = 0; i < e.size(); i += 4) {
+        if (i > 0)
+            ergebnis += u' ';
+        ergebnis += e.mid(i, 4);
+    }
+    return ergebnis;
+}
+
 IBANBefund IBANPruefen(const QString& eingabe) {
     const QString iban = ElektronischeForm(eingabe);
     if (iban.size() < 4 || !grossbuchstabe(iban[0]) || !grossbuchstabe(iban[1]) ||

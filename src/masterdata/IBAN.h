@@ -21,6 +21,10 @@ QString IBANBilden(const QString& land, const QString& bankleitzahl, const QStri
 // An IBAN or BIC as printed or typed, in the form bank files carry: blanks removed, upper case.
 QString ElektronischeForm(const QString& text);
 
+// An IBAN as printed and as the input field shows it: the electronic form in groups of four
+// characters separated by blanks.
+QString IBANPapierform(const QString& iban);
+
 enum class IBANBefund { Gueltig, Aufbau, Land, Laenge, Pruefziffer };
 
 // Checks an IBAN, printed or electronic (blanks and case do not count): two letters of a

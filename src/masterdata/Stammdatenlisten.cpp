@@ -259,7 +259,8 @@ std::vector<tPersonenkontoZeile> PersonenkontenLaden(Datenbank& archiv, Datenban
                   "t.eMailAdresse, COALESCE(t.Oeffentlich, 0)<>0 AS Oeffentlich, "
                   "COALESCE(z.OPOS, 1)<>0 AS OPOS, COALESCE(z.Bankeinzug, ?)<>0 AS Bankeinzug, "
                   "COALESCE(z.SkontoTage, 0) AS SkontoTage, COALESCE(z.NettoTage, 0) AS NettoTage, "
-                  "COALESCE(z.SkontoSatz, 0) AS SkontoSatz, z.Kundennummer, b.Kontonummer, "
+                  "COALESCE(z.SkontoSatz, 0) AS SkontoSatz, z.Kundennummer, z.Mandatsreferenz, "
+                  "z.MandatsunterschriftDatum, b.Kontonummer, "
                   "b.Bankleitzahl, b.IBAN, b.BIC, COALESCE(t.Verwendet, 0)<>0 AS Verwendet, "
                   "COALESCE(b.geprueft, 0)<>0 AS Geprueft FROM %1 t "
                   "LEFT JOIN KontoZVDaten z ON z.Konto=t.Konto AND z.MNr=? "
@@ -293,6 +294,8 @@ std::vector<tPersonenkontoZeile> PersonenkontenLaden(Datenbank& archiv, Datenban
         z.Nettotage = int(a.ganzzahl("NettoTage"));
         z.Skontosatz = a.zahl("SkontoSatz");
         z.Kundennummer = a.text("Kundennummer");
+        z.Mandatsreferenz = a.text("Mandatsreferenz");
+        z.MandatsunterschriftDatum = a.datum("MandatsunterschriftDatum");
         z.Kontonummer = a.text("Kontonummer");
         z.Bankleitzahl = a.text("Bankleitzahl");
         z.IBAN = a.text("IBAN");

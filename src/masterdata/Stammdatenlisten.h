@@ -3,6 +3,7 @@
 #include "Buchungsbereiche.h"
 #include "Konten.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -43,6 +44,9 @@ struct tPersonenkontoZeile {
     int Nettotage = 0;
     double Skontosatz = 0;
     QString Kundennummer;
+    // The direct-debit mandate of a customer; invalid date when unset.
+    QString Mandatsreferenz;
+    QDate MandatsunterschriftDatum;
     QString Kontonummer;
     QString Bankleitzahl;
     QString IBAN;

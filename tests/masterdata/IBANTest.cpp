@@ -142,6 +142,12 @@ TEST(IBAN, ElektronischeForm) {
     EXPECT_EQ(ElektronischeForm(QStringLiteral("de89 3704 0044 0532 0130 00")),
               QStringLiteral("DE89370400440532013000"));
     EXPECT_EQ(ElektronischeForm(QStringLiteral(" cobadeff ")), QStringLiteral("COBADEFF"));
+    // Printed in groups of four, however it was typed; a short rest stays at the end.
+    EXPECT_EQ(IBANPapierform(QStringLiteral("de8937040044 0532013000")),
+              QStringLiteral("DE89 3704 0044 0532 0130 00"));
+    EXPECT_EQ(IBANPapierform(QStringLiteral("NL91ABNA0417164300")),
+              QStringLiteral("NL91 ABNA 0417 1643 00"));
+    EXPECT_EQ(IBANPapierform(QString()), QString());
 }
 
 } // namespace

@@ -6,13 +6,17 @@
 #include "Bereichsdruck.h"
 #include "BerichtZeichnen.h"
 #include "Einrichtungsfehler.h"
+#include "Firmendatenbericht.h"
 #include "Konten.h"
 #include "Kontoblatt.h"
+#include "KundenLieferantenbericht.h"
 #include "OPListe.h"
 #include "OPListenbericht.h"
+#include "Sachkontenbericht.h"
 #include "Sichtbarkeit.h"
 #include "Sitzung.h"
 #include "Stapelsitzung.h"
+#include "Textschluesselbericht.h"
 #include "ZVSammler.h"
 #include "ZVVorschlagsliste.h"
 
@@ -84,6 +88,42 @@ std::optional<tBericht> bankensammler(Stapelsitzung& s, const QStringList& a) {
     return b;
 }
 
+// The display choice of the customer and supplier lists.
+int anzeigeArt(const QString& text) {
+    if (text == u"adresse")
+        return AnzeigeArt::NurAdresse;
+    if (text == u"zv")
+        return AnzeigeArt::NurZVDaten;
+    if (text == u"alles")
+        return AnzeigeArt::AdresseUndZVDaten;
+    throw Einrichtungsfehler(
+        QStringLiteral("\"%1\" ist weder \"adresse\" noch \"zv\" noch \"alles\".").arg(text));
+}
+
+std::optional<tBericht> kunden(Stapelsitzung& s, const QStringList& a) {
+    return KundenLieferantenDrucken(s.dm, {KontoArt::Kunde, {}, anzeigeArt(a[0])});
+}
+std::optional<tBericht> lieferanten(Stapelsitzung& s, const QStringList& a) {
+    return KundenLieferantenDrucken(s.dm, {KontoArt::AlleLieferanten, {}, anzeigeArt(a[0])});
+}
+
+std::optional<tBericht> textschluessel(Stapelsitzung& s, const QStringList&) {
+    tTextschluesselFilter filter;
+    filter.Privatkonten = HatRecht(s.dm.ADOConnection_Bereich, Rechte::Privatkonten);
+    filter.Personalkonten = HatRecht(s.dm.ADOConnection_Bereich, Rechte::Personalkonten);
+    return TextschluesselDrucken(s.dm, filter, QStringLiteral("alle anzeigen"));
+}
+
+std::optional<tBericht> sachkonten(Stapelsitzung& s, const QStringList&) {
+    return SachkontenDrucken(s.dm, 0, QString());
+}
+
+std::optional<tBericht> betriebsdaten(Stapelsitzung& s, const QStringList&) {
+    if (!s.darf({Rechte::Firmendaten}))
+        return std::nullopt;
+    return FirmendatenDrucken(Sitzung().Firma);
+}
+
 // The reports the command knows, with the number of their own arguments.
 struct tBerichtsart {
     const char* name;
@@ -95,6 +135,11 @@ const tBerichtsart Berichtsarten[] = {
     {"kontoblatt", 3, kontoblatt},
     {"opliste", 1, opliste},
     {"bankensammler", 1, bankensammler},
+    {"lieferanten", 1, lieferanten},
+    {"kunden", 1, kunden},
+    {"textschluessel", 0, textschluessel},
+    {"sachkonten", 0, sachkonten},
+    {"betriebsdaten", 0, betriebsdaten},
 };
 
 int falscherAufruf() {
@@ -143,5 +188,9 @@ const Befehlsanmeldung anmeldungDruckBefehl(
      "      braucht das Recht \"Zahlungsverkehr\".\n"
      "  bankensammler NUMMER  der Bankensammler des Zahllaufs; braucht das\n"
      "      Recht \"Zahlungsverkehr\".\n"
+     "  lieferanten|kunden adresse|zv|alles  Liste aller Lieferanten oder Kunden\n"
+     "      mit Adresse, ZV-Daten oder beidem.\n"
+     "  textschluessel, sachkonten  Liste der Textschlüssel oder Sachkonten.\n"
+     "  betriebsdaten  die Firmendaten; braucht das Recht \"Firmendaten\".\n"
      "Private und Personalkonten zählen nach den Rechten des Benutzers.",
-     8, 10, DruckBefehl, 190, true});
+     7, 10, DruckBefehl, 190, true});

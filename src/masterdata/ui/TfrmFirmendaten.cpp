@@ -5,9 +5,11 @@
 #include "DataModule.h"
 #include "Feldlaengen.h"
 #include "Firmendaten.h"
+#include "Firmendatenbericht.h"
 #include "Hauptfensterdaten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "TformBerichtsvorschau.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -70,9 +72,11 @@ TfrmFirmendaten::TfrmFirmendaten(TDataModule1& dm, QWidget* parent) : QWidget(pa
 
     btnBearbeiten = new QPushButton(QStringLiteral("Bearbeiten"), this);
     btnSpeichern = new QPushButton(QStringLiteral("Speichern"), this);
+    btnDruckansicht = new QPushButton(QStringLiteral("Druckansicht"), this);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addWidget(btnBearbeiten);
     knoepfe->addWidget(btnSpeichern);
+    knoepfe->addWidget(btnDruckansicht);
     knoepfe->addStretch();
     auto* haupt = new QVBoxLayout(this);
     haupt->addLayout(knoepfe);
@@ -84,6 +88,8 @@ TfrmFirmendaten::TfrmFirmendaten(TDataModule1& dm, QWidget* parent) : QWidget(pa
             EingabeErlauben(true);
     });
     Verbinden(btnSpeichern, &QPushButton::clicked, this, [this] { Speichern(); });
+    Verbinden(btnDruckansicht, &QPushButton::clicked, this,
+              [this] { TformBerichtsvorschau(FirmendatenDrucken(Sitzung().Firma), this).exec(); });
     FirmendatenEintragen();
 }
 

@@ -45,6 +45,8 @@ public:
     QLabel* laKontenplan;
     QPushButton* btnBearbeiten;
     QPushButton* btnSpeichern;
+    // Prints the saved company data.
+    QPushButton* btnDruckansicht;
 
 protected:
     void showEvent(QShowEvent* e) override;

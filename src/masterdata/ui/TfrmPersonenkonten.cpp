@@ -3,7 +3,9 @@
 #include "Benutzeraktion.h"
 #include "Benutzerrechte.h"
 #include "DataModule.h"
+#include "KundenLieferantenbericht.h"
 #include "Sitzung.h"
+#include "TformBerichtsvorschau.h"
 #include "TformKonto.h"
 
 #include <QCheckBox>
@@ -87,6 +89,10 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
     btnSpalten = new QPushButton(QStringLiteral("Spalten auswählen"), this);
     btnSpalten->setMenu(new QMenu(btnSpalten));
     chkNurVerwendete = new QCheckBox(QStringLiteral("nur verwendete anzeigen"), this);
+    cbAnzeige = new QComboBox(this);
+    cbAnzeige->addItems(AnzeigeArtNamen());
+    cbAnzeige->setToolTip(QStringLiteral("Was der Ausdruck je Konto zeigt"));
+    btnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
     tvKonten = new QTableWidget(0, int(SuchfeldNamen().size()), this);
     tvKonten->setHorizontalHeaderLabels(SuchfeldNamen());
     tvKonten->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -104,6 +110,8 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
     knoepfe->addStretch();
     knoepfe->addWidget(chkNurVerwendete);
     knoepfe->addWidget(btnSpalten);
+    knoepfe->addWidget(cbAnzeige);
+    knoepfe->addWidget(btnDrucken);
     auto* suchleiste = new QHBoxLayout;
     suchleiste->addWidget(cbSuchfeld);
     suchleiste->addWidget(cbSuchart);
@@ -137,6 +145,7 @@ TfrmPersonenkonten::TfrmPersonenkonten(TDataModule1& dm, int kontoArt, qint64 vo
     Verbinden(btnNeu, &QPushButton::clicked, this, [this] { neu(); });
     Verbinden(btnBearbeiten, &QPushButton::clicked, this, [this] { bearbeiten(); });
     Verbinden(btnLoeschen, &QPushButton::clicked, this, [this] { loeschen(); });
+    Verbinden(btnDrucken, &QPushButton::clicked, this, [this] { drucken(); });
     Verbinden(tvKonten, &QTableWidget::cellDoubleClicked, this, [this] {
         if (auswahlModus)
             Q_EMIT kontoGewaehlt(GewaehltesKonto());
@@ -205,7 +214,8 @@ void TfrmPersonenkonten::bereichSetzen(qint64 v, qint64 b) {
 
 void TfrmPersonenkonten::AuswahlModus(bool auswahl) {
     auswahlModus = auswahl;
-    for (QPushButton* k : {btnNeu, btnBearbeiten, btnLoeschen})
+    for (QWidget* k :
+         std::initializer_list<QWidget*>{btnNeu, btnBearbeiten, btnLoeschen, cbAnzeige, btnDrucken})
         k->setVisible(!auswahl);
     // Picking starts among the accounts in use; the box widens it.
     const QSignalBlocker blocker(chkNurVerwendete);
@@ -287,6 +297,15 @@ void TfrmPersonenkonten::loeschen() {
         KontenEintragen();
 }
 
+void TfrmPersonenkonten::drucken() {
+    // The printout shows what the list shows: its range, search and "nur verwendete".
+    TformBerichtsvorschau(KundenLieferantenDrucken(dm, {druckKontoArt(),
+                                                        {suche, chkNurVerwendete->isChecked()},
+                                                        cbAnzeige->currentIndex()}),
+                          this)
+        .exec();
+}
+
 TfrmKunden::TfrmKunden(TDataModule1& dm, QWidget* parent)
     : TfrmPersonenkonten(dm, KontoArt::Kunde, KontoArtGrenzen(KontoArt::Kunde).KontoVon,
                          KontoArtGrenzen(KontoArt::Kunde).KontoBis, parent) {}
@@ -317,4 +336,10 @@ void TfrmLieferanten::neu() {
         return;
     }
     neuesKonto(LieferantenKostenAnzeigen ? KontoArt::LieferantKosten : KontoArt::Lieferant);
+}
+
+int TfrmLieferanten::druckKontoArt() const {
+    if (LieferantenWareAnzeigen && LieferantenKostenAnzeigen)
+        return KontoArt::AlleLieferanten;
+    return LieferantenKostenAnzeigen ? KontoArt::LieferantKosten : KontoArt::Lieferant;
 }

@@ -39,6 +39,10 @@ public:
     // "Spalten auswählen": a menu with one switch per column.
     QPushButton* btnSpalten;
     QCheckBox* chkNurVerwendete;
+    // What the printout shows of each account: "Adresse u. ZV-Daten", "nur Adresse",
+    // "nur ZV-Daten".
+    QComboBox* cbAnzeige;
+    QPushButton* btnDrucken;
     QTableWidget* tvKonten;
     QLabel* laAnzahl;
 
@@ -50,6 +54,8 @@ protected:
     void showEvent(QShowEvent* e) override;
     // The new-account command; suppliers offer both kinds when both are listed.
     virtual void neu();
+    // The kind whose range the list shows, as the printout names it.
+    virtual int druckKontoArt() const { return kontoArt; }
     void neuesKonto(int kontoArt);
     void bereichSetzen(qint64 von, qint64 bis);
 
@@ -70,6 +76,7 @@ private:
     void spaltenmenue();
     void bearbeiten();
     void loeschen();
+    void drucken();
 };
 
 class TfrmKunden : public TfrmPersonenkonten {
@@ -88,4 +95,5 @@ public:
 
 protected:
     void neu() override;
+    int druckKontoArt() const override;
 };

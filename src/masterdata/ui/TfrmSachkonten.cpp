@@ -4,8 +4,10 @@
 #include "DataModule.h"
 #include "Kontenbereiche.h"
 #include "Rueckfragen.h"
+#include "Sachkontenbericht.h"
 #include "Sitzung.h"
 #include "Stammdatenlisten.h"
+#include "TformBerichtsvorschau.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
@@ -23,6 +25,7 @@ TfrmSachkonten::TfrmSachkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
     btnSuchen = new QPushButton(QStringLiteral("Suchen"), this);
     btnLeeren = new QPushButton(QStringLiteral("Leeren"), this);
     btnEigenschaften = new QPushButton(QStringLiteral("Eigenschaften"), this);
+    btnDrucken = new QPushButton(QStringLiteral("Drucken"), this);
     tvSachkonten = new QTableWidget(0, 3, this);
     tvSachkonten->setHorizontalHeaderLabels(
         {QStringLiteral("Konto"), QStringLiteral("Bezeichnung"), QStringLiteral("Steuer")});
@@ -39,6 +42,7 @@ TfrmSachkonten::TfrmSachkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
     laAnzahl = new QLabel(this);
     auto* leiste = new QHBoxLayout;
     leiste->addWidget(btnEigenschaften);
+    leiste->addWidget(btnDrucken);
     leiste->addStretch();
     leiste->addWidget(edSuche);
     leiste->addWidget(btnSuchen);
@@ -58,6 +62,9 @@ TfrmSachkonten::TfrmSachkonten(TDataModule1& dm, QWidget* parent) : QWidget(pare
         Benutzeraktion([this] { SachkontenEintragen(bereich, QString()); });
     });
     Verbinden(btnEigenschaften, &QPushButton::clicked, this, [this] { eigenschaften(); });
+    Verbinden(btnDrucken, &QPushButton::clicked, this, [this] {
+        TformBerichtsvorschau(SachkontenDrucken(this->dm, bereich, suchbegriff), this).exec();
+    });
     Verbinden(tvSachkonten, &QTableWidget::cellDoubleClicked, this, [this] {
         if (auswahlModus)
             Q_EMIT kontoGewaehlt(GewaehltesKonto());
@@ -80,14 +87,15 @@ void TfrmSachkonten::keyPressEvent(QKeyEvent* e) {
     QWidget::keyPressEvent(e);
 }
 
-void TfrmSachkonten::SachkontenEintragen(int bereichId, const QString& suchbegriff) {
+void TfrmSachkonten::SachkontenEintragen(int bereichId, const QString& begriff) {
     bereich = bereichId;
+    suchbegriff = begriff;
     laHinweis->setVisible(auswahlModus);
     std::optional<tKontenGrenzen> grenzen;
     if (bereichId != 0)
         grenzen = KontenbereichGrenzen(Sitzung().Kontenbereiche, bereichId);
     const std::vector<tSachkonto> konten =
-        SachkontenLaden(dm.ADOConnection_Archiv, grenzen, suchbegriff);
+        SachkontenLaden(dm.ADOConnection_Archiv, grenzen, begriff);
     tvSachkonten->setRowCount(int(konten.size()));
     for (int z = 0; z < int(konten.size()); ++z) {
         tvSachkonten->setItem(z, 0, new QTableWidgetItem(QString::number(konten[z].Konto)));
@@ -105,6 +113,7 @@ qint64 TfrmSachkonten::GewaehltesKonto() const {
 void TfrmSachkonten::AuswahlModus(bool auswahl) {
     auswahlModus = auswahl;
     btnEigenschaften->setVisible(!auswahl);
+    btnDrucken->setVisible(!auswahl);
 }
 
 void TfrmSachkonten::eigenschaften() {

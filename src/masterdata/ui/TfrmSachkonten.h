@@ -24,6 +24,7 @@ public:
     QPushButton* btnSuchen;
     QPushButton* btnLeeren;
     QPushButton* btnEigenschaften;
+    QPushButton* btnDrucken;
     QTableWidget* tvSachkonten;
     QLabel* laHinweis;
     QLabel* laAnzahl;
@@ -38,6 +39,8 @@ protected:
 private:
     TDataModule1& dm;
     int bereich = 0;
+    // The term of the last listing, which the printout repeats.
+    QString suchbegriff;
     bool auswahlModus = false;
 
     void eigenschaften();

@@ -4,6 +4,8 @@
 #include "Benutzerrechte.h"
 #include "DataModule.h"
 #include "Sitzung.h"
+#include "Textschluesselbericht.h"
+#include "TformBerichtsvorschau.h"
 #include "TformTextschluessel.h"
 
 #include <QAction>
@@ -41,7 +43,9 @@ TfrmTextschluessel::TfrmTextschluessel(TDataModule1& dm_, QWidget* eltern)
     acTextschluesselNeu = new QAction(QStringLiteral("Neuer Textschlüssel"), this);
     acTextschluesselBearbeiten = new QAction(QStringLiteral("Textschlüssel bearbeiten"), this);
     acTextschluesselLoeschen = new QAction(QStringLiteral("Textschlüssel löschen"), this);
-    for (QAction* a : {acTextschluesselNeu, acTextschluesselBearbeiten, acTextschluesselLoeschen}) {
+    acTextschluesselDrucken = new QAction(QStringLiteral("Textschlüssel drucken"), this);
+    for (QAction* a : {acTextschluesselNeu, acTextschluesselBearbeiten, acTextschluesselLoeschen,
+                       acTextschluesselDrucken}) {
         auto* k = new QToolButton(this);
         k->setDefaultAction(a);
         leiste->addWidget(k);
@@ -86,6 +90,7 @@ TfrmTextschluessel::TfrmTextschluessel(TDataModule1& dm_, QWidget* eltern)
     Verbinden(acTextschluesselBearbeiten, &QAction::triggered, this,
               &TfrmTextschluessel::bearbeiten);
     Verbinden(acTextschluesselLoeschen, &QAction::triggered, this, &TfrmTextschluessel::loeschen);
+    Verbinden(acTextschluesselDrucken, &QAction::triggered, this, &TfrmTextschluessel::drucken);
     Verbinden(grdTextschluessel, &QTreeWidget::itemDoubleClicked, this,
               [this](QTreeWidgetItem* item) {
                   if (item && item->parent())
@@ -166,4 +171,11 @@ void TfrmTextschluessel::loeschen() {
         return;
     if (TextschluesselLoeschen(dm.ADOConnection_Archiv, name))
         TextschluesselListeAktualisieren();
+}
+
+void TfrmTextschluessel::drucken() {
+    TformBerichtsvorschau(
+        TextschluesselDrucken(dm, LetzteAbfrage, cbTSFilter->itemText(LetzteAbfrage.Listenfilter)),
+        this)
+        .exec();
 }

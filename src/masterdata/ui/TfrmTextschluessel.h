@@ -31,6 +31,7 @@ public:
     QAction* acTextschluesselNeu;
     QAction* acTextschluesselBearbeiten;
     QAction* acTextschluesselLoeschen;
+    QAction* acTextschluesselDrucken;
 
     // The filter of the last listing, for the printout.
     tTextschluesselFilter LetzteAbfrage;
@@ -44,4 +45,5 @@ private:
     void neu();
     void bearbeiten();
     void loeschen();
+    void drucken();
 };
