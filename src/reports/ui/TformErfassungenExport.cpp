@@ -23,6 +23,8 @@ TformErfassungenExport::TformErfassungenExport(TDataModule1& dm, QWidget* eltern
     : QDialog(eltern), dm(dm) {
     HilfekapitelSetzen(this, QStringLiteral("kassenexport"));
     setWindowTitle(QStringLiteral("Kassenerfassungen exportieren"));
+    // Wide enough for its caption, which the two date fields alone would cut short.
+    setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 160);
     deVon = Datumsfeld(this, Heute());
     deBis = Datumsfeld(this, Heute());
     auto* felder = new QFormLayout;
