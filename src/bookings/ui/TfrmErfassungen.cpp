@@ -8,6 +8,7 @@
 #include "Konten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "TformBerichtsvorschau.h"
 #include "TformErfassungLoeschen.h"
 #include "TformErfassungsSpalten.h"
 #include "TformErfassungsVerlauf.h"
@@ -16,6 +17,7 @@
 #include "TfrmErfassungsliste.h"
 #include "TfrmErfassungssuche.h"
 #include "TfrmSachkonten.h"
+#include "ZVAusdruck.h"
 
 #include <QAction>
 #include <QHBoxLayout>
@@ -65,6 +67,10 @@ void TfrmErfassungen::aktionenAnlegen() {
     acErfassungBemerkungLoeschen =
         aktion("acErfassungBemerkungLoeschen", QStringLiteral("Bemerkung löschen"),
                [this] { bemerkungLoeschen(); });
+    acErfassungZVAusdruck =
+        aktion("acErfassungZVAusdruck", QStringLiteral("ZV-Ausdruck"), [this] { zvAusdruck(); });
+    acErfassungZVAusdruck->setToolTip(
+        QStringLiteral("Zeigt den Bankensammler, den die Erfassung verbucht hat, zum Drucken"));
     acErfassungsverlauf =
         aktion("acErfassungsverlauf", QStringLiteral("Erfassungsverlauf"), [this] { verlauf(); });
     acErfassungsinfo =
@@ -143,6 +149,7 @@ void TfrmErfassungen::kontextmenueAufbauen() {
     pmErfassungsliste->addAction(acErfassungLoeschen);
     pmErfassungsliste->addAction(acErfassungBearbeiten);
     pmErfassungsliste->addAction(acErfassungBemerkungLoeschen);
+    pmErfassungsliste->addAction(acErfassungZVAusdruck);
     QMenu* stammdaten = pmErfassungsliste->addMenu(QStringLiteral("Stammdaten"));
     for (QAction* a : {acTSBearbeiten, acKontoEigenschaften, acGKontoEigenschaften,
                        acKontoBearbeiten, acGKontoBearbeiten})
@@ -186,6 +193,8 @@ void TfrmErfassungen::kontextmenueAnpassen() {
     for (QAction* a : {acErfassungLoeschen, acErfassungBearbeiten, acErfassungBemerkungLoeschen,
                        acErfassungsverlauf, acErfassungsinfo, acSucheBelegnummer})
         a->setEnabled(haupt);
+    acErfassungZVAusdruck->setEnabled(
+        z && ZVAusdruckSammler(dm.ADOConnection_Daten, z->BuchungsID) >= 0);
     acTSBearbeiten->setEnabled(z && !z->TSName.isEmpty());
     acKontoEigenschaften->setEnabled(z && Sachkonto(z->Konto));
     acGKontoEigenschaften->setEnabled(z && Sachkonto(z->GKonto));
@@ -226,6 +235,15 @@ void TfrmErfassungen::bemerkungLoeschen() {
     const std::optional<tErfassungsZeile> z = Liste->AktuelleZeile();
     if (z && z->Hauptbuchung && BemerkungLoeschen(dm, z->BuchungsID))
         Aktualisieren();
+}
+
+// Prints in a closed month too: printing changes nothing.
+void TfrmErfassungen::zvAusdruck() {
+    const std::optional<tErfassungsZeile> z = Liste->AktuelleZeile();
+    if (!z)
+        return;
+    if (std::optional<tBericht> b = ZVAusdruckDrucken(dm, z->BuchungsID))
+        TformBerichtsvorschau(std::move(*b), this).exec();
 }
 
 void TfrmErfassungen::verlauf() {

@@ -11,7 +11,8 @@ class TDataModule1;
 class TfrmErfassungsliste;
 
 // The bookings of the open area in the working month under the entry mask, with the commands
-// on them: edit, delete, move to another month, remarks, history and info.
+// on them: edit, delete, move to another month, remarks, history, info and the printout of the
+// payment collective a booking posted.
 class TfrmErfassungen : public QWidget {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ public:
     QAction* acErfassungBearbeiten;
     QAction* acErfassungLoeschen;
     QAction* acErfassungBemerkungLoeschen;
+    QAction* acErfassungZVAusdruck;
     QAction* acErfassungsverlauf;
     QAction* acErfassungsinfo;
     QAction* acSpaltenVerwalten;
@@ -58,6 +60,7 @@ private:
     void bearbeiten();
     void loeschen();
     void bemerkungLoeschen();
+    void zvAusdruck();
     void verlauf();
     void info();
     void sucheBelegnummer();
