@@ -88,3 +88,28 @@ TEST_F(Kontenstatistikbericht, PdfMitDiagramm) {
 }
 
 } // namespace
+
+// Whatever the number of bookings, the totals never open a page alone and the heading of the
+// months never closes one.
+TEST(KontenstatistikUmbruch, SummenUndMonatsueberschriftBleibenBeiIhrenZeilen) {
+    tKontenstatistik s;
+    s.Von = QDate(2024, 1, 1);
+    s.Bis = QDate(2024, 12, 31);
+    for (int m = 1; m <= 12; ++m)
+        s.Monate.push_back({QDate(2024, m, 1), 0, {}, {}});
+    for (int anzahl = 1; anzahl <= 130; ++anzahl) {
+        std::vector<tErfassungsZeile> zeilen(static_cast<size_t>(anzahl));
+        for (tErfassungsZeile& z : zeilen) {
+            z.Belegdatum = QDate(2024, 1, 2);
+            z.Betrag = Betrag::ausCent(100);
+            z.Buchungsseite = QStringLiteral("E");
+        }
+        const tBericht b = KontenstatistikBericht({}, QStringLiteral("Konto: 4000"), s, zeilen);
+        for (const tBerichtsseite& seite : b.Seiten) {
+            const tBerichtszeile& erste = b.Zeilen[size_t(seite.ErsteZeile)];
+            const tBerichtszeile& letzte = b.Zeilen[size_t(seite.ErsteZeile + seite.Anzahl - 1)];
+            EXPECT_FALSE(erste.Zellen[0].Text.startsWith(u"Anzahl Erfassungen")) << anzahl;
+            EXPECT_NE(letzte.Zellen[0].Text, QStringLiteral("Monatsübersicht")) << anzahl;
+        }
+    }
+}
