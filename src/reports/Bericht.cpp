@@ -1,5 +1,6 @@
 #include "Bericht.h"
 
+#include "Betrag.h"
 #include "Datum.h"
 #include "Sitzung.h"
 #include "Uhr.h"
@@ -41,7 +42,7 @@ double Kopfhoehe(const tBericht& b, int seite) {
     double h = Spaltenkopf;
     if (seite == 0)
         h += Titel + Kopfzeile * double(b.Rahmen.Zusatzzeilen.size() + b.Kopfzeilen.size()) +
-             Abstand;
+             Abstand + (b.Diagramm.Hoehe > 0 ? b.Diagramm.Hoehe + Abstand : 0);
     return h;
 }
 
@@ -113,6 +114,19 @@ QString BerichtAlsText(const tBericht& b) {
         t += QStringLiteral("Zusatz: ") + z + u'\n';
     for (const QString& z : b.Kopfzeilen)
         t += QStringLiteral("Kopf: ") + z + u'\n';
+    if (b.Diagramm.Hoehe > 0) {
+        QStringList reihen;
+        for (const tBalkenreihe& r : b.Diagramm.Reihen)
+            reihen << r.Name;
+        t += QStringLiteral("Diagramm: ") + reihen.join(QStringLiteral(" | ")) + u'\n';
+        for (qsizetype k = 0; k < b.Diagramm.Kategorien.size(); ++k) {
+            QStringList werte;
+            for (const tBalkenreihe& r : b.Diagramm.Reihen)
+                werte << BetragText(Betrag::ausCent(r.Werte.at(size_t(k))));
+            t += QStringLiteral("  ") + b.Diagramm.Kategorien[k] + QStringLiteral(": ") +
+                 werte.join(QStringLiteral(" | ")) + u'\n';
+        }
+    }
     QStringList spalten;
     for (const tBerichtsspalte& s : b.Spalten)
         spalten << s.Titel;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QDateTime>
 #include <QImage>
 #include <QString>
@@ -62,10 +63,26 @@ struct tBerichtsseite {
     int Anzahl = 0;
 };
 
+// Bars of one kind (receipts, payments) with one value in cents per category.
+struct tBalkenreihe {
+    QString Name;
+    QColor Farbe;
+    std::vector<qint64> Werte;
+};
+
+// A bar chart printed on the first page between the head and the column head.
+struct tBalkendiagramm {
+    QStringList Kategorien;
+    std::vector<tBalkenreihe> Reihen;
+    // Height on the page in millimetres; 0 prints no chart.
+    double Hoehe = 0;
+};
+
 struct tBericht {
     tBerichtsrahmen Rahmen;
     // Lines of the head below the title and Zusatzzeilen (account sheet: business, period).
     QStringList Kopfzeilen;
+    tBalkendiagramm Diagramm;
     std::vector<tBerichtsspalte> Spalten;
     std::vector<tBerichtszeile> Zeilen;
     bool Querformat = false;
@@ -86,7 +103,8 @@ inline constexpr double Abstand = 2;
 
 double Seitenbreite(const tBericht& b);
 double Seitenhoehe(const tBericht& b);
-// The height the head takes on the given page: the title block only on the first page.
+// The height the head takes on the given page: the title block and the chart only on the first
+// page.
 double Kopfhoehe(const tBericht& b, int seite);
 
 // Breaks the rows into pages: the title block on the first page, the column head on every page,

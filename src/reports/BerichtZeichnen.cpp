@@ -1,6 +1,7 @@
 #include "BerichtZeichnen.h"
 
 #include "Arbeitsordner.h"
+#include "Balkendiagramm.h"
 
 #include <QDir>
 #include <QFontMetricsF>
@@ -75,7 +76,12 @@ double kopfZeichnen(const tBericht& b, QPainter& p, const tMass& mm, double brei
                        Qt::AlignLeft | Qt::AlignVCenter, z);
             y += mm(Kopfzeile);
         }
-    return y + mm(Abstand);
+    y += mm(Abstand);
+    if (b.Diagramm.Hoehe > 0) {
+        BalkendiagrammZeichnen(b.Diagramm, p, QRectF(0, y, breite, mm(b.Diagramm.Hoehe)), mm.proMm);
+        y += mm(b.Diagramm.Hoehe + Abstand);
+    }
+    return y;
 }
 
 void fussZeichnen(const tBericht& b, int seite, QPainter& p, const tMass& mm, double breite,

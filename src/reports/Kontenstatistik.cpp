@@ -30,6 +30,8 @@ tKontenstatistik KontenstatistikBerechnen(TDataModule1& dm,
                                           const QDate& von, const QDate& bis,
                                           Erfassungssortierung sortierung) {
     tKontenstatistik s;
+    s.Von = von;
+    s.Bis = bis;
     if (spannen.empty()) {
         Benutzer().frage(Meldungsart::Fehler,
                          QStringLiteral("Dem ausgewählten Kontobereich ist kein Konto zugeordnet!"),

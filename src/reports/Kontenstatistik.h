@@ -24,6 +24,8 @@ struct tKontenstatistikGruppe {
 std::vector<tKontenstatistikGruppe> KontenstatistikGruppenLaden(Datenbank& stamm, int kontenplan);
 
 struct tKontenstatistik {
+    QDate Von;
+    QDate Bis;
     tErfassungsAbfrage Abfrage;
     qint64 Anzahl = 0;
     Betrag Einnahmen;

@@ -7,8 +7,8 @@
 
 namespace {
 
-// The cash box with two bookings in March; Clara ("CL", password "clara") holds only the right
-// for the bank.
+// The cash box with three bookings in March, one of them on a revenue account; Clara ("CL",
+// password "clara") holds only the right for the bank.
 class Druckbefehl : public Berichtsumgebung, protected KivoAdminAufruf {
 protected:
     QTemporaryDir ablage;
@@ -17,6 +17,7 @@ protected:
         Berichtsumgebung::SetUp();
         zeile(1, true, 1, "2024-03-02", 1600, 8400, 5000, "E", "Tageseinnahme", "K-1");
         zeile(2, true, 1, "2024-03-05", 1600, 90001, 18055, "A", "Zahlung Großhandel", "K-2");
+        zeile(3, true, 1, "2024-03-08", 1600, 4000, 2500, "E", "Verkauf Handkasse", "K-3");
         const qint64 clara = BenutzerAnlegen(inst.datenverzeichnis(), inst.bereich(),
                                              {"Clara", "CL", "clara", Benutzerart::Benutzer});
         dm.ADOConnection_Bereich.ausfuehren(
@@ -41,6 +42,10 @@ TEST_F(Druckbefehl, SchreibtPdfUndNenntPfadUndSeiten) {
              Fall{{"kontoblatt", "1600", "01.03.2024", "31.03.2024"},
                   QStringLiteral("Auswertungsbereich: 1600 - Kasse")},
              Fall{{"opliste", "lieferanten"}, QStringLiteral("OP-Liste (Lieferanten)")},
+             Fall{{"statistik", "1", "01.01.2024", "31.03.2024"},
+                  QStringLiteral("Kontenbereich: Erlöse")},
+             Fall{{"statistik", "erlöse", "01.03.2024", "31.03.2024"},
+                  QStringLiteral("Verkauf Handkasse")},
          }) {
         SCOPED_TRACE(f.bericht.join(u' ').toStdString());
         QFile::remove(pdf());
@@ -63,6 +68,13 @@ TEST_F(Druckbefehl, RechteUndFalscherAufruf) {
         << fehler.toStdString();
     EXPECT_EQ(drucken(QStringLiteral("Admin"), {"kontoblatt", "1600", "31.03.2024", "01.03.2024"}),
               1);
+    EXPECT_TRUE(
+        fehler.contains(QStringLiteral("Das Enddatum darf nicht kleiner als der Beginn sein!")));
+    EXPECT_EQ(drucken(QStringLiteral("Admin"), {"statistik", "99", "01.01.2024", "31.03.2024"}), 1);
+    EXPECT_TRUE(fehler.contains(QStringLiteral("Den Kontenbereich \"99\" gibt es im Kontenplan "
+                                               "nicht. Kontenbereiche: 1 Erlöse, 2 Wareneinsatz")))
+        << fehler.toStdString();
+    EXPECT_EQ(drucken(QStringLiteral("Admin"), {"statistik", "1", "31.03.2024", "01.03.2024"}), 1);
     EXPECT_TRUE(
         fehler.contains(QStringLiteral("Das Enddatum darf nicht kleiner als der Beginn sein!")));
     EXPECT_EQ(drucken(QStringLiteral("Admin"), {"bereich", "1"}), 2);

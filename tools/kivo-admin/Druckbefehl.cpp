@@ -8,10 +8,12 @@
 #include "Einrichtungsfehler.h"
 #include "Firmendatenbericht.h"
 #include "Konten.h"
+#include "Kontenstatistikbericht.h"
 #include "Kontoblatt.h"
 #include "KundenLieferantenbericht.h"
 #include "OPListe.h"
 #include "OPListenbericht.h"
+#include "Rueckfragen.h"
 #include "Sachkontenbericht.h"
 #include "Sichtbarkeit.h"
 #include "Sitzung.h"
@@ -22,6 +24,7 @@
 
 #include <QFileInfo>
 #include <QTextStream>
+#include <algorithm>
 #include <iostream>
 
 namespace {
@@ -124,6 +127,38 @@ std::optional<tBericht> betriebsdaten(Stapelsitzung& s, const QStringList&) {
     return FirmendatenDrucken(Sitzung().Firma);
 }
 
+// The group by its number, else by its name as the page lists it (any case).
+std::optional<tBericht> statistik(Stapelsitzung& s, const QStringList& a) {
+    const QDate von = DatumArgument(a[1]);
+    const QDate bis = DatumArgument(a[2]);
+    const std::vector<tKontenstatistikGruppe> gruppen =
+        KontenstatistikGruppenLaden(s.dm.ADOConnection_Stamm, Sitzung().Firma.Kontenplan);
+    bool nummer = false;
+    const int id = a[0].toInt(&nummer);
+    const auto gruppe = std::find_if(gruppen.begin(), gruppen.end(), [&](const auto& g) {
+        return nummer ? g.ID == id : g.Bezeichnung.compare(a[0], Qt::CaseInsensitive) == 0;
+    });
+    if (gruppe == gruppen.end()) {
+        QStringList vorhanden;
+        for (const tKontenstatistikGruppe& g : gruppen)
+            vorhanden << QStringLiteral("%1 %2").arg(g.ID).arg(g.Bezeichnung);
+        throw Einrichtungsfehler(
+            QStringLiteral(
+                "Den Kontenbereich \"%1\" gibt es im Kontenplan nicht. Kontenbereiche: %2")
+                .arg(a[0], vorhanden.join(QStringLiteral(", "))));
+    }
+    if (const QString fehler = ZeitraumPruefen(von, bis); !fehler.isEmpty()) {
+        Benutzer().fehler(fehler);
+        return std::nullopt;
+    }
+    const tKontenstatistik st =
+        KontenstatistikBerechnen(s.dm, gruppe->Spannen, von, bis, Erfassungssortierung::Belegdatum);
+    if (st.Monate.empty())
+        return std::nullopt;
+    return KontenstatistikDrucken(s.dm, QStringLiteral("Kontenbereich: ") + gruppe->Bezeichnung,
+                                  st);
+}
+
 // The reports the command knows, with the number of their own arguments.
 struct tBerichtsart {
     const char* name;
@@ -140,6 +175,7 @@ const tBerichtsart Berichtsarten[] = {
     {"textschluessel", 0, textschluessel},
     {"sachkonten", 0, sachkonten},
     {"betriebsdaten", 0, betriebsdaten},
+    {"statistik", 3, statistik},
 };
 
 int falscherAufruf() {
@@ -192,5 +228,8 @@ const Befehlsanmeldung anmeldungDruckBefehl(
      "      mit Adresse, ZV-Daten oder beidem.\n"
      "  textschluessel, sachkonten  Liste der Textschlüssel oder Sachkonten.\n"
      "  betriebsdaten  die Firmendaten; braucht das Recht \"Firmendaten\".\n"
+     "  statistik KONTENBEREICH VON BIS  Kontenstatistik mit Diagramm vom Tag\n"
+     "      VON bis BIS; KONTENBEREICH ist die Nummer des Kontenbereichs oder\n"
+     "      sein Name, wie ihn die Seite Kontenstatistik anbietet.\n"
      "Private und Personalkonten zählen nach den Rechten des Benutzers.",
      7, 10, DruckBefehl, 190, true});

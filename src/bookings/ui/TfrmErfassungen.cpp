@@ -6,6 +6,7 @@
 #include "ErfassungBearbeiten.h"
 #include "Erfassungsverlauf.h"
 #include "Konten.h"
+#include "Kontostatistikfenster.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "TformBerichtsvorschau.h"
@@ -110,6 +111,15 @@ void TfrmErfassungen::aktionenAnlegen() {
     acGKontoBearbeiten =
         aktion("acGKontoBearbeitenListe", QStringLiteral("Konto bearbeiten (Gegenkonto)"),
                [kontoBearbeiten] { kontoBearbeiten(true); });
+    const auto statistik = [this](bool gegenkonto) {
+        const auto z = Liste->AktuelleZeile();
+        if (z && KontostatistikAnbieter::aktuell())
+            KontostatistikAnbieter::aktuell()(dm, gegenkonto ? z->GKonto : z->Konto, this);
+    };
+    acKontostatistikKonto =
+        aktion("acKontostatistikKonto", QStringLiteral("Konto"), [statistik] { statistik(false); });
+    acKontostatistikGKonto = aktion("acKontostatistikGKonto", QStringLiteral("Gegenkonto"),
+                                    [statistik] { statistik(true); });
 }
 
 QLayout* TfrmErfassungen::knopfleisteAufbauen() {
@@ -154,6 +164,9 @@ void TfrmErfassungen::kontextmenueAufbauen() {
     for (QAction* a : {acTSBearbeiten, acKontoEigenschaften, acGKontoEigenschaften,
                        acKontoBearbeiten, acGKontoBearbeiten})
         stammdaten->addAction(a);
+    QMenu* statistik = pmErfassungsliste->addMenu(QStringLiteral("Kontenstatistik"));
+    statistik->addAction(acKontostatistikKonto);
+    statistik->addAction(acKontostatistikGKonto);
     pmErfassungsliste->addMenu(QStringLiteral("Suche"))->addAction(acSucheBelegnummer);
     pmErfassungsliste->addAction(acErfassungsverlauf);
     pmErfassungsliste->addAction(acErfassungsinfo);
@@ -200,6 +213,9 @@ void TfrmErfassungen::kontextmenueAnpassen() {
     acGKontoEigenschaften->setEnabled(z && Sachkonto(z->GKonto));
     acKontoBearbeiten->setEnabled(z && Lieferantenkonto(z->Konto));
     acGKontoBearbeiten->setEnabled(z && Lieferantenkonto(z->GKonto));
+    const bool statistik = bool(KontostatistikAnbieter::aktuell());
+    acKontostatistikKonto->setEnabled(statistik && z && z->Konto > 0);
+    acKontostatistikGKonto->setEnabled(statistik && z && z->GKonto > 0);
 }
 
 void TfrmErfassungen::bearbeiten() {

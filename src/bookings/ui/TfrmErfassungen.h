@@ -43,6 +43,8 @@ public:
     QAction* acGKontoEigenschaften;
     QAction* acKontoBearbeiten;
     QAction* acGKontoBearbeiten;
+    QAction* acKontostatistikKonto;
+    QAction* acKontostatistikGKonto;
 
 Q_SIGNALS:
     // The user wants the booking in the entry mask; the month and paid-invoice checks passed.

@@ -1,11 +1,18 @@
 #include "Kassenexport.h"
+#include "Kontostatistikfenster.h"
 #include "Seitenregister.h"
 #include "TformErfassungenExport.h"
+#include "TformKontostatistik.h"
 #include "TframeBereichsDruck.h"
 #include "TfrmKontenstatistik.h"
 #include "TfrmKontoblatt.h"
 
 void BerichtSeitenRegistrieren(Seitenregister& r) {
+    // The booking list opens the statistics of a booking's account through this.
+    r.dienstAnbieten([](TDataModule1&, QWidget*) -> std::shared_ptr<void> {
+        return std::make_shared<KontostatistikAnbieter::Anmeldung>(
+            &TformKontostatistik::KontostatistikFenster);
+    });
     r.eintragen({.Aktion = QStringLiteral("acAuswErfassungsbereiche"),
                  .Beschriftung = QStringLiteral("Erfassungsbereiche"),
                  .Hilfekapitel = QStringLiteral("bereichsdruck"),
