@@ -10,7 +10,7 @@ struct zip_source;
 // A member deflated ahead of writing the archive, on every core: the file is cut into blocks
 // deflated side by side (each primed with the tail of the block before), each ending on a byte
 // boundary, so that together they form one raw deflate stream. libzip then only encrypts and
-// writes it. A business file of 600 MB takes half the time of deflating it on one core.
+// writes it.
 struct tVorverdichtet {
     QTemporaryFile Strom;
     quint32 Crc = 0;

@@ -284,6 +284,24 @@ TEST_F(Sicherung, ScheiternderKopiervorgangStelltDenAltenStandWiederHer) {
     }
 }
 
+// A backup written before the members were deflated by ISA-L (zlib's fastest level, as the program
+// wrote them then) restores whole.
+TEST_F(Sicherung, SicherungEinesFrueherenProgrammsWirdZurueckgeladen) {
+    QString fehler;
+    ASSERT_TRUE(zuruecksichern(
+        QStringLiteral(KIVO_QUELL_DIR "/tests/backup/daten/sicherung-zlib.dasi"), true, fehler))
+        << fehler.toStdString();
+    Datenbank db;
+    db.oeffnen(DatenDateiname(d(), inst.bereich(), inst.mnr()), false);
+    EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen")), 50);
+    Abfrage firma(db, QStringLiteral("SELECT Firmenname FROM Firmendaten"));
+    ASSERT_TRUE(firma.naechste());
+    EXPECT_EQ(firma.text(0), QStringLiteral("Goldbetrieb"));
+    Abfrage pruefung(db, QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(pruefung.naechste());
+    EXPECT_EQ(pruefung.text(0), QStringLiteral("ok"));
+}
+
 // Without its safety copy a restore does not happen: the swap is taken back.
 TEST_F(Sicherung, OhneSicherheitskopieBleibtDerBisherigeStand) {
     const QString datei = sichern();
