@@ -3,6 +3,7 @@
 #include "Dateien.h"
 #include "Rueckfragen.h"
 #include "Vorverdichtung.h"
+#include "WinZipAes.h"
 
 #include <QDir>
 #include <QFile>
@@ -281,14 +282,101 @@ private:
     bool pruefen;
 };
 
+// A member's stored bytes as they come to inflating. WinZip's AES-256 is decrypted and
+// authenticated here, from the encrypted stream libzip hands over; any other scheme by libzip.
+class Rohstrom {
+public:
+    Rohstrom() = default;
+    Rohstrom(const Rohstrom&) = delete;
+    Rohstrom& operator=(const Rohstrom&) = delete;
+    ~Rohstrom() {
+        if (datei)
+            zip_fclose(datei);
+    }
+
+    bool oeffnen(zip_t* za, const zip_stat_t& st, bool komprimiert, tArchivErgebnis& ergebnis) {
+        const qint64 rahmen = WinZipAes::KopfLaenge + WinZipAes::PruefcodeLaenge;
+        const bool eigenesAes = komprimiert && st.encryption_method == ZIP_EM_AES_256 &&
+                                (st.valid & ZIP_STAT_COMP_SIZE) && qint64(st.comp_size) >= rahmen;
+        datei = zip_fopen_index(za, st.index,
+                                eigenesAes    ? ZIP_FL_ENCRYPTED
+                                : komprimiert ? ZIP_FL_COMPRESSED
+                                              : 0);
+        if (!datei) {
+            ergebnis = zipFehler(zip_get_error(za));
+            return false;
+        }
+        if (!eigenesAes)
+            return true;
+        QByteArray kopf(WinZipAes::KopfLaenge, Qt::Uninitialized);
+        if (!ganzLesen(kopf, ergebnis))
+            return false;
+        aes = WinZipAes::zumEntschluesseln(ArchivPasswort().toUtf8(), kopf);
+        if (!aes) {
+            ergebnis = fehlschlag(ArchivFehler::Passwort, leseFehlerText(ArchivFehler::Passwort));
+            return false;
+        }
+        rest = qint64(st.comp_size) - rahmen;
+        return true;
+    }
+
+    // Bytes read into the buffer, 0 at the end, -1 after an error.
+    qint64 lesen(char* puffer, qint64 hoechstens, tArchivErgebnis& ergebnis) {
+        if (!aes) {
+            const zip_int64_t n = zip_fread(datei, puffer, zip_uint64_t(hoechstens));
+            if (n < 0)
+                ergebnis = zipFehler(zip_file_get_error(datei));
+            return n;
+        }
+        if (rest == 0) {
+            QByteArray code(WinZipAes::PruefcodeLaenge, Qt::Uninitialized);
+            if (!ganzLesen(code, ergebnis))
+                return -1;
+            if (!aes->pruefcodeStimmt(code)) {
+                ergebnis = beschaedigt();
+                return -1;
+            }
+            return 0;
+        }
+        const zip_int64_t n = zip_fread(datei, puffer, zip_uint64_t(std::min(hoechstens, rest)));
+        if (n <= 0) {
+            ergebnis = n < 0 ? zipFehler(zip_file_get_error(datei)) : beschaedigt();
+            return -1;
+        }
+        rest -= n;
+        aes->entschluesseln(puffer, n);
+        return n;
+    }
+
+private:
+    static tArchivErgebnis beschaedigt() {
+        return fehlschlag(ArchivFehler::Beschaedigt, leseFehlerText(ArchivFehler::Beschaedigt));
+    }
+    bool ganzLesen(QByteArray& ziel, tArchivErgebnis& ergebnis) {
+        qint64 da = 0;
+        while (da < ziel.size()) {
+            const zip_int64_t n =
+                zip_fread(datei, ziel.data() + da, zip_uint64_t(ziel.size() - da));
+            if (n <= 0) {
+                ergebnis = n < 0 ? zipFehler(zip_file_get_error(datei)) : beschaedigt();
+                return false;
+            }
+            da += n;
+        }
+        return true;
+    }
+
+    zip_file_t* datei = nullptr;
+    std::optional<WinZipAes> aes;
+    qint64 rest = 0;
+};
+
 bool mitgliedSchreiben(zip_t* za, const zip_stat_t& st, const QString& ziel, qint64& gelesen,
                        qint64 gesamt, const QString& text, tArchivErgebnis& ergebnis) {
     const bool selbstInflaten = st.comp_method == ZIP_CM_DEFLATE;
-    zip_file_t* datei = zip_fopen_index(za, st.index, selbstInflaten ? ZIP_FL_COMPRESSED : 0);
-    if (!datei) {
-        ergebnis = zipFehler(zip_get_error(za));
+    Rohstrom strom;
+    if (!strom.oeffnen(za, st, selbstInflaten, ergebnis))
         return false;
-    }
     const bool aesOhneCrc = st.crc == 0 && st.encryption_method != ZIP_EM_NONE &&
                             st.encryption_method != ZIP_EM_TRAD_PKWARE;
     std::optional<Inflater> inflater;
@@ -321,11 +409,9 @@ bool mitgliedSchreiben(zip_t* za, const zip_stat_t& st, const QString& ziel, qin
                                       QStringLiteral("Das Entpacken wurde abgebrochen"));
                 return false;
             }
-            const zip_int64_t n = zip_fread(datei, puffer.data(), zip_uint64_t(puffer.size()));
-            if (n < 0) {
-                ergebnis = zipFehler(zip_file_get_error(datei));
+            const qint64 n = strom.lesen(puffer.data(), puffer.size(), ergebnis);
+            if (n < 0)
                 return false;
-            }
             if (n == 0)
                 break;
             if (!inflater) {
@@ -345,7 +431,6 @@ bool mitgliedSchreiben(zip_t* za, const zip_stat_t& st, const QString& ziel, qin
         }
         return true;
     });
-    zip_fclose(datei);
     if (geschrieben)
         nurFuerBerechtigte(ziel);
     if (!geschrieben && ergebnis.ok())
@@ -406,7 +491,7 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
         auto v = std::make_unique<tVorverdichtet>();
         const QString name = QFileInfo(e.Name).fileName();
         const VorverdichtungsFehler f =
-            Vorverdichten(e.Datei, Kompressionsstufe, *v, [&](qint64 gelesen) {
+            Vorverdichten(e.Datei, Kompressionsstufe, schluessel, *v, [&](qint64 gelesen) {
                 if (fortschritt.gesamt > 0)
                     Benutzer().fortschritt(
                         int((davor + gelesen) * Verdichtungsanteil / fortschritt.gesamt), 100,
@@ -425,8 +510,8 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
                 zip_source_free(datei);
             return packFehler(VorverdichtungsFehler::Schreiben, e.Datei);
         }
-        if (zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
-                                    schluessel.constData()) != 0)
+        // Encrypted already: libzip only records the method.
+        if (zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256, nullptr) != 0)
             return fehlschlag(ArchivFehler::Schreiben,
                               QStringLiteral("Das Archiv kann nicht mit AES-256 verschlüsselt "
                                              "werden: ") +

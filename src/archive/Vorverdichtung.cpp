@@ -1,6 +1,7 @@
 #include "Vorverdichtung.h"
 
 #include "Arbeitsordner.h"
+#include "WinZipAes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <isa-l/crc.h>
 #include <isa-l/igzip_lib.h>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <zip.h>
@@ -99,7 +101,7 @@ zip_int64_t quellfunktion(void* zustand, void* daten, zip_uint64_t laenge, zip_s
         st->comp_size = zip_uint64_t(q->v->Verdichtet);
         st->crc = q->v->Crc;
         st->comp_method = ZIP_CM_DEFLATE;
-        st->encryption_method = ZIP_EM_NONE;
+        st->encryption_method = q->v->Verschluesselt ? ZIP_EM_AES_256 : ZIP_EM_NONE;
         st->mtime = time_t(q->v->Geaendert);
         return sizeof(zip_stat_t);
     }
@@ -117,7 +119,8 @@ zip_int64_t quellfunktion(void* zustand, void* daten, zip_uint64_t laenge, zip_s
 
 } // namespace
 
-VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdichtet& ergebnis,
+VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, const QByteArray& passwort,
+                                    tVorverdichtet& ergebnis,
                                     const std::function<bool(qint64)>& fortschritt) {
     QFile quelle(datei);
     if (!quelle.open(QIODevice::ReadOnly))
@@ -128,6 +131,24 @@ VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdich
     ergebnis.Strom.setFileTemplate(QDir(arbeit).filePath(QStringLiteral("packen-XXXXXX")));
     if (!ergebnis.Strom.open())
         return VorverdichtungsFehler::Schreiben;
+    const auto schreiben = [&](const QByteArray& stueck) {
+        errno = 0;
+        if (ergebnis.Strom.write(stueck) != stueck.size())
+            return errno == ENOSPC ? VorverdichtungsFehler::LaufwerkVoll
+                                   : VorverdichtungsFehler::Schreiben;
+        ergebnis.Verdichtet += stueck.size();
+        return VorverdichtungsFehler::Keiner;
+    };
+    std::optional<WinZipAes> aes;
+    if (!passwort.isEmpty()) {
+        QByteArray kopf;
+        aes = WinZipAes::zumVerschluesseln(passwort, kopf);
+        if (!aes)
+            return VorverdichtungsFehler::Schreiben;
+        if (const VorverdichtungsFehler f = schreiben(kopf); f != VorverdichtungsFehler::Keiner)
+            return f;
+        ergebnis.Verschluesselt = true;
+    }
     const qint64 gesamt = quelle.size();
     // A few blocks per core and round keep every core busy while memory stays small.
     const int kerne = int(std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)));
@@ -166,20 +187,24 @@ VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdich
             blockVerdichten(i);
         for (std::thread& t : arbeiter)
             t.join();
-        for (const Block& b : bloecke) {
+        for (Block& b : bloecke) {
             if (!b.ok)
                 return VorverdichtungsFehler::Schreiben;
-            errno = 0;
-            if (ergebnis.Strom.write(b.verdichtet) != b.verdichtet.size())
-                return errno == ENOSPC ? VorverdichtungsFehler::LaufwerkVoll
-                                       : VorverdichtungsFehler::Schreiben;
+            if (aes)
+                aes->verschluesseln(b.verdichtet.data(), b.verdichtet.size());
+            if (const VorverdichtungsFehler f = schreiben(b.verdichtet);
+                f != VorverdichtungsFehler::Keiner)
+                return f;
             crc = quint32(crc32_combine(crc, b.crc, b.roh.size()));
-            ergebnis.Verdichtet += b.verdichtet.size();
         }
         vorher = bloecke.back().roh;
         if (fortschritt && !fortschritt(gelesen))
             return VorverdichtungsFehler::Abgebrochen;
     }
+    if (aes)
+        if (const VorverdichtungsFehler f = schreiben(aes->pruefcode());
+            f != VorverdichtungsFehler::Keiner)
+            return f;
     if (!ergebnis.Strom.flush())
         return VorverdichtungsFehler::Schreiben;
     ergebnis.Strom.close();
