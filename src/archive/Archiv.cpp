@@ -3,6 +3,7 @@
 #include "Dateien.h"
 #include "Rueckfragen.h"
 #include "Vorverdichtung.h"
+#include "WinZipAes.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,10 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <cerrno>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 #include <zip.h>
 
@@ -230,35 +234,163 @@ bool innerhalbDerGrenzen(const zip_stat_t& st, const tEntpackGrenzen& g) {
     return groesse <= g.VerhaeltnisAb || groesse <= g.VerhaeltnisHoechstens * gepackt;
 }
 
-bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint64 erwartet,
-                       qint64& gelesen, qint64 gesamt, const QString& text,
-                       tArchivErgebnis& ergebnis) {
-    zip_file_t* datei = zip_fopen_index(za, index, 0);
-    if (!datei) {
-        ergebnis = zipFehler(zip_get_error(za));
-        return false;
+// A deflated member's stream, inflated here by ISA-L in a fraction of zlib's time; libzip only
+// decrypts and authenticates it. The checksum is checked here as well, unless the member is
+// AES-encrypted with none stored (WinZip's AE-2, where the authentication code stands for it).
+class Inflater {
+public:
+    Inflater(quint32 crc, bool crcPruefen) : erwartet(crc), pruefen(crcPruefen) {
+        isal_inflate_init(&zustand);
+        ausgabe.resize(1 << 20);
     }
-    const bool geschrieben = DateiSchreiben(ziel, [&](QIODevice& aus) {
-        QByteArray puffer(1 << 20, Qt::Uninitialized);
-        for (;;) {
-            if (Benutzer().abgebrochen()) {
-                ergebnis = fehlschlag(ArchivFehler::Abgebrochen,
-                                      QStringLiteral("Das Entpacken wurde abgebrochen"));
+    // Inflates the input; schreiben gets each piece of output. False on a damaged stream.
+    bool weiter(const char* daten, qint64 laenge,
+                const std::function<bool(const char*, qint64)>& schreiben) {
+        // What follows the end of the stream is not the member's.
+        if (zustand.block_state == ISAL_BLOCK_FINISH)
+            return true;
+        zustand.next_in = reinterpret_cast<uint8_t*>(const_cast<char*>(daten));
+        zustand.avail_in = uint32_t(laenge);
+        do {
+            const uint32_t davor = zustand.avail_in;
+            zustand.next_out = reinterpret_cast<uint8_t*>(ausgabe.data());
+            zustand.avail_out = uint32_t(ausgabe.size());
+            if (isal_inflate(&zustand) < 0)
                 return false;
-            }
-            const zip_int64_t n = zip_fread(datei, puffer.data(), zip_uint64_t(puffer.size()));
-            if (n < 0) {
-                ergebnis = zipFehler(zip_file_get_error(datei));
+            const qint64 n = qint64(ausgabe.size()) - zustand.avail_out;
+            crc =
+                crc32_gzip_refl(crc, reinterpret_cast<const uint8_t*>(ausgabe.data()), uint64_t(n));
+            if (n > 0 && !schreiben(ausgabe.data(), n))
                 return false;
-            }
-            if (n == 0)
+            if (zustand.block_state == ISAL_BLOCK_FINISH)
                 return true;
+            // No step forward: it needs more input, or the stream is damaged.
+            if (n == 0 && zustand.avail_in == davor)
+                return davor == 0;
+        } while (zustand.avail_in > 0 || zustand.avail_out == 0);
+        return true;
+    }
+    bool vollstaendig() const {
+        return zustand.block_state == ISAL_BLOCK_FINISH && (!pruefen || crc == erwartet);
+    }
+
+private:
+    inflate_state zustand;
+    QByteArray ausgabe;
+    quint32 crc = 0;
+    quint32 erwartet;
+    bool pruefen;
+};
+
+// A member's stored bytes as they come to inflating. WinZip's AES-256 is decrypted and
+// authenticated here, from the encrypted stream libzip hands over; any other scheme by libzip.
+class Rohstrom {
+public:
+    Rohstrom() = default;
+    Rohstrom(const Rohstrom&) = delete;
+    Rohstrom& operator=(const Rohstrom&) = delete;
+    ~Rohstrom() {
+        if (datei)
+            zip_fclose(datei);
+    }
+
+    bool oeffnen(zip_t* za, const zip_stat_t& st, bool komprimiert, tArchivErgebnis& ergebnis) {
+        const qint64 rahmen = WinZipAes::KopfLaenge + WinZipAes::PruefcodeLaenge;
+        const bool eigenesAes = komprimiert && st.encryption_method == ZIP_EM_AES_256 &&
+                                (st.valid & ZIP_STAT_COMP_SIZE) && qint64(st.comp_size) >= rahmen;
+        datei = zip_fopen_index(za, st.index,
+                                eigenesAes    ? ZIP_FL_ENCRYPTED
+                                : komprimiert ? ZIP_FL_COMPRESSED
+                                              : 0);
+        if (!datei) {
+            ergebnis = zipFehler(zip_get_error(za));
+            return false;
+        }
+        if (!eigenesAes)
+            return true;
+        QByteArray kopf(WinZipAes::KopfLaenge, Qt::Uninitialized);
+        if (!ganzLesen(kopf, ergebnis))
+            return false;
+        aes = WinZipAes::zumEntschluesseln(ArchivPasswort().toUtf8(), kopf);
+        if (!aes) {
+            ergebnis = fehlschlag(ArchivFehler::Passwort, leseFehlerText(ArchivFehler::Passwort));
+            return false;
+        }
+        rest = qint64(st.comp_size) - rahmen;
+        return true;
+    }
+
+    // Bytes read into the buffer, 0 at the end, -1 after an error.
+    qint64 lesen(char* puffer, qint64 hoechstens, tArchivErgebnis& ergebnis) {
+        if (!aes) {
+            const zip_int64_t n = zip_fread(datei, puffer, zip_uint64_t(hoechstens));
+            if (n < 0)
+                ergebnis = zipFehler(zip_file_get_error(datei));
+            return n;
+        }
+        if (rest == 0) {
+            QByteArray code(WinZipAes::PruefcodeLaenge, Qt::Uninitialized);
+            if (!ganzLesen(code, ergebnis))
+                return -1;
+            if (!aes->pruefcodeStimmt(code)) {
+                ergebnis = beschaedigt();
+                return -1;
+            }
+            return 0;
+        }
+        const zip_int64_t n = zip_fread(datei, puffer, zip_uint64_t(std::min(hoechstens, rest)));
+        if (n <= 0) {
+            ergebnis = n < 0 ? zipFehler(zip_file_get_error(datei)) : beschaedigt();
+            return -1;
+        }
+        rest -= n;
+        aes->entschluesseln(puffer, n);
+        return n;
+    }
+
+private:
+    static tArchivErgebnis beschaedigt() {
+        return fehlschlag(ArchivFehler::Beschaedigt, leseFehlerText(ArchivFehler::Beschaedigt));
+    }
+    bool ganzLesen(QByteArray& ziel, tArchivErgebnis& ergebnis) {
+        qint64 da = 0;
+        while (da < ziel.size()) {
+            const zip_int64_t n =
+                zip_fread(datei, ziel.data() + da, zip_uint64_t(ziel.size() - da));
+            if (n <= 0) {
+                ergebnis = n < 0 ? zipFehler(zip_file_get_error(datei)) : beschaedigt();
+                return false;
+            }
+            da += n;
+        }
+        return true;
+    }
+
+    zip_file_t* datei = nullptr;
+    std::optional<WinZipAes> aes;
+    qint64 rest = 0;
+};
+
+bool mitgliedSchreiben(zip_t* za, const zip_stat_t& st, const QString& ziel, qint64& gelesen,
+                       qint64 gesamt, const QString& text, tArchivErgebnis& ergebnis) {
+    const bool selbstInflaten = st.comp_method == ZIP_CM_DEFLATE;
+    Rohstrom strom;
+    if (!strom.oeffnen(za, st, selbstInflaten, ergebnis))
+        return false;
+    const bool aesOhneCrc = st.crc == 0 && st.encryption_method != ZIP_EM_NONE &&
+                            st.encryption_method != ZIP_EM_TRAD_PKWARE;
+    std::optional<Inflater> inflater;
+    if (selbstInflaten)
+        inflater.emplace(st.crc, (st.valid & ZIP_STAT_CRC) && !aesOhneCrc);
+    qint64 erwartet = qint64(st.size);
+    const bool geschrieben = DateiSchreiben(ziel, [&](QIODevice& aus) {
+        const auto schreiben = [&](const char* daten, qint64 n) {
             erwartet -= n;
             if (erwartet < 0) {
                 ergebnis = zuGross(QFileInfo(ziel).fileName());
                 return false;
             }
-            if (aus.write(puffer.constData(), n) != n) {
+            if (aus.write(daten, n) != n) {
                 ergebnis = fehlschlag(laufwerkVoll(aus) ? ArchivFehler::LaufwerkVoll
                                                         : ArchivFehler::Schreiben,
                                       QStringLiteral("Die Datei %1 kann nicht geschrieben werden")
@@ -268,9 +400,37 @@ bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint6
             gelesen += n;
             if (gesamt > 0)
                 Benutzer().fortschritt(int(gelesen * 100 / gesamt), 100, text);
+            return true;
+        };
+        QByteArray puffer(1 << 20, Qt::Uninitialized);
+        for (;;) {
+            if (Benutzer().abgebrochen()) {
+                ergebnis = fehlschlag(ArchivFehler::Abgebrochen,
+                                      QStringLiteral("Das Entpacken wurde abgebrochen"));
+                return false;
+            }
+            const qint64 n = strom.lesen(puffer.data(), puffer.size(), ergebnis);
+            if (n < 0)
+                return false;
+            if (n == 0)
+                break;
+            if (!inflater) {
+                if (!schreiben(puffer.constData(), n))
+                    return false;
+            } else if (!inflater->weiter(puffer.constData(), n, schreiben)) {
+                if (ergebnis.ok())
+                    ergebnis = fehlschlag(ArchivFehler::Beschaedigt,
+                                          QStringLiteral("Das Archiv ist beschädigt"));
+                return false;
+            }
         }
+        if (inflater && (!inflater->vollstaendig() || erwartet != 0)) {
+            ergebnis =
+                fehlschlag(ArchivFehler::Beschaedigt, QStringLiteral("Das Archiv ist beschädigt"));
+            return false;
+        }
+        return true;
     });
-    zip_fclose(datei);
     if (geschrieben)
         nurFuerBerechtigte(ziel);
     if (!geschrieben && ergebnis.ok())
@@ -282,8 +442,9 @@ bool mitgliedSchreiben(zip_t* za, zip_uint64_t index, const QString& ziel, qint6
 
 } // namespace
 
-// Level 1: on a business file of 600 MB level 9 takes about 45 s of deflate against 6 s, for
-// an archive only 13 % smaller. Readers do not depend on the level.
+// ISA-L's level 1 of 0 to 3: zlib's level 9 would take about 45 s on a business file of 600 MB
+// for an archive 16 % smaller. The archive stores the method, deflate, not the level: readers and
+// older archives do not depend on it.
 constexpr int Kompressionsstufe = 1;
 
 QString ArchivPasswort() {
@@ -330,7 +491,7 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
         auto v = std::make_unique<tVorverdichtet>();
         const QString name = QFileInfo(e.Name).fileName();
         const VorverdichtungsFehler f =
-            Vorverdichten(e.Datei, Kompressionsstufe, *v, [&](qint64 gelesen) {
+            Vorverdichten(e.Datei, Kompressionsstufe, schluessel, *v, [&](qint64 gelesen) {
                 if (fortschritt.gesamt > 0)
                     Benutzer().fortschritt(
                         int((davor + gelesen) * Verdichtungsanteil / fortschritt.gesamt), 100,
@@ -349,8 +510,8 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
                 zip_source_free(datei);
             return packFehler(VorverdichtungsFehler::Schreiben, e.Datei);
         }
-        if (zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256,
-                                    schluessel.constData()) != 0)
+        // Encrypted already: libzip only records the method.
+        if (zip_file_set_encryption(za.get(), zip_uint64_t(index), ZIP_EM_AES_256, nullptr) != 0)
             return fehlschlag(ArchivFehler::Schreiben,
                               QStringLiteral("Das Archiv kann nicht mit AES-256 verschlüsselt "
                                              "werden: ") +
@@ -442,9 +603,8 @@ tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis
     zip_t* za = g.za.get();
     const zip_int64_t anzahl = zip_get_num_entries(za, 0);
     struct Mitglied {
-        zip_uint64_t index;
+        zip_stat_t st;
         QString name;
-        qint64 groesse;
     };
     std::vector<Mitglied> mitglieder;
     qint64 gesamt = 0;
@@ -468,7 +628,7 @@ tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis
             return fehlschlag(ArchivFehler::ZuGross,
                               QStringLiteral("Das Archiv ist beschädigt: sein Inhalt wäre "
                                              "entpackt zu groß"));
-        mitglieder.push_back({zip_uint64_t(i), name, qint64(st.size)});
+        mitglieder.push_back({st, name});
         if (qint64(mitglieder.size()) > grenzen.AnzahlHoechstens)
             return fehlschlag(ArchivFehler::ZuGross,
                               QStringLiteral("Das Archiv ist beschädigt: es enthält mehr als %1 "
@@ -479,8 +639,8 @@ tArchivErgebnis ArchivEntpacken(const QString& datei, const QString& verzeichnis
     qint64 gelesen = 0;
     tArchivErgebnis ergebnis;
     for (const Mitglied& m : mitglieder)
-        if (!mitgliedSchreiben(za, m.index, basis + m.name, m.groesse, gelesen, gesamt,
-                               fortschrittText, ergebnis))
+        if (!mitgliedSchreiben(za, m.st, basis + m.name, gelesen, gesamt, fortschrittText,
+                               ergebnis))
             return ergebnis;
     return ergebnis;
 }

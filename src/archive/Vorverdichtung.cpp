@@ -1,6 +1,7 @@
 #include "Vorverdichtung.h"
 
 #include "Arbeitsordner.h"
+#include "WinZipAes.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -8,6 +9,9 @@
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
+#include <isa-l/crc.h>
+#include <isa-l/igzip_lib.h>
+#include <optional>
 #include <thread>
 #include <vector>
 #include <zip.h>
@@ -26,24 +30,33 @@ struct Block {
 };
 
 // One block as a piece of a raw deflate stream: primed with the 32 KiB before it, ended with a
-// sync flush, or with the stream's end for the last block.
+// sync flush, or with the stream's end for the last block. ISA-L's level 1 packs a business file
+// of 600 MB into 3 % more than zlib's fastest level, in a fifth of its time.
 void verdichten(Block& b, const char* vorher, int vorherLaenge, bool letzter, int stufe) {
-    z_stream z{};
-    if (deflateInit2(&z, stufe, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    std::vector<uint8_t> stufenpuffer(ISAL_DEF_LVL3_DEFAULT);
+    isal_zstream z;
+    isal_deflate_init(&z);
+    z.level = uint32_t(std::clamp(stufe, 0, ISAL_DEF_MAX_LEVEL));
+    z.level_buf = stufenpuffer.data();
+    z.level_buf_size = uint32_t(stufenpuffer.size());
+    if (vorherLaenge > 0 &&
+        isal_deflate_set_dict(&z, reinterpret_cast<uint8_t*>(const_cast<char*>(vorher)),
+                              uint32_t(vorherLaenge)) != COMP_OK)
         return;
-    if (vorherLaenge > 0)
-        deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(vorher), uInt(vorherLaenge));
-    b.verdichtet.resize(qsizetype(deflateBound(&z, uLong(b.roh.size())) + 64));
-    z.next_in = reinterpret_cast<Bytef*>(b.roh.data());
-    z.avail_in = uInt(b.roh.size());
-    z.next_out = reinterpret_cast<Bytef*>(b.verdichtet.data());
-    z.avail_out = uInt(b.verdichtet.size());
-    const int r = deflate(&z, letzter ? Z_FINISH : Z_SYNC_FLUSH);
-    b.ok = (letzter ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
+    // Stored blocks at worst, and the flush.
+    b.verdichtet.resize(b.roh.size() + b.roh.size() / 8 + 1024);
+    z.next_in = reinterpret_cast<uint8_t*>(b.roh.data());
+    z.avail_in = uint32_t(b.roh.size());
+    z.next_out = reinterpret_cast<uint8_t*>(b.verdichtet.data());
+    z.avail_out = uint32_t(b.verdichtet.size());
+    z.end_of_stream = letzter ? 1 : 0;
+    z.flush = letzter ? NO_FLUSH : SYNC_FLUSH;
+    const int r = isal_deflate(&z);
+    b.ok = r == COMP_OK && z.avail_in == 0 &&
+           (letzter ? z.internal_state.state == ZSTATE_END : z.avail_out > 0);
     b.verdichtet.resize(qsizetype(z.total_out));
-    deflateEnd(&z);
-    b.crc =
-        quint32(crc32(0L, reinterpret_cast<const Bytef*>(b.roh.constData()), uInt(b.roh.size())));
+    b.crc = crc32_gzip_refl(0, reinterpret_cast<const uint8_t*>(b.roh.constData()),
+                            uint64_t(b.roh.size()));
 }
 
 struct Quelle {
@@ -88,7 +101,7 @@ zip_int64_t quellfunktion(void* zustand, void* daten, zip_uint64_t laenge, zip_s
         st->comp_size = zip_uint64_t(q->v->Verdichtet);
         st->crc = q->v->Crc;
         st->comp_method = ZIP_CM_DEFLATE;
-        st->encryption_method = ZIP_EM_NONE;
+        st->encryption_method = q->v->Verschluesselt ? ZIP_EM_AES_256 : ZIP_EM_NONE;
         st->mtime = time_t(q->v->Geaendert);
         return sizeof(zip_stat_t);
     }
@@ -106,7 +119,8 @@ zip_int64_t quellfunktion(void* zustand, void* daten, zip_uint64_t laenge, zip_s
 
 } // namespace
 
-VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdichtet& ergebnis,
+VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, const QByteArray& passwort,
+                                    tVorverdichtet& ergebnis,
                                     const std::function<bool(qint64)>& fortschritt) {
     QFile quelle(datei);
     if (!quelle.open(QIODevice::ReadOnly))
@@ -117,6 +131,24 @@ VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdich
     ergebnis.Strom.setFileTemplate(QDir(arbeit).filePath(QStringLiteral("packen-XXXXXX")));
     if (!ergebnis.Strom.open())
         return VorverdichtungsFehler::Schreiben;
+    const auto schreiben = [&](const QByteArray& stueck) {
+        errno = 0;
+        if (ergebnis.Strom.write(stueck) != stueck.size())
+            return errno == ENOSPC ? VorverdichtungsFehler::LaufwerkVoll
+                                   : VorverdichtungsFehler::Schreiben;
+        ergebnis.Verdichtet += stueck.size();
+        return VorverdichtungsFehler::Keiner;
+    };
+    std::optional<WinZipAes> aes;
+    if (!passwort.isEmpty()) {
+        QByteArray kopf;
+        aes = WinZipAes::zumVerschluesseln(passwort, kopf);
+        if (!aes)
+            return VorverdichtungsFehler::Schreiben;
+        if (const VorverdichtungsFehler f = schreiben(kopf); f != VorverdichtungsFehler::Keiner)
+            return f;
+        ergebnis.Verschluesselt = true;
+    }
     const qint64 gesamt = quelle.size();
     // A few blocks per core and round keep every core busy while memory stays small.
     const int kerne = int(std::max(1u, std::min(std::thread::hardware_concurrency(), 8u)));
@@ -155,20 +187,24 @@ VorverdichtungsFehler Vorverdichten(const QString& datei, int stufe, tVorverdich
             blockVerdichten(i);
         for (std::thread& t : arbeiter)
             t.join();
-        for (const Block& b : bloecke) {
+        for (Block& b : bloecke) {
             if (!b.ok)
                 return VorverdichtungsFehler::Schreiben;
-            errno = 0;
-            if (ergebnis.Strom.write(b.verdichtet) != b.verdichtet.size())
-                return errno == ENOSPC ? VorverdichtungsFehler::LaufwerkVoll
-                                       : VorverdichtungsFehler::Schreiben;
+            if (aes)
+                aes->verschluesseln(b.verdichtet.data(), b.verdichtet.size());
+            if (const VorverdichtungsFehler f = schreiben(b.verdichtet);
+                f != VorverdichtungsFehler::Keiner)
+                return f;
             crc = quint32(crc32_combine(crc, b.crc, b.roh.size()));
-            ergebnis.Verdichtet += b.verdichtet.size();
         }
         vorher = bloecke.back().roh;
         if (fortschritt && !fortschritt(gelesen))
             return VorverdichtungsFehler::Abgebrochen;
     }
+    if (aes)
+        if (const VorverdichtungsFehler f = schreiben(aes->pruefcode());
+            f != VorverdichtungsFehler::Keiner)
+            return f;
     if (!ergebnis.Strom.flush())
         return VorverdichtungsFehler::Schreiben;
     ergebnis.Strom.close();

@@ -19,28 +19,105 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace {
 
 const QString KommentarPraefix = QStringLiteral("KIVO-Online-Sicherung ");
+
+// The files below the folder, journals left out: a database travels as one file.
+std::vector<QString> dateienUnter(const QString& ordner) {
+    std::vector<QString> dateien;
+    QDirIterator it(ordner, QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString datei = it.next();
+        // The snapshot of a database already holds the rows of its journal.
+        if (!IstDatenbankJournal(datei))
+            dateien.push_back(datei);
+    }
+    return dateien;
+}
+
+void nachNamenOrdnen(std::vector<tArchivEintrag>& liste) {
+    std::sort(liste.begin(), liste.end(),
+              [](const tArchivEintrag& a, const tArchivEintrag& b) { return a.Name < b.Name; });
+}
 
 std::vector<tArchivEintrag> mitglieder(const QString& d, const QString& bereich) {
     // Absolute, so that the member names start at the area however the folder was named.
     const QFileInfo verzeichnis(BereichsVerzeichnis(d, bereich));
     const QDir daten(verzeichnis.absolutePath());
     std::vector<tArchivEintrag> liste;
-    QDirIterator it(verzeichnis.absoluteFilePath(),
-                    QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString datei = it.next();
-        // The snapshot of a database already holds the rows of its journal.
-        if (!IstDatenbankJournal(datei))
-            liste.push_back({daten.relativeFilePath(datei), datei});
-    }
-    std::sort(liste.begin(), liste.end(),
-              [](const tArchivEintrag& a, const tArchivEintrag& b) { return a.Name < b.Name; });
+    for (const QString& datei : dateienUnter(verzeichnis.absoluteFilePath()))
+        liste.push_back({daten.relativeFilePath(datei), datei});
+    nachNamenOrdnen(liste);
     return liste;
+}
+
+// Each database of the entries that auswahl names goes in as a snapshot in the work folder. A
+// database that cannot be copied fails the backup unless wieVorgefunden.
+tArchivErgebnis schnappschuesseNehmen(std::vector<tArchivEintrag>& eintraege,
+                                      const QTemporaryDir& arbeit, bool wieVorgefunden,
+                                      const std::function<bool(const tArchivEintrag&)>& auswahl) {
+    int nummer = 0;
+    for (tArchivEintrag& e : eintraege) {
+        if (!IstDatenbankdatei(e.Datei) || (auswahl && !auswahl(e)))
+            continue;
+        const QString kopie = arbeit.filePath(QString::number(++nummer));
+        try {
+            DatenbankSchnappschuss(e.Datei, kopie, GeheimnisseLeeren);
+        } catch (const DatenbankUnbrauchbar&) {
+            // No database (an empty leftover, say): nobody has it open, it travels as it is.
+            continue;
+        } catch (const DatenbankFehler& f) {
+            if (!wieVorgefunden)
+                return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
+            continue;
+        }
+        e.Datei = kopie;
+    }
+    return {};
+}
+
+bool geheimnisVorhanden(Datenbank& db) {
+    return db.tabelleVorhanden(QStringLiteral("OptionenKommunikation")) &&
+           db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM OptionenKommunikation WHERE "
+                                          "FTPProxyPasswort IS NOT NULL"))
+                   .value_or(0) > 0;
+}
+
+// Whether a database that nobody uses any more can travel as the file itself: opened and closed
+// once, its write-ahead log is folded into it, and it holds no secret. One that cannot be opened
+// travels as it lies.
+bool selbstVerpackbar(const QString& datei) {
+    try {
+        Datenbank db;
+        db.oeffnen(datei, false);
+        return !geheimnisVorhanden(db);
+    } catch (const DatenbankFehler&) {
+        return true;
+    }
+}
+
+std::unique_ptr<QTemporaryDir> arbeitsordnerAnlegen() {
+    // In the process's own folder: two backups at once never share their snapshots, and what a
+    // killed one leaves goes at the next start.
+    const QString eigener = Arbeitsordner();
+    if (eigener.isEmpty())
+        return nullptr;
+    auto arbeit =
+        std::make_unique<QTemporaryDir>(QDir(eigener).filePath(QStringLiteral("sicherung-XXXXXX")));
+    return arbeit->isValid() ? std::move(arbeit) : nullptr;
+}
+
+const tArchivErgebnis KeinArbeitsordner{
+    ArchivFehler::Schreiben,
+    QStringLiteral("Das temporäre Verzeichnis kann nicht angelegt werden")};
+
+bool liegtIn(const QString& datei, const QString& ordner) {
+    return datei == ordner || datei.startsWith(ordner + u'/');
 }
 
 } // namespace
@@ -62,36 +139,59 @@ void GeheimnisseLeeren(Datenbank& kopie) {
 }
 
 tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
-                               const QDateTime& zeitpunkt, bool wieVorgefunden) {
+                               const QDateTime& zeitpunkt) {
     if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
         return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
-    // In the process's own folder: two backups at once never share their snapshots, and what a
-    // killed one leaves goes at the next start.
-    const QString eigener = Arbeitsordner();
-    QTemporaryDir arbeit(QDir(eigener).filePath(QStringLiteral("sicherung-XXXXXX")));
-    if (eigener.isEmpty() || !arbeit.isValid())
-        return {ArchivFehler::Schreiben,
-                QStringLiteral("Das temporäre Verzeichnis kann nicht angelegt werden")};
+    const std::unique_ptr<QTemporaryDir> arbeit = arbeitsordnerAnlegen();
+    if (!arbeit)
+        return KeinArbeitsordner;
     std::vector<tArchivEintrag> eintraege = mitglieder(d, bereich);
-    int nummer = 0;
-    for (tArchivEintrag& e : eintraege) {
-        if (!IstDatenbankdatei(e.Datei))
-            continue;
-        const QString kopie = arbeit.filePath(QString::number(++nummer));
-        try {
-            DatenbankSchnappschuss(e.Datei, kopie, GeheimnisseLeeren);
-        } catch (const DatenbankUnbrauchbar&) {
-            // No database (an empty leftover, say): nobody has it open, it travels as it is.
-            continue;
-        } catch (const DatenbankFehler& f) {
-            if (!wieVorgefunden)
-                return {ArchivFehler::Lesen, f.text() + u' ' + f.details()};
-            continue;
-        }
-        e.Datei = kopie;
-    }
+    if (tArchivErgebnis e = schnappschuesseNehmen(eintraege, *arbeit, false, {}); !e.ok())
+        return e;
     return ArchivErstellen(datei, eintraege, KommentarPraefix + zeitpunkt.toString(Qt::ISODate),
                            QStringLiteral("Sicherung wird gestartet"));
+}
+
+tArchivErgebnis VorigenStandSichern(const QString& d, const QString& bereich, const QString& datei,
+                                    const QDateTime& zeitpunkt, const QString& ersetzt,
+                                    const QString& abgelegt, const QStringList& ausgelassen) {
+    const QFileInfo verzeichnis(BereichsVerzeichnis(d, bereich));
+    const QString b = verzeichnis.absoluteFilePath();
+    const QString x = QFileInfo(ersetzt).absoluteFilePath();
+    const QString alt = QFileInfo(abgelegt).absoluteFilePath();
+    if (!QFileInfo(alt).isDir() || !liegtIn(x, b))
+        return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
+    const std::unique_ptr<QTemporaryDir> arbeit = arbeitsordnerAnlegen();
+    if (!arbeit)
+        return KeinArbeitsordner;
+    const QDir daten(verzeichnis.absolutePath());
+    std::vector<tArchivEintrag> eintraege;
+    // Around a business: the Bereich's own files and the other businesses, as they are now.
+    if (x != b) {
+        QStringList weg{x, alt};
+        for (const QString& a : ausgelassen)
+            weg << QFileInfo(a).absoluteFilePath();
+        for (const QString& pfad : dateienUnter(b))
+            if (std::none_of(weg.begin(), weg.end(),
+                             [&](const QString& w) { return liegtIn(pfad, w); }))
+                eintraege.push_back({daten.relativeFilePath(pfad), pfad});
+    }
+    const QDir abgelegtesVerzeichnis(alt);
+    const QString praefix = daten.relativeFilePath(x) + u'/';
+    for (const QString& pfad : dateienUnter(alt))
+        eintraege.push_back({praefix + abgelegtesVerzeichnis.relativeFilePath(pfad), pfad});
+    nachNamenOrdnen(eintraege);
+    // The moved-aside files are the previous state itself: no second copy of them, except of a
+    // database that still holds a secret.
+    if (tArchivErgebnis e = schnappschuesseNehmen(eintraege, *arbeit, true,
+                                                  [&](const tArchivEintrag& m) {
+                                                      return !liegtIn(m.Datei, alt) ||
+                                                             !selbstVerpackbar(m.Datei);
+                                                  });
+        !e.ok())
+        return e;
+    return ArchivErstellen(datei, eintraege, KommentarPraefix + zeitpunkt.toString(Qt::ISODate),
+                           QStringLiteral("Sicherheitskopie des bisherigen Datenbestands"));
 }
 
 QDateTime SicherungszeitpunktLesen(const QString& datei) {

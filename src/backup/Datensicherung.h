@@ -15,10 +15,19 @@ class TDataModule1;
 // holds the time of the backup, which no later copy of the file changes.
 
 // Writes the backup of the Bereich to the file, replacing it only when complete. A database that
-// cannot be copied fails the backup; wieVorgefunden takes it along as it lies instead, as the
-// safety copy before a restore must, since that restore may be what mends it.
+// cannot be copied fails the backup.
 tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
-                               const QDateTime& zeitpunkt, bool wieVorgefunden = false);
+                               const QDateTime& zeitpunkt);
+
+// The safety copy of a restore, written after the restored folder took the place of ersetzt (the
+// Bereich's folder or a business's) and the previous one lies moved aside as abgelegt: a backup
+// of the Bereich as it was before. The moved-aside files go in as they are, since nobody uses
+// them any more; the rest of the Bereich goes in as snapshots, as do databases that hold a
+// secret. A database that cannot be copied goes in as it lies, since the restore may be what
+// mends it. Files below ausgelassen (what the restore keeps beside ersetzt) stay out.
+tArchivErgebnis VorigenStandSichern(const QString& d, const QString& bereich, const QString& datei,
+                                    const QDateTime& zeitpunkt, const QString& ersetzt,
+                                    const QString& abgelegt, const QStringList& ausgelassen = {});
 
 // The members a backup of the Bereich holds, in the order written.
 QStringList SicherungsMitglieder(const QString& d, const QString& bereich);

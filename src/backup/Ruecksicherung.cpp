@@ -107,9 +107,11 @@ bool umbenennen(const QString& von, const QString& nach) {
     return true;
 }
 
-bool tauschplanSchreiben(const QString& x) {
+// The plan names the swap and, on its second line, the safety copy still to be written from the
+// previous folder.
+bool tauschplanSchreiben(const QString& x, const QString& sicherheitskopie) {
     const QByteArray plan = (QFileInfo(neuerOrdner(x)).fileName() + QStringLiteral(" -> ") +
-                             QFileInfo(x).fileName() + u'\n')
+                             QFileInfo(x).fileName() + u'\n' + sicherheitskopie + u'\n')
                                 .toUtf8();
     if (!DateiSchreiben(tauschplan(x),
                         [&](QIODevice& aus) { return aus.write(plan) == plan.size(); }))
@@ -118,14 +120,22 @@ bool tauschplanSchreiben(const QString& x) {
     return true;
 }
 
+// Empty for a plan without one, as an older program wrote them after taking the copy first.
+QString planSicherheitskopie(const QString& x) {
+    QFile plan(tauschplan(x));
+    if (!plan.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> zeilen = plan.readAll().split('\n');
+    return zeilen.size() > 1 ? QString::fromUtf8(zeilen[1]).trimmed() : QString();
+}
+
 void tauschplanEntfernen(const QString& x) {
     QFile::remove(tauschplan(x));
     VerzeichnisSynchronisieren(elternOrdner(x));
 }
 
-// The swap after its plan: the present folder moves aside, the restored one takes its name, the
-// plan goes, then the previous folder. A kill between any two steps leaves what the next start
-// continues from.
+// The swap after its plan: the present folder moves aside, the restored one takes its name. A
+// kill between the two leaves what the next start continues from.
 bool tauschen(const QString& x) {
     const QString alt = alterOrdner(x);
     const QString neu = neuerOrdner(x);
@@ -142,19 +152,49 @@ bool tauschen(const QString& x) {
         entfernen(neu);
         return false;
     }
-    schritt(3);
-    tauschplanEntfernen(x);
-    schritt(4);
-    entfernen(alt);
     return true;
+}
+
+// Back to the previous folder after the swap. Each state on the way is one the next start takes
+// back to it as well, or (while the plan is there) forward again.
+void tauschZuruecknehmen(const QString& x) {
+    const QString neu = neuerOrdner(x);
+    if (!umbenennen(x, neu))
+        return;
+    tauschplanEntfernen(x);
+    umbenennen(alterOrdner(x), x);
+    entfernen(neu);
+}
+
+// After the swap: the safety copy from the previous folder, which nobody uses any more, then the
+// plan goes, then that folder. When the copy cannot be written the swap is taken back: no restore
+// without the way back to the data it replaced.
+tArchivErgebnis sicherheitskopieUndAufraeumen(const QString& d, const QString& bereich,
+                                              const QString& x, const QString& kopie) {
+    const QString alt = alterOrdner(x);
+    schritt(3);
+    if (!kopie.isEmpty() && QFileInfo::exists(alt)) {
+        const tArchivErgebnis e = VorigenStandSichern(d, bereich, kopie, Jetzt(), x, alt,
+                                                      {neuerOrdner(x), tauschplan(x)});
+        if (!e.ok()) {
+            tauschZuruecknehmen(x);
+            return e;
+        }
+    }
+    schritt(4);
+    tauschplanEntfernen(x);
+    schritt(5);
+    entfernen(alt);
+    return {};
 }
 
 enum class Nachlauf { Nichts, Abgeschlossen, Zurueckgenommen };
 
 // What a killed restore left of the swap of x. With a plan the restored folder was complete:
-// the swap goes on from where it stopped. Without one the restored folder never counted; a
-// previous folder without x is one an older program moved aside and takes its place again.
-Nachlauf tauschAbschliessen(const QString& x) {
+// the swap goes on from where it stopped, and its safety copy is written. Without one the
+// restored folder never counted; a previous folder without x is one a restore moved aside and
+// takes its place again.
+Nachlauf tauschAbschliessen(const QString& d, const QString& bereich, const QString& x) {
     const QString alt = alterOrdner(x);
     const QString neu = neuerOrdner(x);
     if (QFileInfo::exists(tauschplan(x))) {
@@ -166,9 +206,9 @@ Nachlauf tauschAbschliessen(const QString& x) {
         }
         if (!QFileInfo::exists(x))
             return Nachlauf::Nichts;
-        tauschplanEntfernen(x);
-        entfernen(alt);
-        return Nachlauf::Abgeschlossen;
+        return sicherheitskopieUndAufraeumen(d, bereich, x, planSicherheitskopie(x)).ok()
+                   ? Nachlauf::Abgeschlossen
+                   : Nachlauf::Zurueckgenommen;
     }
     entfernen(neu);
     if (!QFileInfo::exists(x) && QFileInfo::exists(alt)) {
@@ -218,10 +258,11 @@ void melden(Nachlauf n, const QString& was) {
 // holds the Bereich alone.
 void bereichNachholen(const QString& d, const QString& bereich) {
     const QString b = BereichsVerzeichnis(d, bereich);
-    melden(tauschAbschliessen(b), QStringLiteral("des Betriebsbereichs \"%1\"").arg(bereich));
+    melden(tauschAbschliessen(d, bereich, b),
+           QStringLiteral("des Betriebsbereichs \"%1\"").arg(bereich));
     for (const QString& mnr : tauschZiele(b)) {
         const QString x = BetriebsVerzeichnis(d, bereich, mnr);
-        melden(tauschAbschliessen(x),
+        melden(tauschAbschliessen(d, bereich, x),
                QStringLiteral("des Betriebs %1 im Betriebsbereich \"%2\"").arg(mnr, bereich));
     }
 }
@@ -380,16 +421,6 @@ bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& Si
         return false;
     }
 
-    // The present data first, so a wrong restore can be undone.
-    const tArchivErgebnis gesichert =
-        BereichSichern(d, ziel.Bereich, ziel.Sicherheitskopie, Jetzt(), true);
-    if (!gesichert.ok()) {
-        FehlerStr = QStringLiteral("Die Sicherheitskopie vor der Rücksicherung konnte nicht "
-                                   "erstellt werden!\r") +
-                    gesichert.Text;
-        return false;
-    }
-
     if (freigeben)
         freigeben();
     // The restored folder is complete beside the present one before the two change places, so
@@ -413,7 +444,7 @@ bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& Si
     }
     // From the plan on the swap is decided: the next start completes it after a kill.
     schritt(0);
-    if (!tauschplanSchreiben(x)) {
+    if (!tauschplanSchreiben(x, ziel.Sicherheitskopie)) {
         entfernen(neu);
         FehlerStr = kopierfehler;
         return false;
@@ -421,6 +452,16 @@ bool SicherungZurueckspielen(const tRuecksicherungsZiel& ziel, const QString& Si
     if (!tauschen(x)) {
         // Only a rename the system refused gets here; the previous folder is back in place.
         FehlerStr = NochImZugriff;
+        return false;
+    }
+    // The present data are kept until their safety copy is written; without it the swap is
+    // taken back.
+    if (const tArchivErgebnis kopie =
+            sicherheitskopieUndAufraeumen(d, ziel.Bereich, x, ziel.Sicherheitskopie);
+        !kopie.ok()) {
+        FehlerStr = QStringLiteral("Die Sicherheitskopie vor der Rücksicherung konnte nicht "
+                                   "erstellt werden!\r") +
+                    kopie.Text;
         return false;
     }
     FehlerStr.clear();

@@ -297,6 +297,35 @@ TEST_F(Archiv, FalschesPasswortUndBeschaedigteArchive) {
               ArchivFehler::Beschaedigt);
 }
 
+// Only the stored authentication code differs: the data still decrypt and inflate to their
+// checksum, and yet the member is refused.
+TEST_F(Archiv, FalscherPruefcodeWirdAbgewiesen) {
+    const QString datei = dir.datei("a.dasi");
+    ASSERT_TRUE(
+        ArchivErstellen(datei, {{QStringLiteral("B/x.txt"), dir.schreiben("x.txt", "x")}}, {})
+            .ok());
+    int code = 0;
+    zip_t* za = zip_open(QFile::encodeName(datei).constData(), ZIP_RDONLY, &code);
+    ASSERT_NE(za, nullptr);
+    zip_stat_t st;
+    ASSERT_EQ(zip_stat_index(za, 0, 0, &st), 0);
+    zip_discard(za);
+    EXPECT_EQ(st.encryption_method, ZIP_EM_AES_256);
+    QByteArray bytes = lesen(datei);
+    const auto feld = [&](int stelle) {
+        return int(uchar(bytes[stelle])) | int(uchar(bytes[stelle + 1])) << 8;
+    };
+    // The first member's local header, then its data, which end with the code.
+    const qint64 ende = 30 + feld(26) + feld(28) + qint64(st.comp_size);
+    bytes[ende - 1] = char(~bytes[ende - 1]);
+    dir.schreiben("falsch.dasi", bytes);
+    EXPECT_EQ(ArchivEntpacken(dir.datei("falsch.dasi"), dir.datei("z")).Fehler,
+              ArchivFehler::Beschaedigt);
+    EXPECT_FALSE(QFile::exists(dir.datei("z/B/x.txt")));
+    EXPECT_TRUE(ArchivEntpacken(datei, dir.datei("z")).ok());
+    EXPECT_EQ(lesen(dir.datei("z/B/x.txt")), QByteArray("x"));
+}
+
 TEST_F(Archiv, VollesLaufwerkMeldetFehlerStattErfolg) {
     AbbrechendesGeraet voll(50000);
     const tArchivErgebnis e = ArchivSchreiben(voll, zweiDateien(), {});

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,19 @@ protected:
             t << q.text(0);
         return t;
     }
+    // The booking texts of the business's file inside a backup file.
+    QStringList texteIn(const QString& sicherung) {
+        QTemporaryDir aus;
+        EXPECT_TRUE(ArchivEntpacken(sicherung, aus.path()).ok());
+        Datenbank db;
+        db.oeffnen(aus.filePath(inst.bereich() + u'/' + inst.mnr() + QStringLiteral("/daten.mdb")),
+                   false);
+        QStringList t;
+        Abfrage q(db, QStringLiteral("SELECT Buchungstext FROM Erfassungen ORDER BY ID"));
+        while (q.naechste())
+            t << q.text(0);
+        return t;
+    }
     QString sichern(const QString& name = QStringLiteral("s.dasi")) {
         const QString datei = ablage.datei(name);
         EXPECT_TRUE(SicherungErstellen(dm, datei, true, false))
@@ -216,6 +230,10 @@ TEST_F(Sicherung, WiederhergestellteDatenHaltenDieLetzteZeileUndKeinGeheimnis) {
     EXPECT_EQ(alt.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen WHERE "
                                               "Buchungstext='danach'")),
               1);
+    // Taken from the previous files themselves, it still leaves their secret out.
+    EXPECT_EQ(alt.ganzzahlWert(QStringLiteral("SELECT count(*) FROM OptionenKommunikation WHERE "
+                                              "FTPProxyPasswort IS NOT NULL")),
+              0);
 }
 
 TEST_F(Sicherung, BetriebsRuecksicherungLaesstDieBereichsdateienStehen) {
@@ -223,8 +241,13 @@ TEST_F(Sicherung, BetriebsRuecksicherungLaesstDieBereichsdateienStehen) {
     dm.ADOConnection_Bereich.ausfuehren(
         QStringLiteral("UPDATE Benutzer SET Kuerzel='NEU' WHERE ID=?"), {inst.benutzerId()});
     erfassung(QStringLiteral("danach"));
+    const QStringList bisher = SicherungsMitglieder(d(), inst.bereich());
     QString fehler;
-    ASSERT_TRUE(zuruecksichern(datei, false, fehler)) << fehler.toStdString();
+    QString kopie;
+    ASSERT_TRUE(zuruecksichern(datei, false, fehler, &kopie)) << fehler.toStdString();
+    // The safety copy is the whole Bereich as it was, nothing of the swap beside it.
+    EXPECT_EQ(ArchivInhaltLesen(kopie).Namen, bisher);
+    EXPECT_EQ(texteIn(kopie), QStringList({"danach"}));
     EXPECT_TRUE(texte().isEmpty());
     Datenbank bereich;
     bereich.oeffnen(BereichDateiname(d(), inst.bereich()), false);
@@ -258,6 +281,45 @@ TEST_F(Sicherung, ScheiternderKopiervorgangStelltDenAltenStandWiederHer) {
             QFileInfo::exists(BereichsVerzeichnis(d(), inst.bereich()) + QStringLiteral("_TEMP")));
         EXPECT_FALSE(QFileInfo::exists(BetriebsVerzeichnis(d(), inst.bereich(), inst.mnr()) +
                                        QStringLiteral("_TEMP")));
+    }
+}
+
+// A backup written before the members were deflated by ISA-L (zlib's fastest level, as the program
+// wrote them then) restores whole.
+TEST_F(Sicherung, SicherungEinesFrueherenProgrammsWirdZurueckgeladen) {
+    QString fehler;
+    ASSERT_TRUE(zuruecksichern(
+        QStringLiteral(KIVO_QUELL_DIR "/tests/backup/daten/sicherung-zlib.dasi"), true, fehler))
+        << fehler.toStdString();
+    Datenbank db;
+    db.oeffnen(DatenDateiname(d(), inst.bereich(), inst.mnr()), false);
+    EXPECT_EQ(db.ganzzahlWert(QStringLiteral("SELECT count(*) FROM Erfassungen")), 50);
+    Abfrage firma(db, QStringLiteral("SELECT Firmenname FROM Firmendaten"));
+    ASSERT_TRUE(firma.naechste());
+    EXPECT_EQ(firma.text(0), QStringLiteral("Goldbetrieb"));
+    Abfrage pruefung(db, QStringLiteral("PRAGMA integrity_check"));
+    ASSERT_TRUE(pruefung.naechste());
+    EXPECT_EQ(pruefung.text(0), QStringLiteral("ok"));
+}
+
+// Without its safety copy a restore does not happen: the swap is taken back.
+TEST_F(Sicherung, OhneSicherheitskopieBleibtDerBisherigeStand) {
+    const QString datei = sichern();
+    erfassung(QStringLiteral("danach"));
+    Sitzung().Optionen.DaSiVerzeichnisAuto = ablage.schreiben(QStringLiteral("datei"), "x");
+    for (const bool komplett : {true, false}) {
+        QString fehler;
+        EXPECT_FALSE(zuruecksichern(datei, komplett, fehler));
+        EXPECT_TRUE(fehler.startsWith(QStringLiteral("Die Sicherheitskopie vor der Rücksicherung "
+                                                     "konnte nicht erstellt werden!\r")))
+            << fehler.toStdString();
+        EXPECT_EQ(texte(), QStringList({"danach"}));
+        EXPECT_TRUE(daten().offen());
+        const QString x = komplett ? BereichsVerzeichnis(d(), inst.bereich())
+                                   : BetriebsVerzeichnis(d(), inst.bereich(), inst.mnr());
+        for (const QString& rest : {QStringLiteral("_TEMP"), QStringLiteral("_NEU_TEMP"),
+                                    QStringLiteral(".ruecksicherung")})
+            EXPECT_FALSE(QFileInfo::exists(x + rest)) << rest.toStdString();
     }
 }
 
@@ -405,8 +467,27 @@ TEST_F(Sicherung, FeindlicheSicherungenWerdenAbgewiesenUndNichtsAendertSich) {
     }
 }
 
-// A restore killed at each step of its swap: the next start finds the Bereich as before or as in
-// the backup, never a mix and never without its folder, and says when it completed a swap.
+// Ends the process, as a power cut would, when the safety copy reports its progress.
+class AbbruchBeimSchreiben final : public Rueckfragen {
+public:
+    Antwort frage(Meldungsart, const QString&, Knoepfe) override { return Antwort::Ok; }
+    bool hinweis(const QString&, const QString&, bool) override { return false; }
+    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    void fortschritt(int, int, const QString& text) override {
+        if (text.startsWith(QStringLiteral("Sicherheitskopie")))
+            raise(SIGKILL);
+    }
+    std::optional<QString> dateiWaehlen(Dateiauswahl, const QString&, const QString&,
+                                        const QString&) override {
+        return std::nullopt;
+    }
+};
+
+// A restore killed at each moment of its swap: the next start finds the Bereich as before or as
+// in the backup, never a mix and never without its folder, says when it completed a swap, and
+// once the swap was decided the safety copy holds the previous data.
 TEST_F(Sicherung, AbgebrochenerTauschWirdBeimNaechstenStartAbgeschlossen) {
     erfassung(QStringLiteral("alt"));
     const QString datei = sichern();
@@ -414,30 +495,52 @@ TEST_F(Sicherung, AbgebrochenerTauschWirdBeimNaechstenStartAbgeschlossen) {
     const QString vorher = sichern(QStringLiteral("vorher.dasi"));
     dm.DatenbankenTrennen();
     BereichFreigeben();
+    const struct {
+        const char* moment;
+        int schritt;
+        bool beimSchreiben;
+        // Whether the next start completes the swap and says so.
+        bool nachgeholt;
+    } faelle[] = {
+        {"vor dem Plan", 0, false, false},
+        {"vor dem Beiseitelegen", 1, false, true},
+        {"zwischen den Umbenennungen", 2, false, true},
+        {"nach dem Tausch", 3, false, true},
+        {"beim Schreiben der Sicherheitskopie", -1, true, true},
+        {"vor dem Entfernen des Plans", 4, false, true},
+        {"beim Aufräumen", 5, false, false},
+        {"gar nicht", -1, false, false},
+    };
+    const QString kopie = ablage.datei("kopie.dasi");
     for (const bool komplett : {true, false})
-        for (int abbruch = 0; abbruch <= 5; ++abbruch) {
-            SCOPED_TRACE(std::to_string(abbruch) + (komplett ? " komplett" : " betrieb"));
-            const tRuecksicherungsZiel ziel{d(), inst.bereich(), inst.mnr(), komplett,
-                                            ablage.datei("kopie.dasi")};
+        for (const auto& f : faelle) {
+            SCOPED_TRACE(std::string(f.moment) + (komplett ? " komplett" : " betrieb"));
+            const bool abgebrochen = f.schritt >= 0 || f.beimSchreiben;
+            QFile::remove(kopie);
+            const tRuecksicherungsZiel ziel{d(), inst.bereich(), inst.mnr(), komplett, kopie};
             const pid_t kind = fork();
             if (kind == 0) {
-                RuecksicherungsSchritt::Anmeldung haken([abbruch](int n) {
-                    if (n == abbruch)
+                RuecksicherungsSchritt::Anmeldung haken([&f](int n) {
+                    if (n == f.schritt)
                         raise(SIGKILL);
                 });
+                AbbruchBeimSchreiben abbruch;
+                std::optional<RueckfragenAnmeldung> anmeldung;
+                if (f.beimSchreiben)
+                    anmeldung.emplace(abbruch);
                 QString fehler;
                 _exit(SicherungZurueckspielen(ziel, datei, fehler, {}) ? 0 : 1);
             }
             int status = 0;
             waitpid(kind, &status, 0);
-            EXPECT_EQ(abbruch == 5, WIFEXITED(status) && WEXITSTATUS(status) == 0);
+            EXPECT_EQ(abgebrochen, WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+            EXPECT_EQ(!abgebrochen, WIFEXITED(status) && WEXITSTATUS(status) == 0);
             const QString x = komplett ? BereichsVerzeichnis(d(), inst.bereich())
                                        : BetriebsVerzeichnis(d(), inst.bereich(), inst.mnr());
             const int meldungen = int(fragen.texte().size());
             UnterbrocheneRuecksicherungenAbschliessen(d());
-            const bool angekuendigt = abbruch >= 1 && abbruch <= 3;
-            EXPECT_EQ(int(fragen.texte().size()) - meldungen, angekuendigt ? 1 : 0);
-            if (angekuendigt)
+            EXPECT_EQ(int(fragen.texte().size()) - meldungen, f.nachgeholt ? 1 : 0);
+            if (f.nachgeholt) {
                 EXPECT_EQ(
                     fragen.letzterText(),
                     QStringLiteral("Eine unterbrochene Rücksicherung %1 wurde abgeschlossen.\r"
@@ -446,10 +549,18 @@ TEST_F(Sicherung, AbgebrochenerTauschWirdBeimNaechstenStartAbgeschlossen) {
                         .arg(komplett ? QStringLiteral("des Betriebsbereichs \"Test\"")
                                       : QStringLiteral("des Betriebs 1000 im "
                                                        "Betriebsbereich \"Test\"")));
-            EXPECT_EQ(texte(), abbruch == 0 ? QStringList({"alt", "neu"}) : QStringList({"alt"}));
+            }
+            EXPECT_EQ(texte(), f.schritt == 0 ? QStringList({"alt", "neu"}) : QStringList({"alt"}));
             for (const QString& rest : {QStringLiteral("_TEMP"), QStringLiteral("_NEU_TEMP"),
                                         QStringLiteral(".ruecksicherung")})
                 EXPECT_FALSE(QFileInfo::exists(x + rest)) << rest.toStdString();
+            // Nothing is lost: what the restore replaced lies in its safety copy.
+            EXPECT_EQ(QFileInfo::exists(kopie), f.schritt != 0);
+            if (f.schritt != 0) {
+                EXPECT_EQ(texteIn(kopie), QStringList({"alt", "neu"}));
+                EXPECT_TRUE(SicherungPruefen(ArchivInhaltLesen(kopie).Namen, inst.bereich(),
+                                             inst.mnr(), true));
+            }
             {
                 Datenbank db;
                 db.oeffnen(DatenDateiname(d(), inst.bereich(), inst.mnr()), false);

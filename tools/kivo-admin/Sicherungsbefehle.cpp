@@ -215,8 +215,8 @@ const Befehlsanmeldung anmeldungSicherungBefehl(
      4, 4, SicherungBefehl, 100});
 const Befehlsanmeldung anmeldungRuecksicherungBefehl(
     {"ruecksicherung", "VERZEICHNIS BEREICH BENUTZER DATEI",
-     "Lädt den ganzen Bereich aus der Datensicherung DATEI zurück, nachdem\n"
-     "eine Sicherheitskopie des jetzigen Stands geschrieben ist (ihr Pfad wird\n"
+     "Lädt den ganzen Bereich aus der Datensicherung DATEI zurück und\n"
+     "schreibt den bisherigen Stand als Sicherheitskopie (ihr Pfad wird\n"
      "ausgegeben). Verweigert, solange ein Programm im Bereich arbeitet.\n"
      "Rechte wie bei \"sicherung\"; der Hauptadministrator des Bereichs\n"
      "braucht keinen Betrieb, an dem er sich anmelden kann.",
