@@ -476,6 +476,25 @@ Betrag Abfrage::betrag(int spalte) const {
 }
 
 QDate Abfrage::datum(int spalte) const {
+    // The form the program writes is read by hand: the format parser costs more than the rest
+    // of a row of a long list.
+    const auto* t = sqlite3_column_text(stmt, spalte);
+    if (t && sqlite3_column_bytes(stmt, spalte) >= 10 && t[4] == '-' && t[7] == '-') {
+        const auto zahl = [t](int von, int bis) {
+            int z = 0;
+            for (int i = von; i < bis; ++i) {
+                if (t[i] < '0' || t[i] > '9')
+                    return -1;
+                z = z * 10 + (t[i] - '0');
+            }
+            return z;
+        };
+        const int jahr = zahl(0, 4);
+        const int monat = zahl(5, 7);
+        const int tag = zahl(8, 10);
+        if (jahr > 0 && monat >= 0 && tag >= 0)
+            return QDate(jahr, monat, tag);
+    }
     return QDate::fromString(text(spalte).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 

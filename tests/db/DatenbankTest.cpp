@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,39 @@ TEST_F(DatenbankTest, NullLiefertLeerNullOderDenStandard) {
     ASSERT_TRUE(a.naechste());
     EXPECT_EQ(a.ganzzahl(1, 7), 7) << "unreadable text gives the default";
     EXPECT_TRUE(a.wahr(2)) << "-1 from older files still means true";
+}
+
+// The dates as files hold them, also text of other programs: each reads as the format parser
+// reads its first ten characters.
+TEST_F(DatenbankTest, DatumLiestJedenTextWieDerFormatleser) {
+    const std::vector<Wert> werte{QStringLiteral("2024-03-05"),
+                                  QStringLiteral("2024-03-05 13:45:00"),
+                                  QStringLiteral("2024-02-29"),
+                                  QStringLiteral("2023-02-29"),
+                                  QStringLiteral("2024-13-01"),
+                                  QStringLiteral("2024-00-10"),
+                                  QStringLiteral("2024-04-31"),
+                                  QStringLiteral("0999-12-31"),
+                                  QStringLiteral("0000-01-01"),
+                                  QStringLiteral("2024-3-05"),
+                                  QStringLiteral("2024-03-5"),
+                                  QStringLiteral("2024/03/05"),
+                                  QStringLiteral("20240305"),
+                                  QStringLiteral("2024-0a-05"),
+                                  QStringLiteral(" 2024-03-05"),
+                                  QStringLiteral("2024-03-05T10:00"),
+                                  QStringLiteral("+024-03-05"),
+                                  QStringLiteral("２０２４-03-05"),
+                                  QString(),
+                                  Wert(),
+                                  qint64(20240305),
+                                  2024.5};
+    for (const Wert& w : werte)
+        db.ausfuehren(QStringLiteral("INSERT INTO t (Datum) VALUES (?)"), {w});
+    Abfrage a(db, QStringLiteral("SELECT Datum FROM t ORDER BY ID"));
+    while (a.naechste())
+        EXPECT_EQ(a.datum(0), QDate::fromString(a.text(0).left(10), QStringLiteral("yyyy-MM-dd")))
+            << a.text(0).toStdString();
 }
 
 TEST_F(DatenbankTest, VergleichOhneGrossKleinSchreibungAuchBeiUmlauten) {
