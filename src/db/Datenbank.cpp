@@ -197,7 +197,9 @@ void Datenbank::oeffnen(const QString& datei, bool anlegen) {
                            "zurück.")
                 .arg(datei));
     const bool neu = anlegen && !QFileInfo::exists(datei);
-    int flags = SQLITE_OPEN_READWRITE | (anlegen ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time: without its mutex every column read of a
+    // long list costs a lock less.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(utf8(datei.toUtf8()), &db, flags, nullptr) != SQLITE_OK) {
         const QString grund = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         schliessen();
