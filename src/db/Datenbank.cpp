@@ -197,7 +197,9 @@ void Datenbank::oeffnen(const QString& datei, bool anlegen) {
                            "zurück.")
                 .arg(datei));
     const bool neu = anlegen && !QFileInfo::exists(datei);
-    int flags = SQLITE_OPEN_READWRITE | (anlegen ? SQLITE_OPEN_CREATE : 0);
+    // A connection is used by one thread at a time: without its mutex every column read of a
+    // long list costs a lock less.
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | (anlegen ? SQLITE_OPEN_CREATE : 0);
     if (sqlite3_open_v2(utf8(datei.toUtf8()), &db, flags, nullptr) != SQLITE_OK) {
         const QString grund = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QString();
         schliessen();
@@ -475,15 +477,54 @@ Betrag Abfrage::betrag(int spalte) const {
     return Betrag::ausCent(ganzzahl(spalte, 0));
 }
 
+namespace {
+
+// The digits t[von..bis) as a number; -1 if one is none.
+int ziffern(const unsigned char* t, int von, int bis) {
+    int z = 0;
+    for (int i = von; i < bis; ++i) {
+        if (t[i] < '0' || t[i] > '9')
+            return -1;
+        z = z * 10 + (t[i] - '0');
+    }
+    return z;
+}
+
+// "yyyy-MM-dd" at the start of t, as the program writes it; otherwise an invalid date.
+QDate isoDatum(const unsigned char* t, int laenge) {
+    if (!t || laenge < 10 || t[4] != '-' || t[7] != '-')
+        return {};
+    const int jahr = ziffern(t, 0, 4);
+    const int monat = ziffern(t, 5, 7);
+    const int tag = ziffern(t, 8, 10);
+    return jahr > 0 && monat >= 0 && tag >= 0 ? QDate(jahr, monat, tag) : QDate();
+}
+
+} // namespace
+
+// The forms the program writes are read by hand: the format parser costs more than the rest of
+// a row of a long list. Anything else goes to the parser.
 QDate Abfrage::datum(int spalte) const {
+    const auto* t = sqlite3_column_text(stmt, spalte);
+    if (const QDate d = isoDatum(t, sqlite3_column_bytes(stmt, spalte)); d.isValid())
+        return d;
     return QDate::fromString(text(spalte).left(10), QStringLiteral("yyyy-MM-dd"));
 }
 
 QDateTime Abfrage::zeitpunkt(int spalte) const {
-    const QString t = text(spalte);
-    if (t.size() <= 10)
-        return QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
-    return QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const auto* t = sqlite3_column_text(stmt, spalte);
+    if (sqlite3_column_bytes(stmt, spalte) == 19 && t[10] == ' ' && t[13] == ':' && t[16] == ':') {
+        const QDate tag = isoDatum(t, 19);
+        const QTime zeit(ziffern(t, 11, 13), ziffern(t, 14, 16), ziffern(t, 17, 19));
+        // A time the clock skipped is left to the parser.
+        if (tag.isValid() && zeit.isValid())
+            if (const QDateTime z(tag, zeit); z.date() == tag && z.time() == zeit)
+                return z;
+    }
+    const QString text = this->text(spalte);
+    if (text.size() <= 10)
+        return QDateTime(QDate::fromString(text, QStringLiteral("yyyy-MM-dd")), QTime(0, 0));
+    return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
 QByteArray Abfrage::blob(int spalte) const {

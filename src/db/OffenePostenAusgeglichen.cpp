@@ -13,7 +13,7 @@ const QString indexName = QStringLiteral("OffenePosten_OffeneZeilen");
 const QString indexSpalten =
     QStringLiteral("Konto, Rechnungsnummer, Ausgeglichen, Geloescht, RechBetrag, ZahlBetrag, "
                    "Skonto, SkontoSatz, BuchungsID, Bankeinzug, Belegdatum, ValutaTage, NettoTage, "
-                   "SkontoTage");
+                   "SkontoTage, Bemerkung");
 // The index of the first files, on account and number only.
 const QString alterIndexName = QStringLiteral("OffenePosten_Offen");
 const std::array<QString, 3> triggerNamen{QStringLiteral("OffenePosten_Ausgleich_einfuegen"),
@@ -49,7 +49,13 @@ bool OPAusgeglichenVorhanden(Datenbank& daten) {
               QStringLiteral("SELECT count(*) FROM sqlite_schema WHERE name IN (?, ?, ?, ?)"),
               {indexName, triggerNamen[0], triggerNamen[1], triggerNamen[2]});
     q.naechste();
-    return q.ganzzahl(0) == 4;
+    // An index of earlier files lacks the remark, which the list would read from the table.
+    return q.ganzzahl(0) == 4 &&
+           daten
+               .ganzzahlWert(QStringLiteral("SELECT 1 FROM pragma_index_info(?) WHERE "
+                                            "name='Bemerkung'"),
+                             {indexName})
+               .has_value();
 }
 
 void OPAusgeglichenEinrichten(Datenbank& daten) {

@@ -135,18 +135,21 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
                         : QStringLiteral("f.Konto=g.Konto AND f.Rechnungsnummer=g.Rechnungsnummer "
                                          "AND +f.ID=g.Erste AND ") +
                               OPNichtAusgeglichen(QStringLiteral("f"));
+    // Several discount rates where the lowest and the highest differ: a distinct count would
+    // build a temporary table for every item.
     const QString sql =
         QStringLiteral(
             "SELECT g.Konto, g.Rechnungsnummer, g.MaxBuchung, g.Saldo, g.Rech, g.Skonto, "
-            "g.MinGeloescht, g.MaxGeloescht, g.Saetze, f.BuchungsID, %8, "
+            "g.MinGeloescht, g.MaxGeloescht, g.Mehrere, f.BuchungsID, %8, "
             "f.Belegdatum, f.ValutaTage, f.NettoTage, f.SkontoTage, f.SkontoSatz, g.Gezogen FROM "
             "(SELECT "
             "o.Konto, o.Rechnungsnummer, max(o.BuchungsID) AS MaxBuchung, %1 AS Saldo, sum(CASE "
             "WHEN %2 AND coalesce(o.Bemerkung, '')<>'Skonto' THEN o.RechBetrag ELSE 0 END) AS "
             "Rech, sum(CASE WHEN %2 THEN o.Skonto ELSE 0 "
             "END) AS Skonto, min(coalesce(o.Geloescht, 0)) AS MinGeloescht, "
-            "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, count(DISTINCT CASE WHEN %2 AND "
-            "o.RechBetrag<>0 AND o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Saetze, %3 AS Erste, "
+            "max(coalesce(o.Geloescht, 0)) AS MaxGeloescht, min(CASE WHEN %2 AND o.RechBetrag<>0 "
+            "AND o.SkontoSatz<>0 THEN o.SkontoSatz END)<max(CASE WHEN %2 AND o.RechBetrag<>0 AND "
+            "o.SkontoSatz<>0 THEN o.SkontoSatz END) AS Mehrere, %3 AS Erste, "
             "sum(CASE WHEN %2 AND o.Bemerkung='Skonto' THEN o.RechBetrag ELSE 0 END) AS Gezogen, "
             "min(CASE WHEN %2 AND o.RechBetrag<>0 AND coalesce(o.Bemerkung, '')<>'Skonto' THEN "
             "o.ID*2+coalesce(o.Bankeinzug, 0) END) AS RechnungBE "
@@ -187,7 +190,7 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
         e.Rechnungsbetrag = q.betrag(4);
         e.MinGeloescht = q.wahr(6);
         e.MaxGeloescht = q.wahr(7);
-        e.MehrereSkontosaetze = q.ganzzahl(8) > 1;
+        e.MehrereSkontosaetze = q.wahr(8);
         e.ErsteBuchungsID = q.ganzzahl(9, -1);
         e.Bankeinzug = q.wahr(10);
         e.Belegdatum = q.datum(11);

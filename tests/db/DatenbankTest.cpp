@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -102,6 +103,52 @@ TEST_F(DatenbankTest, NullLiefertLeerNullOderDenStandard) {
     ASSERT_TRUE(a.naechste());
     EXPECT_EQ(a.ganzzahl(1, 7), 7) << "unreadable text gives the default";
     EXPECT_TRUE(a.wahr(2)) << "-1 from older files still means true";
+}
+
+// Dates and times as files hold them, also text of other programs: each reads as the format
+// parser reads it.
+TEST_F(DatenbankTest, DatumUndZeitpunktLesenJedenTextWieDerFormatleser) {
+    const std::vector<Wert> werte{QStringLiteral("2024-03-05"),
+                                  QStringLiteral("2024-03-05 13:45:07"),
+                                  QStringLiteral("2024-02-29 00:00:00"),
+                                  QStringLiteral("2023-02-29 10:00:00"),
+                                  QStringLiteral("2024-13-01"),
+                                  QStringLiteral("2024-00-10"),
+                                  QStringLiteral("2024-04-31"),
+                                  QStringLiteral("0999-12-31 23:59:59"),
+                                  QStringLiteral("0000-01-01 10:00:00"),
+                                  QStringLiteral("2024-3-05"),
+                                  QStringLiteral("2024-03-5 10:00:00"),
+                                  QStringLiteral("2024/03/05"),
+                                  QStringLiteral("20240305"),
+                                  QStringLiteral("2024-0a-05"),
+                                  QStringLiteral(" 2024-03-05"),
+                                  QStringLiteral("2024-03-05T10:00:00"),
+                                  QStringLiteral("2024-03-05 24:00:00"),
+                                  QStringLiteral("2024-03-05 23:60:00"),
+                                  QStringLiteral("2024-03-05 23:59:60"),
+                                  QStringLiteral("2024-03-05 9:05:00"),
+                                  QStringLiteral("2024-03-05 09:05:00.5"),
+                                  QStringLiteral("2024-03-31 02:30:00"),
+                                  QStringLiteral("+024-03-05"),
+                                  QStringLiteral("２０２４-03-05"),
+                                  QString(),
+                                  Wert(),
+                                  qint64(20240305),
+                                  2024.5};
+    for (const Wert& w : werte)
+        db.ausfuehren(QStringLiteral("INSERT INTO t (Datum) VALUES (?)"), {w});
+    Abfrage a(db, QStringLiteral("SELECT Datum FROM t ORDER BY ID"));
+    while (a.naechste()) {
+        const QString t = a.text(0);
+        EXPECT_EQ(a.datum(0), QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd")))
+            << t.toStdString();
+        EXPECT_EQ(a.zeitpunkt(0),
+                  t.size() <= 10
+                      ? QDateTime(QDate::fromString(t, QStringLiteral("yyyy-MM-dd")), QTime(0, 0))
+                      : QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd HH:mm:ss")))
+            << t.toStdString();
+    }
 }
 
 TEST_F(DatenbankTest, VergleichOhneGrossKleinSchreibungAuchBeiUmlauten) {

@@ -279,4 +279,24 @@ TEST_F(OPAusgeglichen, ListeMitMarkierungGleichDerOhne) {
     EXPECT_EQ(faellige(), faelligMit);
 }
 
+// The index of earlier files lacks the remark the list sums the discount rows by: opening such a
+// file gives it the index that covers the list, with the marks as they were.
+TEST_F(OPAusgeglichen, IndexOhneBemerkungWirdErsetzt) {
+    op(90001, "OFFEN", 10000);
+    op(90001, "BEZAHLT", 5000, 5000);
+    daten().skript(QStringLiteral(
+        "DROP INDEX OffenePosten_OffeneZeilen; CREATE INDEX OffenePosten_OffeneZeilen ON "
+        "OffenePosten (Konto, Rechnungsnummer, Ausgeglichen, Geloescht, RechBetrag, ZahlBetrag, "
+        "Skonto, SkontoSatz, BuchungsID, Bankeinzug, Belegdatum, ValutaTage, NettoTage, "
+        "SkontoTage) WHERE coalesce(Ausgeglichen, 0)=0"));
+    EXPECT_FALSE(OPAusgeglichenVorhanden(daten()));
+    OPAusgeglichenEinrichten(daten());
+    EXPECT_TRUE(OPAusgeglichenVorhanden(daten()));
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM pragma_index_info("
+                                  "'OffenePosten_OffeneZeilen') WHERE name='Bemerkung'")),
+              1);
+    EXPECT_EQ(falscheMarkierungen(), QStringList());
+    EXPECT_EQ(markierung(QStringLiteral("BEZAHLT")), 1);
+}
+
 } // namespace

@@ -9,6 +9,8 @@
 #include "ZVBetraege.h"
 #include "ZVVorschlagsliste.h"
 
+#include <map>
+
 namespace {
 
 class OffenePostenListe : public OPUmgebung {
@@ -331,6 +333,32 @@ TEST(GenannterPosten, NummerAlsWortUndBetragAufDenCent) {
     EXPECT_EQ(GenannterPosten(posten({{"R1", 10000}, {"R1", 10000}}), QStringLiteral("R1"),
                               Betrag::ausCent(10000)),
               std::nullopt);
+}
+
+// Several rates are those of undeleted invoice rows with a rate, whatever their order.
+TEST_F(OffenePostenListe, MehrereSkontosaetzeNurBeiVerschiedenenSaetzenDerRechnungszeilen) {
+    const struct {
+        const char* nummer;
+        double zweiterSatz;
+        qint64 zweiteRechnung;
+        bool zweiteGeloescht;
+        bool mehrere;
+    } faelle[] = {
+        {"GLEICH", 2, 500, false, false},     {"ANDERS", 3, 500, false, true},
+        {"KLEINER", 1.5, 500, false, true},   {"OHNE", 0, 500, false, false},
+        {"GELOESCHT", 3, 500, true, false},   {"ZAHLUNG", 3, 0, false, false},
+        {"GUTSCHRIFT", 3, -500, false, true},
+    };
+    for (const auto& f : faelle) {
+        op(90001, QString::fromLatin1(f.nummer), 1000, 0, "2024-03-01", 2, 20);
+        op(90001, QString::fromLatin1(f.nummer), f.zweiteRechnung, 0, "2024-03-02", f.zweiterSatz,
+           0, -1, f.zweiteGeloescht);
+    }
+    std::map<QString, bool> mehrere;
+    for (const tZVListeEintrag& e : liste(90001))
+        mehrere[e.Rechnungsnummer] = e.MehrereSkontosaetze;
+    for (const auto& f : faelle)
+        EXPECT_EQ(mehrere.at(QString::fromLatin1(f.nummer)), f.mehrere) << f.nummer;
 }
 
 } // namespace

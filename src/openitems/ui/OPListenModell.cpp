@@ -135,17 +135,16 @@ QString OPListenModell::text(const tZVListeEintrag& e, int zeile, int spalte) co
 }
 
 // Red marks what needs attention: different rates, a discount date or due date reached, a
-// negative sum.
+// negative sum. Only the date columns ask the clock: every cell drawn or measured comes here.
 bool OPListenModell::warnung(const tZVListeEintrag& e, int spalte) const {
-    const QDate heute = Heute();
     switch (spalte) {
     case Spalte::SkontoProzent:
     case Spalte::Skonto:
         return e.MehrereSkontosaetze;
     case Spalte::SkontoBis:
-        return e.origSkontoProzent != 0 && heute >= e.Skontodatum;
+        return e.origSkontoProzent != 0 && Heute() >= e.Skontodatum;
     case Spalte::Faellig:
-        return heute >= e.Faellig;
+        return Heute() >= e.Faellig;
     case Spalte::Summe:
         return kontosortierung && e.Summe.cent() < 0;
     }

@@ -354,6 +354,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
     if (merk.ZV && nurZugeordnete)
         NichtZugeordneteEntfernen(dm, ZVListeIntern, zahlbankId);
     QString geaendert;
+    const QDate heute = Heute();
     uebernommen.assign(ZVListeIntern.size(), false);
     for (size_t i = 0; i < ZVListeIntern.size(); ++i) {
         tZVListeEintrag& e = ZVListeIntern[i];
@@ -370,7 +371,7 @@ void TfrmZahlungsverkehrNeu::OffenePostenVorschlagen() {
         }
         if (m != gemerkt.end() && bearbeitbar())
             geaendert = e.Rechnungsnummer;
-        SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, merk.OPAusgleich, Heute());
+        SkontoVorschlagen(e, Sitzung().Optionen.WannSkontoZiehen, merk.OPAusgleich, heute);
     }
     const bool kontosortierung =
         cbSortierung->currentIndex() == ZVSortierung::KontoBelegdatumRechnung;
