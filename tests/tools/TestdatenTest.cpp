@@ -43,7 +43,8 @@ TEST(Testdaten, ErfassungenMitTextschluesselnWieVomSachbearbeiter) {
 
 // The generated payment data as the benchmark script runs it: the supplier run pays every
 // generated invoice in one file and the direct-debit run collects every customer's, so no item
-// stays open. A count beyond the accounts' range is refused before anything is written.
+// stays open; 150 accounts are more than one block of the run's account reads. A count beyond the
+// accounts' range is refused before anything is written.
 class TestdatenZahllauf : public testing::Test, protected KivoAdminAufruf {
 protected:
     TestInstallation inst;
@@ -67,7 +68,7 @@ TEST_F(TestdatenZahllauf, JedeRechnungBezahltUndJedeLastschriftEingezogen) {
     EXPECT_EQ(fehler, QStringLiteral("kivo-admin: Ein Zahllauf kann höchstens 10000 Lieferanten "
                                      "und Kunden bekommen.\n"));
     ASSERT_EQ(starten({QStringLiteral("testdaten"), d, inst.bereich(), inst.mnr(),
-                       QStringLiteral("0"), QStringLiteral("--zahllauf"), QStringLiteral("40")}),
+                       QStringLiteral("0"), QStringLiteral("--zahllauf"), QStringLiteral("150")}),
               0)
         << fehler.toStdString();
     Datenbank daten;
@@ -85,10 +86,11 @@ TEST_F(TestdatenZahllauf, JedeRechnungBezahltUndJedeLastschriftEingezogen) {
 
     ASSERT_EQ(zahllauf({}), 0) << fehler.toStdString();
     EXPECT_TRUE(
-        aus.endsWith(QStringLiteral("\n40 Zahlungen über %1 EUR, Sammler 1\n").arg(lieferanten)))
+        aus.endsWith(QStringLiteral("\n150 Zahlungen über %1 EUR, Sammler 1\n").arg(lieferanten)))
         << aus.toStdString();
     ASSERT_EQ(zahllauf({QStringLiteral("kunden")}), 0) << fehler.toStdString();
-    EXPECT_TRUE(aus.endsWith(QStringLiteral("\n40 Zahlungen über %1 EUR, Sammler 2\n").arg(kunden)))
+    EXPECT_TRUE(
+        aus.endsWith(QStringLiteral("\n150 Zahlungen über %1 EUR, Sammler 2\n").arg(kunden)))
         << aus.toStdString();
     EXPECT_EQ(QDir(ordner.datei(QStringLiteral("zv"))).entryList(QDir::Files).size(), 2);
     EXPECT_EQ(daten.ganzzahlWert(
