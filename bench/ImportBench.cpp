@@ -72,6 +72,7 @@ struct Umgebung {
     TDataModule1 dm{verzeichnis};
     JaSager ja;
     RueckfragenAnmeldung anmeldung{ja};
+    int verbuchungslauf = 0;
 
     Umgebung() {
         DatenverzeichnisAnlegen(QStringLiteral(KIVO_BUILD_DIR), verzeichnis);
@@ -214,13 +215,14 @@ void Kontieren10000Mit2000Lerneintraegen(benchmark::State& state) {
 }
 BENCHMARK(Kontieren10000Mit2000Lerneintraegen)->Unit(benchmark::kMillisecond);
 
+// Each run posts amounts no earlier run posted, over all repetitions: a row that repeats a
+// booking asks, and the run commits before every question.
 void Verbuchen1000(benchmark::State& state) {
     Umgebung& u = Umgebung::get();
-    int lauf = 0;
     for (auto _ : state) {
         state.PauseTiming();
         u.poolLeeren();
-        u.importieren(auszug(1000, 100000 * ++lauf), QStringLiteral("teil.sta"));
+        u.importieren(auszug(1000, 100000 * ++u.verbuchungslauf), QStringLiteral("teil.sta"));
         u.dm.ADOConnection_Daten.ausfuehren(QStringLiteral("UPDATE Erfassungen_Import SET "
                                                            "GKonto=6300"));
         state.ResumeTiming();

@@ -87,4 +87,23 @@ sqlite3 "$datei" "DELETE FROM Abschluss; INSERT INTO Abschluss (Monat, Jahr) VAL
     ($(echo "$vormonat" | cut -d- -f2 | sed 's/^0//'), $(echo "$vormonat" | cut -d- -f1))"
 vorher="sqlite3 '$datei' 'DELETE FROM Abschluss WHERE Monat=$m AND Jahr=$j'"
 messen "kivo-admin monatsabschluss $monat" monatsabschluss "$kopie" Bench 30000 Bench "$monat"
-rm -rf "$ablage" "$kopie"
+
+# The payment run of 10,000 suppliers and the direct-debit run of 10,000 customers as a script
+# runs them, checks, automatic backup, file and bookings: on a small business of its own (the
+# backup takes the whole area), generated once and copied afresh before each run.
+zahllauf="$verzeichnis-zahllauf"
+if [ ! -e "$zahllauf/daten/Zahllauf/50000/daten.mdb" ]; then
+    rm -rf "$zahllauf"
+    "$admin" datenverzeichnis "$zahllauf"
+    "$admin" bereich "$zahllauf" Zahllauf
+    "$admin" betrieb "$zahllauf" Zahllauf 50000 Zahllaufbetrieb Inhaber
+    "$admin" testdaten "$zahllauf" Zahllauf 50000 0 --zahllauf 10000
+    echo bench | "$admin" benutzer "$zahllauf" Zahllauf Bench BE admin
+fi
+lauf="$zahllauf-lauf"
+vorher="rm -rf '$lauf' '$ablage/zv' && cp -a '$zahllauf' '$lauf'"
+messen "kivo-admin zahllauf lieferanten, 10.000 Zahlungen" zahllauf "$lauf" Zahllauf 50000 Bench \
+    2 --verzeichnis "$ablage/zv"
+messen "kivo-admin zahllauf kunden, 10.000 Lastschriften" zahllauf "$lauf" Zahllauf 50000 Bench \
+    2 kunden --verzeichnis "$ablage/zv"
+rm -rf "$ablage" "$kopie" "$lauf"

@@ -2,6 +2,7 @@
 
 #include "DataModule.h"
 #include "Datenbank.h"
+#include "Konten.h"
 #include "Text.h"
 
 namespace {
@@ -20,6 +21,17 @@ QString ohneFuehrendeNullen(const QString& text) {
     return t;
 }
 
+tBankverbindung verbindungAusZeile(const Abfrage& a) {
+    tBankverbindung v;
+    v.IBAN = a.text("IBAN").trimmed();
+    v.Geprueft = a.wahr("Geprueft");
+    v.AbweichenderKontoinhaber = a.text("AbweichenderKontoinhaber").trimmed();
+    v.Kontonummer = a.text("Kontonummer").trimmed();
+    v.Bankleitzahl = a.text("Bankleitzahl").trimmed();
+    v.BIC = a.text("BIC").trimmed();
+    return v;
+}
+
 } // namespace
 
 bool BankverbindungLaden(Datenbank& archiv, const std::vector<tKontenbereich>& bereiche,
@@ -36,15 +48,34 @@ bool BankverbindungLaden(Datenbank& archiv, const std::vector<tKontenbereich>& b
     a.binden(1, mnr).binden(2, konto);
     if (!sachkonto)
         a.binden(3, mnr).binden(4, konto);
-    if (a.naechste()) {
-        v.IBAN = a.text("IBAN").trimmed();
-        v.Geprueft = a.wahr("Geprueft");
-        v.AbweichenderKontoinhaber = a.text("AbweichenderKontoinhaber").trimmed();
-        v.Kontonummer = a.text("Kontonummer").trimmed();
-        v.Bankleitzahl = a.text("Bankleitzahl").trimmed();
-        v.BIC = a.text("BIC").trimmed();
-    }
+    if (a.naechste())
+        v = verbindungAusZeile(a);
     return !v.Bankleitzahl.isEmpty() || !v.Kontonummer.isEmpty();
+}
+
+std::unordered_map<qint64, tBankverbindung>
+BankverbindungenLaden(Datenbank& archiv, const std::vector<tKontenbereich>& bereiche,
+                      const QString& mnr, const std::vector<qint64>& konten) {
+    std::unordered_map<qint64, tBankverbindung> verbindungen;
+    std::vector<qint64> personenkonten;
+    for (const qint64 konto : konten) {
+        if (KontoImKontenbereich(bereiche, konto, Kontenbereich::Sachkonten))
+            BankverbindungLaden(archiv, bereiche, mnr, konto, verbindungen[konto]);
+        else
+            personenkonten.push_back(konto);
+    }
+    JeKontenblock(archiv,
+                  QStringLiteral("SELECT b.* FROM p JOIN KontoBankverbindungen b ON "
+                                 "b.rowid=(SELECT rowid FROM KontoBankverbindungen WHERE "
+                                 "MNr=:mnr AND Konto=p.Konto AND ID=(SELECT "
+                                 "StandardBankVerbindung FROM KontoZVDaten WHERE MNr=:mnr AND "
+                                 "Konto=p.Konto ORDER BY ID LIMIT 1) LIMIT 1)"),
+                  mnr, personenkonten, [&](Abfrage& q) {
+                      verbindungen.emplace(q.ganzzahl("Konto"), verbindungAusZeile(q));
+                  });
+    for (const qint64 konto : personenkonten)
+        verbindungen.try_emplace(konto);
+    return verbindungen;
 }
 
 QString BanknameZurBLZ(Datenbank& stamm, const QString& bankleitzahl) {

@@ -4,6 +4,7 @@
 #include "Kontenbereiche.h"
 
 #include <QString>
+#include <unordered_map>
 #include <vector>
 
 class Datenbank;
@@ -14,6 +15,10 @@ class TDataModule1;
 // bank code or account number is filled.
 bool BankverbindungLaden(Datenbank& archiv, const std::vector<tKontenbereich>& bereiche,
                          const QString& mnr, qint64 konto, tBankverbindung& verbindung);
+// The same for many accounts at once, each of them in the map (empty without a connection).
+std::unordered_map<qint64, tBankverbindung>
+BankverbindungenLaden(Datenbank& archiv, const std::vector<tKontenbereich>& bereiche,
+                      const QString& mnr, const std::vector<qint64>& konten);
 
 // The bank directory: name and BIC of a bank code; empty unless the trimmed code is all digits
 // and known.

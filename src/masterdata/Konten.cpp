@@ -11,6 +11,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <functional>
+#include <map>
 
 namespace {
 
@@ -43,8 +45,8 @@ qint64 ersteFreieNummer(Datenbank& archiv, const QString& tabelle, qint64 von, q
     return kandidat <= bis ? kandidat : 0;
 }
 
-QString sichtbarkeitsBedingung() {
-    return QStringLiteral("(Oeffentlich=1 OR AngelegtVonMNr=?)");
+QString sichtbarkeitsBedingung(const QString& mnr = QStringLiteral("?")) {
+    return QStringLiteral("(Oeffentlich=1 OR AngelegtVonMNr=%1)").arg(mnr);
 }
 
 tBankverbindung bankverbindungAusZeile(const Abfrage& a) {
@@ -98,6 +100,24 @@ QString sichtbareKontozeile(const QString& tabelle) {
     return QStringLiteral("SELECT * FROM %1 WHERE Konto=? AND %2 "
                           "ORDER BY (AngelegtVonMNr=?) DESC, ID LIMIT 1")
         .arg(tabelle, sichtbarkeitsBedingung());
+}
+
+// The person accounts' row for each account of a block: t.ID names it.
+QString sichtbareKontozeilen(const QString& tabelle) {
+    return QStringLiteral("SELECT t.* FROM p JOIN %1 t ON t.ID=(SELECT ID FROM %1 WHERE "
+                          "Konto=p.Konto AND %2 ORDER BY (AngelegtVonMNr=:mnr) DESC, ID LIMIT 1)")
+        .arg(tabelle, sichtbarkeitsBedingung(QStringLiteral(":mnr")));
+}
+
+tPersonenkonto personenkontoAusZeile(const Abfrage& a, qint64 konto) {
+    return tPersonenkonto{konto,
+                          a.text("Bezeichnung"),
+                          a.text("Nachname"),
+                          a.text("Strasse"),
+                          a.text("PLZ"),
+                          a.text("Ort"),
+                          a.wahr("ZusatztextPopup", true),
+                          a.text("Zusatztext")};
 }
 
 } // namespace
@@ -158,14 +178,45 @@ std::optional<tPersonenkonto> PersonenkontoLaden(Datenbank& archiv, const QStrin
     Abfrage a(archiv, sichtbareKontozeile(tabelle), {konto, mnr, mnr});
     if (!a.naechste())
         return std::nullopt;
-    return tPersonenkonto{konto,
-                          a.text("Bezeichnung"),
-                          a.text("Nachname"),
-                          a.text("Strasse"),
-                          a.text("PLZ"),
-                          a.text("Ort"),
-                          a.wahr("ZusatztextPopup", true),
-                          a.text("Zusatztext")};
+    return personenkontoAusZeile(a, konto);
+}
+
+void JeKontenblock(Datenbank& archiv, const QString& abfrage, const QString& mnr,
+                   const std::vector<qint64>& konten, const std::function<void(Abfrage&)>& zeile) {
+    // One statement text for every block, so the prepared statement is kept; the places a short
+    // block leaves free stay Null and give no row.
+    constexpr int Block = 100;
+    static const QString werte = [] {
+        QStringList w;
+        for (int i = 0; i < Block; ++i)
+            w << QStringLiteral("(?)");
+        return w.join(QStringLiteral(", "));
+    }();
+    const QString sql = QStringLiteral("WITH p(Konto) AS (VALUES %1) %2").arg(werte, abfrage);
+    for (size_t anfang = 0; anfang < konten.size(); anfang += Block) {
+        Abfrage q(archiv, sql);
+        const size_t ende = std::min(konten.size(), anfang + Block);
+        for (size_t i = anfang; i < ende; ++i)
+            q.binden(int(i - anfang + 1), konten[i]);
+        q.binden(QStringLiteral(":mnr"), mnr);
+        while (q.naechste())
+            zeile(q);
+    }
+}
+
+std::unordered_map<qint64, tPersonenkonto>
+PersonenkontenLaden(Datenbank& archiv, const QString& mnr, const std::vector<qint64>& konten) {
+    std::map<QString, std::vector<qint64>> jeTabelle;
+    for (const qint64 konto : konten)
+        if (const QString tabelle = KontoTabelle(KontoArtErmitteln(konto)); !tabelle.isEmpty())
+            jeTabelle[tabelle].push_back(konto);
+    std::unordered_map<qint64, tPersonenkonto> gefunden;
+    for (const auto& [tabelle, liste] : jeTabelle)
+        JeKontenblock(archiv, sichtbareKontozeilen(tabelle), mnr, liste, [&](Abfrage& q) {
+            const qint64 konto = q.ganzzahl("Konto");
+            gefunden.emplace(konto, personenkontoAusZeile(q, konto));
+        });
+    return gefunden;
 }
 
 std::optional<tSachkonto> SachkontoLaden(Datenbank& archiv, const QString& konto) {
@@ -200,17 +251,17 @@ void SammelkontoKundenAnlegen(Datenbank& archiv, const QString& mnr) {
     t.bestaetigen();
 }
 
-tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QString& konto) {
+namespace {
+
+// Without a row: paid by transfer, debited from suppliers.
+tKontoZVDaten zvDatenOhneZeile(qint64 konto) {
     tKontoZVDaten z;
-    const QString t = konto.trimmed();
-    const qint64 nummer = IstGanzzahl(t) ? t.toLongLong() : 0;
-    z.Bankeinzug = KontoInArt(nummer, KontoArt::AlleLieferanten);
-    Abfrage a(archiv,
-              QStringLiteral("SELECT * FROM KontoZVDaten WHERE Konto=? AND MNr=? ORDER BY ID "
-                             "LIMIT 1"),
-              {nummer, mnr});
-    if (!a.naechste())
-        return z;
+    z.Bankeinzug = KontoInArt(konto, KontoArt::AlleLieferanten);
+    return z;
+}
+
+tKontoZVDaten zvDatenAusZeile(const Abfrage& a) {
+    tKontoZVDaten z;
     z.Zahlbank = int(a.ganzzahl("ZVBank"));
     z.StandardBank = int(a.ganzzahl("StandardBankVerbindung", -1));
     z.NTage = int(a.ganzzahl("NettoTage"));
@@ -224,6 +275,32 @@ tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QSt
     z.MandatsunterschriftDatum = a.datum("MandatsunterschriftDatum");
     z.NettofaelligkeitMonatsende = a.wahr("NettoFaelligkeitMonatsende");
     return z;
+}
+
+} // namespace
+
+tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QString& konto) {
+    const QString t = konto.trimmed();
+    const qint64 nummer = IstGanzzahl(t) ? t.toLongLong() : 0;
+    Abfrage a(archiv,
+              QStringLiteral("SELECT * FROM KontoZVDaten WHERE Konto=? AND MNr=? ORDER BY ID "
+                             "LIMIT 1"),
+              {nummer, mnr});
+    return a.naechste() ? zvDatenAusZeile(a) : zvDatenOhneZeile(nummer);
+}
+
+std::unordered_map<qint64, tKontoZVDaten> KontenZVDatenLaden(Datenbank& archiv, const QString& mnr,
+                                                             const std::vector<qint64>& konten) {
+    std::unordered_map<qint64, tKontoZVDaten> daten;
+    JeKontenblock(archiv,
+                  QStringLiteral("SELECT t.* FROM p JOIN KontoZVDaten t ON t.ID=(SELECT ID FROM "
+                                 "KontoZVDaten WHERE Konto=p.Konto AND MNr=:mnr ORDER BY ID "
+                                 "LIMIT 1)"),
+                  mnr, konten,
+                  [&](Abfrage& q) { daten.emplace(q.ganzzahl("Konto"), zvDatenAusZeile(q)); });
+    for (const qint64 konto : konten)
+        daten.try_emplace(konto, zvDatenOhneZeile(konto));
+    return daten;
 }
 
 tKontenGrenzen KundenNummernblock(const QString& name) {

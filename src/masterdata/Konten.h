@@ -6,9 +6,12 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
+class Abfrage;
 class Datenbank;
 class TDataModule1;
 
@@ -75,6 +78,10 @@ struct tKontoZVDaten {
 // The person account as the business sees it (its own row before the shared one).
 std::optional<tPersonenkonto> PersonenkontoLaden(Datenbank& archiv, const QString& mnr,
                                                  qint64 konto);
+// The same for many accounts at once, a hundred to a statement, as the lists and runs of
+// thousands of items read them; an account without a row the business sees is not in the map.
+std::unordered_map<qint64, tPersonenkonto>
+PersonenkontenLaden(Datenbank& archiv, const QString& mnr, const std::vector<qint64>& konten);
 // A ledger account; text that is no integer is not found; an empty Steuerbereich reads "kb".
 std::optional<tSachkonto> SachkontoLaden(Datenbank& archiv, const QString& konto);
 bool KontoVorhanden(Datenbank& archiv, const QString& mnr, qint64 konto);
@@ -85,6 +92,15 @@ inline constexpr qint64 SammelkontoKunden = 69999;
 void SammelkontoKundenAnlegen(Datenbank& archiv, const QString& mnr);
 // The payment data of (account, business) or the defaults (direct debit for suppliers).
 tKontoZVDaten KontoZVDatenLaden(Datenbank& archiv, const QString& mnr, const QString& konto);
+// The same for many accounts at once, each of them in the map.
+std::unordered_map<qint64, tKontoZVDaten> KontenZVDatenLaden(Datenbank& archiv, const QString& mnr,
+                                                             const std::vector<qint64>& konten);
+
+// For lists and runs that read thousands of accounts: runs the statement "abfrage", which reads
+// the accounts from the table p(Konto) and the business from :mnr, once per block of a hundred
+// accounts, and hands each row to zeile.
+void JeKontenblock(Datenbank& archiv, const QString& abfrage, const QString& mnr,
+                   const std::vector<qint64>& konten, const std::function<void(Abfrage&)>& zeile);
 
 // The block of new customer numbers chosen by the first letters of the name.
 tKontenGrenzen KundenNummernblock(const QString& name);

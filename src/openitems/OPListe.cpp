@@ -12,7 +12,6 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <map>
 #include <tuple>
 
 namespace {
@@ -169,21 +168,10 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     if (!f.Rechnungsnummer.isEmpty())
         q.binden(QStringLiteral(":nummer"), likeMuster(f.Rechnungsnummer));
     sichtbar.bindenAn(q);
-    const QString mnr = Sitzung().MNr;
-    std::map<qint64, std::optional<QString>> namen;
     std::vector<tZVListeEintrag> liste;
     while (q.naechste()) {
-        const qint64 konto = q.ganzzahl(0);
-        auto name = namen.find(konto);
-        if (name == namen.end()) {
-            const auto p = PersonenkontoLaden(dm.ADOConnection_Archiv, mnr, konto);
-            name = namen.emplace(konto, p ? std::optional(p->Bezeichnung) : std::nullopt).first;
-        }
-        if (!name->second)
-            continue;
         tZVListeEintrag e;
-        e.Konto = konto;
-        e.Bezeichnung = *name->second;
+        e.Konto = q.ganzzahl(0);
         e.Rechnungsnummer = q.text(1);
         e.BuchungsID = q.ganzzahl(2, -1);
         e.zuzahlen = q.betrag(3);
@@ -207,6 +195,25 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
             continue;
         liste.push_back(std::move(e));
     }
+    // The names of all accounts in one pass; an item of an account the business does not see is
+    // left out.
+    std::vector<qint64> konten;
+    for (const tZVListeEintrag& e : liste)
+        konten.push_back(e.Konto);
+    std::sort(konten.begin(), konten.end());
+    konten.erase(std::unique(konten.begin(), konten.end()), konten.end());
+    const auto namen = PersonenkontenLaden(dm.ADOConnection_Archiv, Sitzung().MNr, konten);
+    auto behalten = liste.begin();
+    for (tZVListeEintrag& e : liste) {
+        const auto name = namen.find(e.Konto);
+        if (name == namen.end())
+            continue;
+        e.Bezeichnung = name->second.Bezeichnung;
+        if (&*behalten != &e)
+            *behalten = std::move(e);
+        ++behalten;
+    }
+    liste.erase(behalten, liste.end());
     sortieren(liste, f.Sortierung);
     return liste;
 }

@@ -103,9 +103,19 @@ tKontomaengel zahlungenLaden(TDataModule1& dm, const std::vector<tZVListeEintrag
     const bool kunden = IstKundenlauf(modus);
     const bool lastschrift = IstLastschriftlauf(modus);
     std::unordered_map<qint64, tKontodaten> konten;
+    std::vector<qint64> nummern;
     for (const tZVListeEintrag& e : posten)
-        if (e.Haken)
-            konten[e.Konto].Ausgewaehlt += e.Zahlbetrag;
+        if (e.Haken) {
+            const auto [k, neu] = konten.try_emplace(e.Konto);
+            k->second.Ausgewaehlt += e.Zahlbetrag;
+            if (neu)
+                nummern.push_back(e.Konto);
+        }
+    // Name, payment data and connection of every account in one pass each.
+    const auto namen = PersonenkontenLaden(dm.ADOConnection_Archiv, s.MNr, nummern);
+    const auto zv = KontenZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, nummern);
+    const auto verbindungen =
+        BankverbindungenLaden(dm.ADOConnection_Archiv, s.Kontenbereiche, s.MNr, nummern);
     tKontomaengel m;
     std::unordered_map<qint64, size_t> empfaengerIndex;
     for (const tZVListeEintrag& e : posten) {
@@ -114,11 +124,10 @@ tKontomaengel zahlungenLaden(TDataModule1& dm, const std::vector<tZVListeEintrag
         tKontodaten& k = konten[e.Konto];
         if (k.Name.isEmpty()) {
             const QString konto = QString::number(e.Konto);
-            k.ZV = KontoZVDatenLaden(dm.ADOConnection_Archiv, s.MNr, konto);
-            BankverbindungLaden(dm.ADOConnection_Archiv, s.Kontenbereiche, s.MNr, e.Konto,
-                                k.Verbindung);
-            const auto pk = PersonenkontoLaden(dm.ADOConnection_Archiv, s.MNr, e.Konto);
-            k.Name = pk ? pk->Bezeichnung : e.Bezeichnung;
+            k.ZV = zv.at(e.Konto);
+            k.Verbindung = verbindungen.at(e.Konto);
+            const auto pk = namen.find(e.Konto);
+            k.Name = pk != namen.end() ? pk->second.Bezeichnung : e.Bezeichnung;
             if (k.Name.isEmpty())
                 k.Name = konto;
         }

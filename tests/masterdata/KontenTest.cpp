@@ -224,6 +224,56 @@ TEST_F(Konten, SichtbarkeitEigeneZeileVorGeteilter) {
     EXPECT_FALSE(SachkontoLaden(archiv(), QStringLiteral("65x")));
 }
 
+// Lists and runs read thousands of accounts in blocks of a hundred: each account gets what it
+// gets alone, for either business, across the blocks' borders.
+TEST_F(Konten, VieleKontenAufEinmalWieEinzeln) {
+    konto("Kunden", 20150, QStringLiteral("Geteilt"), true, QStringLiteral("2000"));
+    konto("Kunden", 20150, QStringLiteral("Eigen"), false, QStringLiteral("1000"));
+    konto("Kunden", 20160, QStringLiteral("Fremd"), false, QStringLiteral("2000"));
+    std::vector<qint64> konten{20150, 20160, 4930, 1800};
+    for (int i = 0; i < 230; ++i) {
+        const qint64 nummer = 95000 + i;
+        konten.push_back(nummer);
+        if (i % 7 == 3)
+            continue;
+        konto("Lieferanten", nummer, QStringLiteral("L%1").arg(i), i % 2 == 0,
+              QStringLiteral("1000"));
+        archiv().ausfuehren(QStringLiteral("INSERT INTO KontoZVDaten (MNr, Konto, Kundennummer, "
+                                           "StandardBankVerbindung) VALUES ('1000', ?, ?, ?)"),
+                            {nummer, QStringLiteral("K%1").arg(i), i % 3});
+        for (int id = 0; id < 3; ++id)
+            archiv().ausfuehren(
+                QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, "
+                               "Bankleitzahl, Kontonummer) VALUES (?, '1000', ?, ?, ?)"),
+                {id, nummer, QStringLiteral("3704004%1").arg(id), QString::number(i)});
+    }
+    archiv().ausfuehren(QStringLiteral("INSERT INTO KontoBankverbindungen (ID, MNr, Konto, "
+                                       "Bankleitzahl, Kontonummer) VALUES (0, '1000', 1800, "
+                                       "'37040044', '532013000')"));
+    const std::vector<tKontenbereich> bereiche = Sitzung().Kontenbereiche;
+    for (const QString mnr : {QStringLiteral("1000"), QStringLiteral("2000")}) {
+        const auto namen = PersonenkontenLaden(archiv(), mnr, konten);
+        const auto zv = KontenZVDatenLaden(archiv(), mnr, konten);
+        const auto verbindungen = BankverbindungenLaden(archiv(), bereiche, mnr, konten);
+        for (const qint64 k : konten) {
+            SCOPED_TRACE(QStringLiteral("%1 %2").arg(mnr).arg(k).toStdString());
+            const auto name = PersonenkontoLaden(archiv(), mnr, k);
+            ASSERT_EQ(namen.contains(k), name.has_value());
+            if (name)
+                EXPECT_EQ(namen.at(k).Bezeichnung, name->Bezeichnung);
+            const tKontoZVDaten z = KontoZVDatenLaden(archiv(), mnr, QString::number(k));
+            EXPECT_EQ(zv.at(k).Kundennummer, z.Kundennummer);
+            EXPECT_EQ(zv.at(k).Gefunden, z.Gefunden);
+            EXPECT_EQ(zv.at(k).Bankeinzug, z.Bankeinzug);
+            tBankverbindung v;
+            BankverbindungLaden(archiv(), bereiche, mnr, k, v);
+            EXPECT_EQ(verbindungen.at(k).Bankleitzahl, v.Bankleitzahl);
+            EXPECT_EQ(verbindungen.at(k).Kontonummer, v.Kontonummer);
+        }
+    }
+    EXPECT_EQ(PersonenkontenLaden(archiv(), QStringLiteral("1000"), konten).size(), 198u);
+}
+
 TEST_F(Konten, ZVDatenVorgaben) {
     const tKontoZVDaten l =
         KontoZVDatenLaden(archiv(), QStringLiteral("1000"), QStringLiteral("95000"));

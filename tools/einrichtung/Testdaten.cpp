@@ -8,6 +8,7 @@
 #include "Pfade.h"
 #include "Textschluessel.h"
 #include "Uhr.h"
+#include "Zahllaufdaten.h"
 
 #include <QRandomGenerator>
 #include <array>
@@ -108,7 +109,11 @@ std::vector<QString> TextschluesselAnlegen(Datenbank& archiv, const QString& mnr
 } // namespace
 
 void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, const QString& mnr,
-                       qint64 anzahl) {
+                       qint64 anzahl, qint64 zahlungen) {
+    if (zahlungen < 0 || zahlungen > HoechstensZahllaufkonten)
+        throw Einrichtungsfehler(
+            QStringLiteral("Ein Zahllauf kann höchstens %1 Lieferanten und Kunden bekommen.")
+                .arg(HoechstensZahllaufkonten));
     TDataModule1 dm(datenverzeichnis);
     dm.ADOConnection_DatenVerbinden(DatenDateiname(datenverzeichnis, bereich, mnr), true);
     dm.ADOConnection_ArchivVerbinden(ArchivDateiname(datenverzeichnis, bereich, 77), true, 77);
@@ -120,6 +125,8 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
     // As a clerk books: the takings and costs with their keys, goods with the supplier's key.
     const std::vector<QString> schluessel = TextschluesselAnlegen(dm.ADOConnection_Archiv, mnr);
     KundenAnlegen(dm.ADOConnection_Archiv, mnr);
+    if (zahlungen > 0)
+        ZahllaufStammdatenAnlegen(dm.ADOConnection_Archiv, mnr, int(zahlungen));
     const QDate heute = Heute();
     const QDate erster = QDate(heute.year() - 25, heute.month(), 1).addMonths(1);
     const int monate = 300;
@@ -175,6 +182,8 @@ void TestdatenErzeugen(const QString& datenverzeichnis, const QString& bereich, 
     saldo.binden(1, 1800).binden(2, erster).binden(3, bank).ausfuehren();
     saldo.zuruecksetzen();
     const QDateTime erstellt = Jetzt();
+    if (zahlungen > 0)
+        ZahllaufPostenAnlegen(daten, mnr, int(zahlungen), heute, erstellt);
     qint64 geschrieben = 0;
     for (int m = 0; m < monate; ++m) {
         const QDate monat = erster.addMonths(m);

@@ -70,11 +70,21 @@ int DemoBefehl(const QStringList& a) {
 }
 
 int TestdatenBefehl(const QStringList& a) {
-    bool ok = false;
-    const qint64 anzahl = a[3].toLongLong(&ok);
-    if (!ok || anzahl < 0)
-        throw Einrichtungsfehler(QStringLiteral("\"%1\" ist keine Anzahl.").arg(a[3]));
-    TestdatenErzeugen(a[0], a[1], a[2], anzahl);
+    const auto anzahlLesen = [](const QString& text) {
+        bool ok = false;
+        const qint64 n = text.toLongLong(&ok);
+        if (!ok || n < 0)
+            throw Einrichtungsfehler(QStringLiteral("\"%1\" ist keine Anzahl.").arg(text));
+        return n;
+    };
+    qint64 zahlungen = 0;
+    if (a.size() > 4) {
+        if (a[4] != u"--zahllauf" || a.size() < 6)
+            throw Einrichtungsfehler(QStringLiteral(
+                "Aufruf: kivo-admin testdaten VERZEICHNIS BEREICH MNR ANZAHL [--zahllauf N]"));
+        zahlungen = anzahlLesen(a[5]);
+    }
+    TestdatenErzeugen(a[0], a[1], a[2], anzahlLesen(a[3]), zahlungen);
     return 0;
 }
 
@@ -110,12 +120,16 @@ const Befehlsanmeldung
                          "Administrator) und gibt Benutzer und Passwort aus.",
                          1, 1, DemoBefehl, 50});
 const Befehlsanmeldung anmeldungTestdatenBefehl(
-    {"testdaten", "VERZEICHNIS BEREICH MNR ANZAHL",
+    {"testdaten", "VERZEICHNIS BEREICH MNR ANZAHL [--zahllauf N]",
      "Füllt einen Betrieb ohne Erfassungsbereiche mit Kasse, Bank und\n"
      "Wareneingang und ANZAHL erzeugten Erfassungen über 25 Jahre bis zum\n"
      "laufenden Monat, mit Textschlüsseln, Belegnummern, offenen Posten und\n"
-     "Monatssalden.",
-     4, 4, TestdatenBefehl, 60});
+     "Monatssalden. Mit --zahllauf dazu N Kostenlieferanten ab 80000 mit je\n"
+     "einer fälligen Rechnung und N Kunden ab 20000 mit Mandat und je einer\n"
+     "fälligen Lastschrift, alle mit geprüfter SEPA-Bankverbindung, die Bank\n"
+     "mit Bankverbindung und Gläubiger-ID: bereit für \"kivo-admin zahllauf\"\n"
+     "(höchstens 10000).",
+     4, 6, TestdatenBefehl, 60});
 const Befehlsanmeldung anmeldungStammdatenbankBefehl(
     {"stammdatenbank", "ZIELDATEI SEEDVERZEICHNIS BANKDATEI",
      "Erstellt die Referenzdatenbank kmb_stamm.mdb aus den Seed-Dateien und\n"
