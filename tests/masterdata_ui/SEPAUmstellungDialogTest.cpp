@@ -7,7 +7,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -81,6 +83,22 @@ TEST(SEPAUmstellungDialog, DruckenZeigtDieFehlerhaftenVerbindungen) {
         QTest::mouseClick(d.btnDrucken, Qt::LeftButton);
         EXPECT_TRUE(offen) << gespeichert;
     }
+    // Return still closes the protocol instead of printing; a preview it opened is closed again.
+    TformSEPAUmstellungInfo d;
+    d.GespeichertesZeigen({verbindung});
+    d.show();
+    bool gedruckt = false;
+    QTimer::singleShot(0, [&gedruckt] {
+        if (auto* v = qobject_cast<TformBerichtsvorschau*>(QApplication::activeModalWidget())) {
+            gedruckt = true;
+            v->reject();
+        }
+    });
+    QTest::keyClick(d.lvNichtUmgewandelt, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gedruckt);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 } // namespace

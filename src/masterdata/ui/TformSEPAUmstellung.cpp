@@ -214,6 +214,8 @@ TformSEPAUmstellungInfo::TformSEPAUmstellungInfo(QWidget* eltern) : QDialog(elte
     knoepfe->addStretch();
     btnDrucken = new QPushButton(QStringLiteral("drucken"), this);
     btnSchliessen = new QPushButton(QStringLiteral("schließen"), this);
+    // Return closes the protocol, as before printing was offered.
+    btnSchliessen->setDefault(true);
     knoepfe->addWidget(btnDrucken);
     knoepfe->addWidget(btnSchliessen);
     layout->addLayout(knoepfe);
