@@ -358,18 +358,3 @@ tDatevUebernahme DatevInPoolVerschieben(Datenbank& daten, Datenbank& archiv, con
     t.bestaetigen();
     return u;
 }
-
-QString DatevUnzugeordneteText(Datenbank& daten, DatevTabelle tabelle, qint64 benutzerId) {
-    QStringList zeilen;
-    Abfrage q(daten,
-              QStringLiteral("SELECT Belegdatum, Konto, GKonto, Betrag, Buchungstext FROM %1 "
-                             "WHERE BenutzerID=? AND (Buchungsbereich IS NULL OR "
-                             "Buchungsbereich<=0) ORDER BY Belegdatum, rowid")
-                  .arg(Tabellenname(tabelle)),
-              {benutzerId});
-    while (q.naechste())
-        zeilen << QStringLiteral("%1  %2 / %3  %4  %5")
-                      .arg(q.datum(0).toString(QStringLiteral("dd.MM.yyyy")), q.text(1), q.text(2),
-                           BetragText(q.betrag(3)), q.text(4));
-    return zeilen.join(u'\r');
-}

@@ -72,9 +72,6 @@ struct tDatevGruppe {
 std::vector<tDatevGruppe> DatevGruppenLaden(Datenbank& daten, DatevTabelle tabelle,
                                             qint64 benutzerId);
 
-// The user's staged rows without an area, one line each by date: date, accounts, amount, text.
-QString DatevUnzugeordneteText(Datenbank& daten, DatevTabelle tabelle, qint64 benutzerId);
-
 // Moves the staged rows of the groups into the import pool, each row its own booking, and notes
 // the file as imported for their months, all in one transaction. A group of a month closed since
 // the test run refuses the move (the text is returned, nothing is written). Groups without an

@@ -1,8 +1,10 @@
 #include "../bookings/Buchungsumgebung.h"
 #include "Fensterhilfen.h"
+#include "TformBerichtsvorschau.h"
 #include "TformOP.h"
 #include "TfrmErfassungsliste.h"
 #include "TfrmErfassungssuche.h"
+#include "TfrmFastReportNavigator.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -205,6 +207,53 @@ TEST_F(Erfassungssuche, GeloeschteErfassungen) {
     QTest::keyClick(f->cbTabelle, Qt::Key_Return);
     EXPECT_EQ(treffer(), std::vector<qint64>{50});
     EXPECT_EQ(f->Liste->Tabelle(), Erfassungstabelle::Geloescht);
+}
+
+// "Druckansicht" waits for a search and prints its hits under the criteria searched for, not
+// those typed since; the deleted bookings print under their own title, struck out.
+TEST_F(Erfassungssuche, DruckansichtZeigtDieTreffer) {
+    eintragen(QStringLiteral("Erfassungen_geloescht"),
+              {50, "2024-03-04", "", 1600, 6310, 1190, "Bürobedarf gelöscht", "K-050", ""});
+    EXPECT_FALSE(f->btnDruckansicht->isEnabled());
+    eintippen(f->edErfassungstext, "bedarf");
+    QTest::mouseClick(f->btnSucheStarten, Qt::LeftButton);
+    ASSERT_TRUE(f->btnDruckansicht->isEnabled());
+    eintippen(f->edErfassungstext, "anders");
+    bool offen = false;
+    sobaldOffen<TformBerichtsvorschau>([&offen](TformBerichtsvorschau* d) {
+        offen = true;
+        const tBericht* b = d->Navigator->Bericht();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Rahmen.Berichtsname, QStringLiteral("Erfassungssuche"));
+        EXPECT_EQ(b->Rahmen.Zusatzzeilen,
+                  (QStringList{QStringLiteral("vom 01.01.2024 bis 20.03.2024"),
+                               QStringLiteral("Erfassungstext: bedarf")}));
+        const QString text = BerichtAlsText(*b);
+        EXPECT_TRUE(text.contains(QStringLiteral(
+            "05.03.2024 | 1600 | 6310 |  | K-001 | Bürobedarf | 11,90 | -11,90{rot}")))
+            << text.toStdString();
+        d->reject();
+    });
+    QTest::mouseClick(f->btnDruckansicht, Qt::LeftButton);
+    EXPECT_TRUE(offen);
+
+    f->cbTabelle->setCurrentIndex(1);
+    EXPECT_FALSE(f->btnDruckansicht->isEnabled());
+    eintippen(f->edErfassungstext, "bedarf");
+    QTest::mouseClick(f->btnSucheStarten, Qt::LeftButton);
+    offen = false;
+    sobaldOffen<TformBerichtsvorschau>([&offen](TformBerichtsvorschau* d) {
+        offen = true;
+        const tBericht* b = d->Navigator->Bericht();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Rahmen.Berichtsname, QStringLiteral("Suche gelöschte Erfassungen"));
+        EXPECT_TRUE(BerichtAlsText(*b).contains(QStringLiteral(
+            "{durchgestrichen} 04.03.2024 | 1600 | 6310 |  | K-050 | Bürobedarf gelöscht")))
+            << BerichtAlsText(*b).toStdString();
+        d->reject();
+    });
+    QTest::mouseClick(f->btnDruckansicht, Qt::LeftButton);
+    EXPECT_TRUE(offen);
 }
 
 TEST_F(Erfassungssuche, UngueltigeEingabeSuchtNicht) {

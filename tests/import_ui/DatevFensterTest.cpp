@@ -1,6 +1,10 @@
 #include "../import/Importumgebung.h"
+#include "Benutzerrechte.h"
+#include "Fensterhilfen.h"
 #include "ImportVerbuchung.h"
+#include "TformBerichtsvorschau.h"
 #include "TformImportAuswahl.h"
+#include "TfrmFastReportNavigator.h"
 
 #include <QComboBox>
 #include <QPlainTextEdit>
@@ -78,6 +82,38 @@ TEST_F(DatevFenster, StapelImportierenUndVerbuchen) {
     EXPECT_EQ(zahl(QStringLiteral("SELECT Betrag FROM Erfassungen WHERE Hauptbuchung=1 AND "
                                   "GKonto=4400 AND Buchungsseite='E'")),
               5000);
+}
+
+// A row whose accounts lead to no area is counted on the button, which prints the rows for
+// administrators and refuses the others.
+TEST_F(DatevFenster, UnzugeordneteDrucken) {
+    TformImportAuswahl d(dm);
+    waehlen(d, stapel("20,00;\"S\";\"EUR\";;;;4980;70001;\"\";0603;\"RE-9\";\"\";;\"Ohne "
+                      "Bereich\"\r\n"));
+    ASSERT_FALSE(d.btnNichtImportierteBuchungen->isHidden()) << fragen.letzterText().toStdString();
+    EXPECT_EQ(d.btnNichtImportierteBuchungen->text(), QStringLiteral("1 Erfassungen unzugeordnet"));
+    bool offen = false;
+    sobaldOffen<TformBerichtsvorschau>([&offen](TformBerichtsvorschau* v) {
+        offen = true;
+        const tBericht* b = v->Navigator->Bericht();
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->Rahmen.Berichtsname, QStringLiteral("Nicht zugeordnete Erfassungen"));
+        EXPECT_EQ(b->Rahmen.Zusatzzeilen,
+                  QStringList{QStringLiteral("Datei: EXTF_Buchungsstapel.csv")});
+        ASSERT_EQ(b->Zeilen.size(), 1u);
+        EXPECT_EQ(b->Zeilen[0].Zellen[5].Text, QStringLiteral("Ohne Bereich"));
+        EXPECT_EQ(b->Zeilen[0].Zellen[3].Text, QStringLiteral("20,00"));
+        v->reject();
+    });
+    QTest::mouseClick(d.btnNichtImportierteBuchungen, Qt::LeftButton);
+    EXPECT_TRUE(offen);
+
+    const int status = Sitzung().UserStatus;
+    Sitzung().UserStatus = StatusAdministrator + 1;
+    QTest::mouseClick(d.btnNichtImportierteBuchungen, Qt::LeftButton);
+    Sitzung().UserStatus = status;
+    EXPECT_TRUE(fragen.letzterText().startsWith(
+        QStringLiteral("Sie verfügen nicht über die Berechtigung")));
 }
 
 } // namespace

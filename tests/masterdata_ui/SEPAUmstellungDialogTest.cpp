@@ -1,11 +1,15 @@
 #include "Fensterhilfen.h"
+#include "TformBerichtsvorschau.h"
 #include "TformSEPAUmstellung.h"
+#include "TfrmFastReportNavigator.h"
 #include "Uhr.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -38,6 +42,63 @@ TEST(SEPAUmstellungDialog, StartenNurMitAuswahl) {
     });
     EXPECT_FALSE(d.Execute());
     UhrFestsetzen({});
+}
+
+// "drucken" prints the connections that could not be converted, from the stored protocol as
+// right after the conversion, where the reasons print with them.
+TEST(SEPAUmstellungDialog, DruckenZeigtDieFehlerhaftenVerbindungen) {
+    const tSEPABankverbindung verbindung{QString(),
+                                         10001,
+                                         QStringLiteral("Kundin Ost"),
+                                         QString(),
+                                         QString(),
+                                         QStringLiteral("532013000"),
+                                         QStringLiteral("99999999"),
+                                         QStringLiteral("Bankleitzahl unbekannt")};
+    for (const bool gespeichert : {true, false}) {
+        TformSEPAUmstellungInfo d;
+        if (gespeichert) {
+            tSEPABankverbindung ohneGrund = verbindung;
+            ohneGrund.Grund.clear();
+            d.GespeichertesZeigen({ohneGrund});
+        } else {
+            tSEPAProtokoll p;
+            p.NichtUmgewandelt = {verbindung};
+            d.ProtokollZeigen(p);
+        }
+        bool offen = false;
+        sobaldOffen<TformBerichtsvorschau>([&offen, gespeichert](TformBerichtsvorschau* v) {
+            offen = true;
+            const tBericht* b = v->Navigator->Bericht();
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b->Rahmen.Berichtsname, QStringLiteral("SEPA Umstellung"));
+            EXPECT_EQ(b->Rahmen.Zusatzzeilen,
+                      QStringList{QStringLiteral("Fehlerhafte SEPA Bankverbindungen")});
+            ASSERT_EQ(b->Zeilen.size(), 1u);
+            EXPECT_EQ(b->Zeilen[0].Zellen[1].Text, QStringLiteral("Kundin Ost"));
+            EXPECT_EQ(b->Zeilen[0].Zellen[5].Text, QStringLiteral("99999999"));
+            EXPECT_EQ(b->Spalten.size(), gespeichert ? 6u : 7u);
+            v->reject();
+        });
+        QTest::mouseClick(d.btnDrucken, Qt::LeftButton);
+        EXPECT_TRUE(offen) << gespeichert;
+    }
+    // Return still closes the protocol instead of printing; a preview it opened is closed again.
+    TformSEPAUmstellungInfo d;
+    d.GespeichertesZeigen({verbindung});
+    d.show();
+    bool gedruckt = false;
+    QTimer::singleShot(0, [&gedruckt] {
+        if (auto* v = qobject_cast<TformBerichtsvorschau*>(QApplication::activeModalWidget())) {
+            gedruckt = true;
+            v->reject();
+        }
+    });
+    QTest::keyClick(d.lvNichtUmgewandelt, Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(gedruckt);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
 }
 
 } // namespace

@@ -3,9 +3,12 @@
 #include "Benutzeraktion.h"
 #include "DataModule.h"
 #include "Datum.h"
+#include "ErfassungslistenModell.h"
+#include "Erfassungssuchebericht.h"
 #include "OffenePosten.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "TformBerichtsvorschau.h"
 #include "TformOP.h"
 #include "TfrmErfassungsliste.h"
 #include "Uhr.h"
@@ -13,6 +16,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +61,8 @@ TfrmErfassungssuche::TfrmErfassungssuche(TDataModule1& dm_, QWidget* eltern)
     cbTabelle = new QComboBox(this);
     cbTabelle->addItems({QStringLiteral("Erfassungen"), QStringLiteral("gelöschte Erfassungen")});
     btnSucheStarten = new QPushButton(QStringLiteral("Suche starten"), this);
+    btnDruckansicht = new QPushButton(QStringLiteral("Druckansicht"), this);
+    btnDruckansicht->setEnabled(false);
 
     // Reading order, row by row: label and field pairs in three columns.
     const struct {
@@ -86,7 +92,10 @@ TfrmErfassungssuche::TfrmErfassungssuche(TDataModule1& dm_, QWidget* eltern)
     betragHinweis->setWordWrap(true);
     raster->addWidget(betragHinweis, 3, 4, 1, 3);
     raster->addWidget(feld(cbTabelle), 3, 1);
-    raster->addWidget(feld(btnSucheStarten), 3, 3);
+    auto* knoepfe = new QHBoxLayout;
+    knoepfe->addWidget(feld(btnSucheStarten));
+    knoepfe->addWidget(btnDruckansicht);
+    raster->addLayout(knoepfe, 3, 3);
     raster->setColumnStretch(6, 1);
 
     Liste = new TfrmErfassungsliste(dm, this);
@@ -95,7 +104,8 @@ TfrmErfassungssuche::TfrmErfassungssuche(TDataModule1& dm_, QWidget* eltern)
     QWidget* vorher = nullptr;
     for (QWidget* w : std::initializer_list<QWidget*>{
              edVon, edBis, edTextschluessel, edBetragVon, edBetragBis, edKonto, edErfassungstext,
-             edBelegnummer, edRechnungsnummer, cbTabelle, btnSucheStarten, Liste->Raster}) {
+             edBelegnummer, edRechnungsnummer, cbTabelle, btnSucheStarten, Liste->Raster,
+             btnDruckansicht}) {
         if (vorher)
             setTabOrder(vorher, w);
         vorher = w;
@@ -114,7 +124,12 @@ TfrmErfassungssuche::TfrmErfassungssuche(TDataModule1& dm_, QWidget* eltern)
         });
     Verbinden(btnSucheStarten, &QPushButton::clicked, this, &TfrmErfassungssuche::SucheStarten);
     // The hits of one table say nothing about the other.
-    Verbinden(cbTabelle, &QComboBox::currentIndexChanged, Liste, &TfrmErfassungsliste::Leeren);
+    Verbinden(cbTabelle, &QComboBox::currentIndexChanged, this, [this] {
+        Liste->Leeren();
+        letzteSuche.reset();
+        btnDruckansicht->setEnabled(false);
+    });
+    Verbinden(btnDruckansicht, &QPushButton::clicked, this, &TfrmErfassungssuche::Druckansicht);
     Verbinden(Liste, &TfrmErfassungsliste::ErfassungGewaehlt, this,
               &TfrmErfassungssuche::erfassungGewaehlt);
 }
@@ -164,7 +179,18 @@ bool TfrmErfassungssuche::SucheStarten() {
     if (!s)
         return false;
     Liste->ErfassungenEintragenSuche(*s);
+    letzteSuche = s;
+    btnDruckansicht->setEnabled(true);
     return true;
+}
+
+void TfrmErfassungssuche::Druckansicht() {
+    if (!letzteSuche)
+        return;
+    TformBerichtsvorschau(
+        ErfassungssucheDrucken(dm.ADOConnection_Daten, *letzteSuche, Liste->Modell->Abfrage()),
+        this)
+        .exec();
 }
 
 std::optional<tErfassungssuche> TfrmErfassungssuche::kriterienLesen() {

@@ -31,6 +31,8 @@ public:
     // "Suche starten": false, after a message and with the list unchanged, when a field holds
     // no valid date, amount or account.
     bool SucheStarten();
+    // "Druckansicht": the hits of the last search in the preview.
+    void Druckansicht();
 
     QLineEdit* edVon;
     QLineEdit* edBis;
@@ -43,6 +45,8 @@ public:
     QLineEdit* edRechnungsnummer;
     QComboBox* cbTabelle;
     QPushButton* btnSucheStarten;
+    // Only after a search: it prints what the list shows.
+    QPushButton* btnDruckansicht;
     TfrmErfassungsliste* Liste;
 
 protected:
@@ -51,6 +55,8 @@ protected:
 
 private:
     TDataModule1& dm;
+    // The criteria of the hits the list shows, for the head of the print.
+    std::optional<tErfassungssuche> letzteSuche;
 
     std::optional<tErfassungssuche> kriterienLesen();
     void erfassungGewaehlt(qint64 buchungsId);

@@ -8,8 +8,10 @@
 #include "DataModule.h"
 #include "Datum.h"
 #include "Hilfe.h"
+#include "ImportUnzugeordnetBericht.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
+#include "TformBerichtsvorschau.h"
 #include "TformOnlineDaten.h"
 
 #include <QCheckBox>
@@ -544,7 +546,13 @@ void TformImportAuswahl::NichtImportierteBuchungenZeigen() {
     const tImportFormat* f = gewaehltesFormat();
     if (!f)
         return;
-    Benutzer().information(
-        QStringLiteral("Nicht zugeordnete Erfassungen:\r\r") +
-        DatevUnzugeordneteText(dm.ADOConnection_Daten, DatevTabelleFuer(*f), Sitzung().BenutzerID));
+    QStringList zusatz;
+    if (const QString datei = QFileInfo(edDatei->text()).fileName(); !datei.isEmpty())
+        zusatz << QStringLiteral("Datei: %1").arg(datei);
+    TformBerichtsvorschau(
+        ErfassungenImportUnzugeordnetDrucken(
+            dm.ADOConnection_Daten, DatevTabelleFuer(*f), Sitzung().BenutzerID,
+            BerichtsrahmenDerSitzung(QStringLiteral("Nicht zugeordnete Erfassungen"), zusatz)),
+        this)
+        .exec();
 }

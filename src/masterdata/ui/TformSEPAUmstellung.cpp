@@ -6,8 +6,10 @@
 #include "Hilfe.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
+#include "SEPAInfobericht.h"
 #include "Seitenregister.h"
 #include "Sitzung.h"
+#include "TformBerichtsvorschau.h"
 #include "Uhr.h"
 
 #include <QComboBox>
@@ -210,13 +212,27 @@ TformSEPAUmstellungInfo::TformSEPAUmstellungInfo(QWidget* eltern) : QDialog(elte
     layout->addWidget(laHinweis);
     auto* knoepfe = new QHBoxLayout;
     knoepfe->addStretch();
+    btnDrucken = new QPushButton(QStringLiteral("drucken"), this);
     btnSchliessen = new QPushButton(QStringLiteral("schließen"), this);
+    // Return closes the protocol, as before printing was offered.
+    btnSchliessen->setDefault(true);
+    knoepfe->addWidget(btnDrucken);
     knoepfe->addWidget(btnSchliessen);
     layout->addLayout(knoepfe);
+    Verbinden(btnDrucken, &QPushButton::clicked, this, [this] {
+        TformBerichtsvorschau(
+            SEPAInfoDrucken(
+                nichtUmgewandelt,
+                BerichtsrahmenDerSitzung(QStringLiteral("SEPA Umstellung"),
+                                         {QStringLiteral("Fehlerhafte SEPA Bankverbindungen")})),
+            this)
+            .exec();
+    });
     Verbinden(btnSchliessen, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 void TformSEPAUmstellungInfo::ProtokollZeigen(const tSEPAProtokoll& p) {
+    nichtUmgewandelt = p.NichtUmgewandelt;
     verbindungenZeigen(lvNichtUmgewandelt, p.NichtUmgewandelt, true);
     verbindungenZeigen(lvUmgewandelt, p.Umgewandelt, false);
     lvKunden->setRowCount(0);
@@ -243,8 +259,9 @@ void TformSEPAUmstellungInfo::ProtokollZeigen(const tSEPAProtokoll& p) {
 }
 
 void TformSEPAUmstellungInfo::GespeichertesZeigen(
-    const std::vector<tSEPABankverbindung>& nichtUmgewandelt) {
+    const std::vector<tSEPABankverbindung>& gespeichert) {
     setWindowTitle(QStringLiteral("SEPA-Umstellung (Protokoll)"));
+    nichtUmgewandelt = gespeichert;
     verbindungenZeigen(lvNichtUmgewandelt, nichtUmgewandelt, false);
     lvNichtUmgewandelt->setColumnHidden(int(Verbindungsspalten.size()), true);
     for (QWidget* w : std::initializer_list<QWidget*>{laUmgewandelt, lvUmgewandelt, laKunden,

@@ -37,7 +37,7 @@ public:
     // Right after the conversion: everything it did.
     void ProtokollZeigen(const tSEPAProtokoll& protokoll);
     // Later: the connections it could not convert.
-    void GespeichertesZeigen(const std::vector<tSEPABankverbindung>& nichtUmgewandelt);
+    void GespeichertesZeigen(const std::vector<tSEPABankverbindung>& gespeichert);
 
     QLabel* laNichtUmgewandelt;
     QTableWidget* lvNichtUmgewandelt;
@@ -48,7 +48,12 @@ public:
     QLabel* laMandatsdatum;
     QLabel* laFehler;
     QLabel* laHinweis;
+    // Prints the connections that could not be converted.
+    QPushButton* btnDrucken;
     QPushButton* btnSchliessen;
+
+private:
+    std::vector<tSEPABankverbindung> nichtUmgewandelt;
 };
 
 // The assistant: the admin check, the dialog, the conversion and its protocol. True when the
