@@ -177,6 +177,14 @@ std::optional<tSendeErgebnis> DateiVersenden(const tDateiVersand& v, const QStri
     return e;
 }
 
+// The success message names the kind with its article; the kinds are feminine but these.
+static QString mitArtikel(const QString& versandart) {
+    static const QStringList maennlich{QStringLiteral("Bankensammler"),
+                                       QStringLiteral("Kassenexport")};
+    return (maennlich.contains(versandart) ? QStringLiteral("Der ") : QStringLiteral("Die ")) +
+           versandart;
+}
+
 bool DateiVersandAbschliessen(const tDateiVersand& v, bool okido, const QString& absender,
                               const tMailTransport& transport, const tVersandProtokoll& protokoll) {
     if (!okido) {
@@ -188,8 +196,8 @@ bool DateiVersandAbschliessen(const tDateiVersand& v, bool okido, const QString&
     if (!e)
         return false;
     if (e->ok) {
-        Benutzer().information(QStringLiteral("Die %1 wurde an die E-Mail-Adresse \"%2\" gesendet!")
-                                   .arg(v.Versandart, v.EMail));
+        Benutzer().information(QStringLiteral("%1 wurde an die E-Mail-Adresse \"%2\" gesendet!")
+                                   .arg(mitArtikel(v.Versandart), v.EMail));
         return true;
     }
     versandfehlerMelden(*e);

@@ -107,7 +107,7 @@ TEST_F(KassenexportVersand, DieDreiDateienKommenBeimServerAn) {
         QTest::mouseClick(v->btnSenden, Qt::LeftButton);
     });
     QTest::mouseClick(d.btnExportieren, Qt::LeftButton);
-    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Die Kassenexport wurde an die E-Mail-Adresse "
+    EXPECT_EQ(fragen.letzterText(), QStringLiteral("Der Kassenexport wurde an die E-Mail-Adresse "
                                                    "\"zv@apotheke.example\" gesendet!"));
     EXPECT_EQ(d.result(), QDialog::Accepted);
     EXPECT_EQ(exporte(), 1);

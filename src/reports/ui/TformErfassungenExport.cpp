@@ -45,7 +45,8 @@ TformErfassungenExport::TformErfassungenExport(TDataModule1& dm, QWidget* eltern
 }
 
 void TformErfassungenExport::Exportieren() {
-    tKassenexport auftrag{.DatumVon = deVon->date(), .DatumBis = deBis->date()};
+    tKassenexport auftrag{
+        .Zielverzeichnis = {}, .DatumVon = deVon->date(), .DatumBis = deBis->date()};
     if (const QString fehler = KassenexportPruefen(auftrag); !fehler.isEmpty()) {
         Benutzer().frage(Meldungsart::Warnung, fehler, Knoepfe::Ok);
         (fehler.contains(QStringLiteral("Enddatum")) ? deBis : deVon)->setFocus();
