@@ -4,6 +4,8 @@
 #include "Rueckfragen.h"
 
 #include <array>
+#include <sqlite3.h>
+#include <stdexcept>
 
 namespace {
 
@@ -38,6 +40,11 @@ QString postenMarkieren(const QString& p) {
         .arg(wert, posten);
 }
 
+QString einfuegeTriggerAnlegen() {
+    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON OffenePosten BEGIN %2 END")
+        .arg(SqlBezeichner(triggerNamen[0]), postenMarkieren(QStringLiteral("new")));
+}
+
 } // namespace
 
 QString OPNichtAusgeglichen(const QString& tabelle) {
@@ -69,8 +76,7 @@ void OPAusgeglichenEinrichten(Datenbank& daten) {
         daten.skript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(SqlBezeichner(name)));
     for (const QString& name : {indexName, alterIndexName})
         daten.skript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlBezeichner(name)));
-    daten.skript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON OffenePosten BEGIN %2 END")
-                     .arg(SqlBezeichner(triggerNamen[0]), postenMarkieren(QStringLiteral("new"))));
+    daten.skript(einfuegeTriggerAnlegen());
     daten.skript(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON OffenePosten BEGIN %2 END")
                      .arg(SqlBezeichner(triggerNamen[1]), postenMarkieren(QStringLiteral("old"))));
     // A row moved to another item changes both: the one it left and the one it joined.
@@ -93,4 +99,46 @@ void OPAusgeglichenEinrichten(Datenbank& daten) {
                                 "coalesce(Ausgeglichen, 0)=0")
                      .arg(SqlBezeichner(indexName), indexSpalten));
     t.bestaetigen();
+}
+
+OPAusgeglichenSammlung::OPAusgeglichenSammlung(Datenbank& daten) : daten(daten) {
+    if (!daten.handle() || sqlite3_get_autocommit(daten.handle()) != 0)
+        throw std::logic_error(
+            "Eine Sammlung der Ausgleichsmarken braucht eine offene Transaktion");
+    if (!OPAusgeglichenVorhanden(daten))
+        return;
+    letzteVorher = daten
+                       .ganzzahlWert(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM "
+                                                    "OffenePosten"))
+                       .value_or(0);
+    daten.skript(QStringLiteral("DROP TRIGGER %1").arg(SqlBezeichner(triggerNamen[0])));
+    aktiv = true;
+}
+
+OPAusgeglichenSammlung::~OPAusgeglichenSammlung() {
+    try {
+        uebernehmen();
+    } catch (const DatenbankFehler&) {
+        // Only on the way out of a failed run, whose transaction is rolled back with the trigger.
+    }
+}
+
+void OPAusgeglichenSammlung::uebernehmen() {
+    if (!aktiv)
+        return;
+    aktiv = false;
+    // Exactly the items the trigger would have visited: those of the new rows with account and
+    // number.
+    daten.ausfuehren(
+        QStringLiteral(
+            "WITH p AS (SELECT DISTINCT Konto, Rechnungsnummer FROM OffenePosten WHERE "
+            "rowid > ?1 AND Konto IS NOT NULL AND Rechnungsnummer IS NOT NULL), g AS "
+            "(SELECT p.Konto, p.Rechnungsnummer, (SELECT %1 FROM OffenePosten o WHERE "
+            "o.Konto=p.Konto AND o.Rechnungsnummer=p.Rechnungsnummer) AS Wert FROM p) "
+            "UPDATE OffenePosten SET Ausgeglichen=g.Wert FROM g WHERE "
+            "OffenePosten.Konto=g.Konto AND OffenePosten.Rechnungsnummer=g.Rechnungsnummer "
+            "AND OffenePosten.Ausgeglichen IS NOT g.Wert")
+            .arg(markierung),
+        {letzteVorher});
+    daten.skript(einfuegeTriggerAnlegen());
 }

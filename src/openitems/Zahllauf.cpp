@@ -11,6 +11,7 @@
 #include "Kontenbereiche.h"
 #include "OPAusgleich.h"
 #include "OffenePosten.h"
+#include "OffenePostenAusgeglichen.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "SEPASequenz.h"
@@ -444,9 +445,11 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
              double(inhalt->Abschluss.f06_KontrollsummeKontonummern),
              double(inhalt->Abschluss.f07_KontrollsummeBankleitzahlen), inhalt->Summe, sammler});
 
-        // Ten thousand bookings reach the search index in one step, not row by row.
+        // Ten thousand bookings reach the search index, and their open-item rows the settled
+        // mark, in one step each, not row by row.
         SuchindexSammlung suche(daten, Tabellenname(Erfassungstabelle::Erfassungen),
                                 SuchspaltenNamen());
+        OPAusgeglichenSammlung ausgleich(daten);
         Zahlungsbuchungen buchungen(daten, transit, jetzt);
         Sammlerbuch buch(daten, sammler, heute);
         for (size_t i = 0; i < p.Zahlungen.size(); ++i) {
@@ -465,6 +468,7 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
         }
         buchungen.saldenNachfuehren();
         suche.uebernehmen();
+        ausgleich.uebernehmen();
         if (p.SEPA && lastschrift)
             for (const tZVEmpfaenger& r : p.Empfaenger)
                 if (zuZahlen(r))
