@@ -131,13 +131,12 @@ void OPAusgeglichenSammlung::uebernehmen() {
     // number.
     daten.ausfuehren(
         QStringLiteral(
-            "WITH p AS (SELECT DISTINCT Konto, Rechnungsnummer FROM OffenePosten WHERE "
-            "rowid > ?1 AND Konto IS NOT NULL AND Rechnungsnummer IS NOT NULL), g AS "
-            "(SELECT p.Konto, p.Rechnungsnummer, (SELECT %1 FROM OffenePosten o WHERE "
-            "o.Konto=p.Konto AND o.Rechnungsnummer=p.Rechnungsnummer) AS Wert FROM p) "
-            "UPDATE OffenePosten SET Ausgeglichen=g.Wert FROM g WHERE "
-            "OffenePosten.Konto=g.Konto AND OffenePosten.Rechnungsnummer=g.Rechnungsnummer "
-            "AND OffenePosten.Ausgeglichen IS NOT g.Wert")
+            "WITH g AS MATERIALIZED (SELECT Konto, Rechnungsnummer, %1 AS Wert FROM "
+            "OffenePosten WHERE (Konto, Rechnungsnummer) IN (SELECT Konto, Rechnungsnummer FROM "
+            "OffenePosten WHERE rowid > ?) GROUP BY Konto, Rechnungsnummer) UPDATE OffenePosten "
+            "SET Ausgeglichen=g.Wert FROM g WHERE OffenePosten.Konto=g.Konto AND "
+            "OffenePosten.Rechnungsnummer=g.Rechnungsnummer AND OffenePosten.Ausgeglichen IS NOT "
+            "g.Wert")
             .arg(markierung),
         {letzteVorher});
     daten.skript(einfuegeTriggerAnlegen());
