@@ -4,8 +4,6 @@
 #include "Rueckfragen.h"
 
 #include <array>
-#include <sqlite3.h>
-#include <stdexcept>
 
 namespace {
 
@@ -40,11 +38,6 @@ QString postenMarkieren(const QString& p) {
         .arg(wert, posten);
 }
 
-QString einfuegeTriggerAnlegen() {
-    return QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON OffenePosten BEGIN %2 END")
-        .arg(SqlBezeichner(triggerNamen[0]), postenMarkieren(QStringLiteral("new")));
-}
-
 } // namespace
 
 QString OPNichtAusgeglichen(const QString& tabelle) {
@@ -76,7 +69,8 @@ void OPAusgeglichenEinrichten(Datenbank& daten) {
         daten.skript(QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(SqlBezeichner(name)));
     for (const QString& name : {indexName, alterIndexName})
         daten.skript(QStringLiteral("DROP INDEX IF EXISTS %1").arg(SqlBezeichner(name)));
-    daten.skript(einfuegeTriggerAnlegen());
+    daten.skript(QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON OffenePosten BEGIN %2 END")
+                     .arg(SqlBezeichner(triggerNamen[0]), postenMarkieren(QStringLiteral("new"))));
     daten.skript(QStringLiteral("CREATE TRIGGER %1 AFTER DELETE ON OffenePosten BEGIN %2 END")
                      .arg(SqlBezeichner(triggerNamen[1]), postenMarkieren(QStringLiteral("old"))));
     // A row moved to another item changes both: the one it left and the one it joined.
@@ -99,45 +93,4 @@ void OPAusgeglichenEinrichten(Datenbank& daten) {
                                 "coalesce(Ausgeglichen, 0)=0")
                      .arg(SqlBezeichner(indexName), indexSpalten));
     t.bestaetigen();
-}
-
-OPAusgeglichenSammlung::OPAusgeglichenSammlung(Datenbank& daten) : daten(daten) {
-    if (!daten.handle() || sqlite3_get_autocommit(daten.handle()) != 0)
-        throw std::logic_error(
-            "Eine Sammlung der Ausgleichsmarken braucht eine offene Transaktion");
-    if (!OPAusgeglichenVorhanden(daten))
-        return;
-    letzteVorher = daten
-                       .ganzzahlWert(QStringLiteral("SELECT coalesce(max(rowid), 0) FROM "
-                                                    "OffenePosten"))
-                       .value_or(0);
-    daten.skript(QStringLiteral("DROP TRIGGER %1").arg(SqlBezeichner(triggerNamen[0])));
-    aktiv = true;
-}
-
-OPAusgeglichenSammlung::~OPAusgeglichenSammlung() {
-    try {
-        uebernehmen();
-    } catch (const DatenbankFehler&) {
-        // Only on the way out of a failed run, whose transaction is rolled back with the trigger.
-    }
-}
-
-void OPAusgeglichenSammlung::uebernehmen() {
-    if (!aktiv)
-        return;
-    aktiv = false;
-    // Exactly the items the trigger would have visited: those of the new rows with account and
-    // number.
-    daten.ausfuehren(
-        QStringLiteral(
-            "WITH g AS MATERIALIZED (SELECT Konto, Rechnungsnummer, %1 AS Wert FROM "
-            "OffenePosten WHERE (Konto, Rechnungsnummer) IN (SELECT Konto, Rechnungsnummer FROM "
-            "OffenePosten WHERE rowid > ?) GROUP BY Konto, Rechnungsnummer) UPDATE OffenePosten "
-            "SET Ausgeglichen=g.Wert FROM g WHERE OffenePosten.Konto=g.Konto AND "
-            "OffenePosten.Rechnungsnummer=g.Rechnungsnummer AND OffenePosten.Ausgeglichen IS NOT "
-            "g.Wert")
-            .arg(markierung),
-        {letzteVorher});
-    daten.skript(einfuegeTriggerAnlegen());
 }

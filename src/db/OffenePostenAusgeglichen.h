@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <QtGlobal>
 
 class Datenbank;
 
@@ -22,26 +21,3 @@ void OPAusgeglichenEinrichten(Datenbank& daten);
 
 // Whether the file keeps the mark.
 bool OPAusgeglichenVorhanden(Datenbank& daten);
-
-// Rows a run inserts by the thousand get their marks in one step before the run's commit instead
-// of one sum over the item per row through the insert trigger. The collection lives inside the
-// run's transaction (std::logic_error without one): the insert trigger is gone for its life, and
-// uebernehmen() marks every item that gained rows since its start and makes the trigger anew. A
-// collection ended without it does the same as it goes; a rollback of the transaction takes rows,
-// marks and dropped trigger back alike. Changes and deletions still pass their triggers. The rows
-// inserted meanwhile must take rowids above every rowid the table held at the start. Without the
-// mark in the file it does nothing.
-class OPAusgeglichenSammlung {
-public:
-    explicit OPAusgeglichenSammlung(Datenbank& daten);
-    ~OPAusgeglichenSammlung();
-    OPAusgeglichenSammlung(const OPAusgeglichenSammlung&) = delete;
-    OPAusgeglichenSammlung& operator=(const OPAusgeglichenSammlung&) = delete;
-
-    void uebernehmen();
-
-private:
-    Datenbank& daten;
-    bool aktiv = false;
-    qint64 letzteVorher = 0;
-};

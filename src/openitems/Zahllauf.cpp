@@ -11,7 +11,6 @@
 #include "Kontenbereiche.h"
 #include "OPAusgleich.h"
 #include "OffenePosten.h"
-#include "OffenePostenAusgeglichen.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "SEPASequenz.h"
@@ -445,11 +444,9 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
              double(inhalt->Abschluss.f06_KontrollsummeKontonummern),
              double(inhalt->Abschluss.f07_KontrollsummeBankleitzahlen), inhalt->Summe, sammler});
 
-        // Ten thousand bookings reach the search index, and their open-item rows the settled
-        // mark, in one step each, not row by row.
+        // Ten thousand bookings reach the search index in one step, not row by row.
         SuchindexSammlung suche(daten, Tabellenname(Erfassungstabelle::Erfassungen),
                                 SuchspaltenNamen());
-        OPAusgeglichenSammlung ausgleich(daten);
         Zahlungsbuchungen buchungen(daten, transit, jetzt);
         Sammlerbuch buch(daten, sammler, heute);
         for (size_t i = 0; i < p.Zahlungen.size(); ++i) {
@@ -468,7 +465,6 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
         }
         buchungen.saldenNachfuehren();
         suche.uebernehmen();
-        ausgleich.uebernehmen();
         if (p.SEPA && lastschrift)
             for (const tZVEmpfaenger& r : p.Empfaenger)
                 if (zuZahlen(r))

@@ -262,8 +262,8 @@ TEST_F(Zahllauf, SucheFindetJedeBuchungDesLaufsUndEinAbbruchLaesstDenIndexStehen
     EXPECT_EQ(index(), erwartet);
 }
 
-// The run sets the settled marks of its items in one step before its commit: they are what the
-// row-wise trigger gives, and a run that fails halfway leaves marks and trigger as they were.
+// The settled marks of the paid items after a run are what the row-wise trigger gives, and a
+// run that fails halfway leaves marks and trigger as they were.
 TEST_F(Zahllauf, AusgleichsmarkenWieVomTriggerUndEinAbbruchLaesstSieStehen) {
     skontoRechnungBuchen(false);
     for (int i = 1; i <= 4; ++i)
