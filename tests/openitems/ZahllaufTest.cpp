@@ -262,6 +262,55 @@ TEST_F(Zahllauf, SucheFindetJedeBuchungDesLaufsUndEinAbbruchLaesstDenIndexStehen
     EXPECT_EQ(index(), erwartet);
 }
 
+// The settled marks of the paid items after a run are what the row-wise trigger gives, and a
+// run that fails halfway leaves marks and trigger as they were.
+TEST_F(Zahllauf, AusgleichsmarkenWieVomTriggerUndEinAbbruchLaesstSieStehen) {
+    skontoRechnungBuchen(false);
+    for (int i = 1; i <= 4; ++i)
+        op(90001, QStringLiteral("S%1").arg(i), 1000 * i, 0, "2024-01-01");
+    op(90001, QStringLiteral("T1"), 5000, 1000, "2024-01-01");
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET Bankeinzug=0"));
+    const auto marken = [&] {
+        QString s;
+        Abfrage q(daten(), QStringLiteral("SELECT ID, Konto, Rechnungsnummer, Ausgeglichen FROM "
+                                          "OffenePosten ORDER BY ID"));
+        while (q.naechste())
+            s += QStringLiteral("%1 %2/%3: %4\n")
+                     .arg(q.text(0), q.text(1), q.text(2),
+                          q.istNull(3) ? QStringLiteral("NULL") : q.text(3));
+        return s;
+    };
+    const auto trigger = [&] {
+        QString s;
+        Abfrage q(daten(), QStringLiteral("SELECT name, sql FROM sqlite_schema WHERE "
+                                          "tbl_name='OffenePosten' ORDER BY name"));
+        while (q.naechste())
+            s += q.text(0) + u'|' + q.text(1) + u'\n';
+        return s;
+    };
+    const QString markenVorher = marken();
+    const QString triggerVorher = trigger();
+    ASSERT_TRUE(triggerVorher.contains(QStringLiteral("OffenePosten_Ausgleich_einfuegen")));
+    daten().skript(QStringLiteral("CREATE TRIGGER stoerung BEFORE INSERT ON ZVUeberweisungen WHEN "
+                                  "(SELECT count(*) FROM ZVUeberweisungen) >= 3 BEGIN SELECT "
+                                  "RAISE(ABORT, 'Datenträger voll'); END"));
+    fragen.antworten = {Antwort::Ja};
+    EXPECT_FALSE(ZahlungStarten(dm, auswahl(), true).Ok);
+    EXPECT_EQ(marken(), markenVorher);
+    EXPECT_EQ(trigger(), triggerVorher);
+
+    daten().skript(QStringLiteral("DROP TRIGGER stoerung"));
+    fragen.antworten = {Antwort::Ja};
+    ASSERT_TRUE(ZahlungStarten(dm, auswahl(), true).Ok) << fragen.letzterText().toStdString();
+    EXPECT_EQ(trigger(), triggerVorher);
+    EXPECT_EQ(zahl(QStringLiteral("SELECT count(*) FROM OffenePosten WHERE Ausgeglichen=1")),
+              zahl(QStringLiteral("SELECT count(*) FROM OffenePosten")));
+    // The change trigger marks every item anew row by row; nothing may differ after it.
+    const QString nachLauf = marken();
+    daten().ausfuehren(QStringLiteral("UPDATE OffenePosten SET ZahlBetrag=ZahlBetrag"));
+    EXPECT_EQ(marken(), nachLauf);
+}
+
 TEST_F(Zahllauf, NichtBeschreibbarerOrdnerBuchtNichts) {
     if (geteuid() == 0)
         GTEST_SKIP() << "root schreibt in jeden Ordner";
