@@ -123,10 +123,9 @@ void aufbauen(const QString& w, const QString& datenDatei, const QString& archiv
               const QDate& von, const QDate& bisAusschliesslich,
               const std::function<void(Datenbank&)>& nachtrag) {
     Datenbank db;
-    db.oeffnen(w, true);
-    // A scratch file that is packed and thrown away: no log to write every page into twice and
-    // no sync. The journal in memory still lets a failure roll back.
-    db.skript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    // A scratch file that is packed and thrown away; its journal in memory still lets a failure
+    // roll back.
+    db.arbeitsdateiAnlegen(w);
     db.anhaengen(datenDatei, QStringLiteral("quelle"));
     db.anhaengen(archivDatei, QStringLiteral("konten"));
     {
