@@ -40,6 +40,32 @@ std::vector<tSchemaObjekt> objekte(Datenbank& db, const QString& schema, const Q
     return liste;
 }
 
+// A table whose rows alone decide its content: no key of its own stored in the collation's order
+// (an automatic index or a table without rowid) that would stay sorted the old way.
+bool seitenweiseKopierbar(Datenbank& w, const QString& schema, const tSchemaObjekt& tabelle) {
+    if (tabelle.sql.contains(QStringLiteral("WITHOUT ROWID"), Qt::CaseInsensitive))
+        return false;
+    return w.ganzzahlWert(QStringLiteral("SELECT count(*) FROM %1.sqlite_master WHERE "
+                                         "type='index' AND tbl_name=? AND sql IS NULL")
+                              .arg(schema),
+                          {tabelle.name})
+               .value_or(0) == 0;
+}
+
+// Gives the tables copied with their source's statement the statement without the collation.
+// The file holds no index on them yet, so nothing stored depends on the collation; the schema is
+// read anew, so the indexes built next sort by the plain comparison.
+void sortierungEntfernen(Datenbank& w, const std::vector<tSchemaObjekt>& tabellen) {
+    if (tabellen.empty())
+        return;
+    w.skript(QStringLiteral("PRAGMA writable_schema=ON"));
+    for (const tSchemaObjekt& t : tabellen)
+        w.ausfuehren(QStringLiteral("UPDATE main.sqlite_master SET sql=? WHERE type='table' AND "
+                                    "name=?"),
+                     {ohneSortierung(t.sql), t.name});
+    w.skript(QStringLiteral("PRAGMA writable_schema=RESET"));
+}
+
 // Copies the tables (all, or the named ones) of the attached schema with their indexes; the
 // search index and its shadow tables stay behind. A table with a date column (datumsspalte) keeps
 // the rows from von to before bis.
@@ -65,20 +91,30 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
         return true;
     };
     QStringList kopiert;
+    std::vector<tSchemaObjekt> ganzKopiert;
     for (const tSchemaObjekt& t : objekte(w, schema, QStringLiteral("table"))) {
         if (!kopieren(t.name))
             continue;
-        w.skript(ohneSortierung(t.sql));
         const QString spalte = zeitraum.datumsspalte ? zeitraum.datumsspalte(t.name) : QString();
         const QString sql = QStringLiteral("INSERT INTO main.%1 SELECT * FROM %2.%1")
                                 .arg(SqlBezeichner(t.name), schema);
-        if (spalte.isEmpty())
+        if (spalte.isEmpty() && seitenweiseKopierbar(w, schema, t)) {
+            // With the source's statement SQLite copies the stored rows as they are instead of
+            // taking each apart and building it anew; the collation goes afterwards.
+            w.skript(t.sql);
             w.ausfuehren(sql);
-        else
-            w.ausfuehren(sql + QStringLiteral(" WHERE %1>=? AND %1<?").arg(spalte),
-                         {zeitraum.von, zeitraum.bis});
+            ganzKopiert.push_back(t);
+        } else {
+            w.skript(ohneSortierung(t.sql));
+            if (spalte.isEmpty())
+                w.ausfuehren(sql);
+            else
+                w.ausfuehren(sql + QStringLiteral(" WHERE %1>=? AND %1<?").arg(spalte),
+                             {zeitraum.von, zeitraum.bis});
+        }
         kopiert << t.name;
     }
+    sortierungEntfernen(w, ganzKopiert);
     Abfrage q(
         w, QStringLiteral("SELECT sql, tbl_name FROM %1.sqlite_master WHERE type='index' AND sql "
                           "IS NOT NULL")
@@ -123,10 +159,9 @@ void aufbauen(const QString& w, const QString& datenDatei, const QString& archiv
               const QDate& von, const QDate& bisAusschliesslich,
               const std::function<void(Datenbank&)>& nachtrag) {
     Datenbank db;
-    db.oeffnen(w, true);
-    // A scratch file that is packed and thrown away: no log to write every page into twice and
-    // no sync. The journal in memory still lets a failure roll back.
-    db.skript(QStringLiteral("PRAGMA journal_mode=MEMORY; PRAGMA synchronous=OFF"));
+    // A scratch file that is packed and thrown away; its journal in memory still lets a failure
+    // roll back.
+    db.arbeitsdateiAnlegen(w);
     db.anhaengen(datenDatei, QStringLiteral("quelle"));
     db.anhaengen(archivDatei, QStringLiteral("konten"));
     {

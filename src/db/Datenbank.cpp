@@ -186,6 +186,15 @@ Datenbank::~Datenbank() {
 }
 
 void Datenbank::oeffnen(const QString& datei, bool anlegen) {
+    verbinden(datei, anlegen, false);
+}
+
+void Datenbank::arbeitsdateiAnlegen(const QString& datei) {
+    QFile::remove(datei);
+    verbinden(datei, true, true);
+}
+
+void Datenbank::verbinden(const QString& datei, bool anlegen, bool arbeitsdatei) {
     schliessen();
     dateiname = datei;
     // SQLite takes an empty file for a new database: a business emptied by a crash or a failed
@@ -221,9 +230,14 @@ void Datenbank::oeffnen(const QString& datei, bool anlegen) {
     try {
         // Reading the schema is where a file that is no database shows itself.
         Abfrage(*this, QStringLiteral("SELECT count(*) FROM sqlite_master")).naechste();
-        skript(aufNetzlaufwerk(datei) ? QStringLiteral("PRAGMA journal_mode=DELETE")
-                                      : QStringLiteral("PRAGMA journal_mode=WAL"));
-        skript(QStringLiteral("PRAGMA synchronous=FULL"));
+        if (arbeitsdatei)
+            // Switching a new file to the write-ahead log would write and sync it several times.
+            skript(QStringLiteral("PRAGMA synchronous=OFF; PRAGMA journal_mode=MEMORY"));
+        else {
+            skript(aufNetzlaufwerk(datei) ? QStringLiteral("PRAGMA journal_mode=DELETE")
+                                          : QStringLiteral("PRAGMA journal_mode=WAL"));
+            skript(QStringLiteral("PRAGMA synchronous=FULL"));
+        }
     } catch (const DatenbankFehler&) {
         schliessen();
         dateiname = datei;

@@ -80,6 +80,9 @@ public:
     // Opens (and with anlegen creates) the file. Throws DatenbankFehler naming the file when it
     // cannot be opened or is no database.
     void oeffnen(const QString& datei, bool anlegen = true);
+    // Creates a scratch file anew that is thrown away after use: no journal on disk and no sync,
+    // so a crash leaves at most a broken scratch file, never a broken database of the business.
+    void arbeitsdateiAnlegen(const QString& datei);
     void schliessen() noexcept;
     bool offen() const { return db != nullptr; }
     const QString& datei() const { return dateiname; }
@@ -111,6 +114,7 @@ private:
     std::unordered_map<QByteArray, std::vector<sqlite3_stmt*>> vorbereitet;
     size_t vorbereitetAnzahl = 0;
 
+    void verbinden(const QString& datei, bool anlegen, bool arbeitsdatei);
     sqlite3_stmt* vorbereiten(const QByteArray& sql);
     void zuruecklegen(const QByteArray& sql, sqlite3_stmt* stmt);
     void vorbereiteteVerwerfen() noexcept;

@@ -2,18 +2,16 @@
 
 #include "Datenbank.h"
 
-#include <QFile>
 #include <sqlite3.h>
 
 void DatenbankSchnappschuss(const QString& quelle, const QString& ziel,
                             const std::function<void(Datenbank&)>& nachbearbeiten) {
     Datenbank von;
     von.oeffnen(quelle, false);
-    QFile::remove(ziel);
     Datenbank nach;
-    nach.oeffnen(ziel, true);
-    // In the write-ahead log every page would be written twice, each time with a sync.
-    nach.skript(QStringLiteral("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF"));
+    nach.arbeitsdateiAnlegen(ziel);
+    // Each page is written once: the copy is a scratch file until it is packed.
+    nach.skript(QStringLiteral("PRAGMA journal_mode=OFF"));
     sqlite3_backup* kopie = sqlite3_backup_init(nach.handle(), "main", von.handle(), "main");
     if (!kopie)
         throw DatenbankFehler(

@@ -186,6 +186,10 @@ TEST_F(Abschluss, MonatsdateiImWirtschaftsjahrAbJuli) {
     daten().ausfuehren(QStringLiteral("DELETE FROM OptionenKommunikation"));
     daten().ausfuehren(QStringLiteral("INSERT INTO OptionenKommunikation (FTPProxyPasswort) "
                                       "VALUES ('geheim')"));
+    // Stored in the German order in the business, in the plain one in the file.
+    daten().ausfuehren(
+        QStringLiteral("INSERT INTO OffenePosten (Konto, Rechnungsnummer) VALUES "
+                       "(70001, 'b'), (70001, 'Äpfel'), (70001, 'a'), (70001, 'B')"));
 
     const QString datei = MonatsdateiName(d(), inst.bereich(), inst.mnr(), 3, 2022, 7);
     EXPECT_TRUE(datei.endsWith(QStringLiteral("/daten/Test/1000/Abschluss/1000_2021.mdaten")));
@@ -215,6 +219,11 @@ TEST_F(Abschluss, MonatsdateiImWirtschaftsjahrAbJuli) {
     EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT group_concat(Bezeichnung, ',') FROM (SELECT "
                                          "Bezeichnung FROM Sachkonten ORDER BY Konto)")),
               QStringLiteral("Erlöse,ärger"));
+    EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT group_concat(Rechnungsnummer, ',') FROM (SELECT "
+                                         "Rechnungsnummer FROM OffenePosten INDEXED BY "
+                                         "OffenePosten_Rechnung WHERE Rechnungsnummer > 'B' "
+                                         "ORDER BY Rechnungsnummer)")),
+              QStringLiteral("a,b,Äpfel"));
     EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT count(*) FROM Lieferanten; SELECT count(*) FROM "
                                          "Kunden; SELECT count(*) FROM OptionenKommunikation WHERE "
                                          "FTPProxyPasswort IS NOT NULL; PRAGMA integrity_check")),
