@@ -69,7 +69,8 @@ std::vector<tZVUeberweisung> ZVSummenBilden(Datenbank& daten, qint64 sammlerId) 
                   {sammlerId});
         while (q.naechste())
             zeilen.push_back({q.ganzzahl(0), q.ganzzahl(1), q.text(2), q.text(3), q.datum(4),
-                              q.text(5), q.betrag(6), q.text(7), q.text(8), q.text(9)});
+                              q.text(5), q.betrag(6), q.text(7), q.text(8), q.text(9), Betrag{},
+                              false});
     }
     // The group is the paid account; the name only tells lines without an account apart.
     const auto gleicheGruppe = [](const tZVUeberweisung& a, const tZVUeberweisung& b) {

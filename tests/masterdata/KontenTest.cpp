@@ -251,7 +251,7 @@ TEST_F(Konten, VieleKontenAufEinmalWieEinzeln) {
                                        "Bankleitzahl, Kontonummer) VALUES (0, '1000', 1800, "
                                        "'37040044', '532013000')"));
     const std::vector<tKontenbereich> bereiche = Sitzung().Kontenbereiche;
-    for (const QString mnr : {QStringLiteral("1000"), QStringLiteral("2000")}) {
+    for (const QString& mnr : {QStringLiteral("1000"), QStringLiteral("2000")}) {
         const auto namen = PersonenkontenLaden(archiv(), mnr, konten);
         const auto zv = KontenZVDatenLaden(archiv(), mnr, konten);
         const auto verbindungen = BankverbindungenLaden(archiv(), bereiche, mnr, konten);
@@ -259,8 +259,9 @@ TEST_F(Konten, VieleKontenAufEinmalWieEinzeln) {
             SCOPED_TRACE(QStringLiteral("%1 %2").arg(mnr).arg(k).toStdString());
             const auto name = PersonenkontoLaden(archiv(), mnr, k);
             ASSERT_EQ(namen.contains(k), name.has_value());
-            if (name)
+            if (name) {
                 EXPECT_EQ(namen.at(k).Bezeichnung, name->Bezeichnung);
+            }
             const tKontoZVDaten z = KontoZVDatenLaden(archiv(), mnr, QString::number(k));
             EXPECT_EQ(zv.at(k).Kundennummer, z.Kundennummer);
             EXPECT_EQ(zv.at(k).Gefunden, z.Gefunden);
