@@ -25,32 +25,46 @@ unsigned aufteilungsstil(const tErfassungsZeile& z) {
 tBericht GeldkontenBericht(const tBerichtsrahmen& rahmen,
                            const std::vector<tErfassungsZeile>& zeilen, Betrag anfangssaldo,
                            qint64 bereichsKonto) {
+    return GeldkontenLayout(
+        rahmen, zeilen, anfangssaldo,
+        [bereichsKonto](const tErfassungsZeile& z) {
+            return bereichsKonto == 0 ||
+                   (z.Hauptbuchung && (z.Konto == bereichsKonto || z.GKonto == bereichsKonto));
+        },
+        0);
+}
+
+tBericht GeldkontenLayout(const tBerichtsrahmen& rahmen,
+                          const std::vector<tErfassungsZeile>& zeilen,
+                          std::optional<Betrag> anfangssaldo,
+                          const std::function<bool(const tErfassungsZeile&)>& zaehlt,
+                          unsigned stil) {
     tBericht b;
     b.Rahmen = rahmen;
     b.Spalten = {{QStringLiteral("Belegdatum"), 1.1},    {QStringLiteral("Konto"), 0.8},
                  {QStringLiteral("GKonto"), 0.8},        {QStringLiteral("Einnahme"), 1.2, true},
                  {QStringLiteral("Belegnummer"), 1.2},   {QStringLiteral("Erfassungstext"), 3.2},
                  {QStringLiteral("Ausgabe"), 1.2, true}, {QStringLiteral("Saldo"), 1.3, true}};
-    const Betrag plus = anfangssaldo.cent() > 0 ? anfangssaldo : Betrag();
-    const Betrag minus = anfangssaldo.cent() > 0 ? Betrag() : -anfangssaldo;
+    const Betrag anfang = anfangssaldo.value_or(Betrag());
+    const Betrag plus = anfang.cent() > 0 ? anfang : Betrag();
+    const Betrag minus = anfang.cent() > 0 ? Betrag() : -anfang;
     Betrag saldo = plus - minus;
     Betrag einnahmen;
     Betrag ausgaben;
-    b.Zeilen.push_back({{{QStringLiteral("Anfangssaldo"), false, 3},
-                         {BetragText(plus)},
-                         {},
-                         {},
-                         {BetragText(minus)},
-                         {BetragText(saldo), saldo.cent() < 0}},
-                        Zeilenstil::Fett});
     b.Zeilen.reserve(zeilen.size() + 3);
+    if (anfangssaldo)
+        b.Zeilen.push_back({{{QStringLiteral("Anfangssaldo"), false, 3},
+                             {BetragText(plus)},
+                             {},
+                             {},
+                             {BetragText(minus)},
+                             {BetragText(saldo), saldo.cent() < 0}},
+                            Zeilenstil::Fett});
     for (const tErfassungsZeile& z : zeilen) {
-        const bool zaehlt =
-            bereichsKonto == 0 ||
-            (z.Hauptbuchung && (z.Konto == bereichsKonto || z.GKonto == bereichsKonto));
+        const bool bewegt = zaehlt(z);
         tBerichtszeile zeile;
-        zeile.Stil = aufteilungsstil(z);
-        zeile.Zellen = {{zaehlt ? DatumText(z.Belegdatum) : QString()},
+        zeile.Stil = stil | aufteilungsstil(z);
+        zeile.Zellen = {{bewegt ? DatumText(z.Belegdatum) : QString()},
                         {QString::number(z.Konto)},
                         {QString::number(z.GKonto)},
                         {betragOderLeer(z.Einnahme())},
@@ -58,7 +72,7 @@ tBericht GeldkontenBericht(const tBerichtsrahmen& rahmen,
                         {z.Buchungstext},
                         {betragOderLeer(z.Ausgabe())},
                         {}};
-        if (zaehlt) {
+        if (bewegt) {
             const Betrag e = z.Einnahme().value_or(Betrag());
             const Betrag a = z.Ausgabe().value_or(Betrag());
             saldo += e - a;

@@ -5,6 +5,7 @@
 #include "Erfassungsliste.h"
 
 #include <QDate>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -16,6 +17,15 @@ class TDataModule1;
 tBericht GeldkontenBericht(const tBerichtsrahmen& rahmen,
                            const std::vector<tErfassungsZeile>& zeilen, Betrag anfangssaldo,
                            qint64 bereichsKonto);
+
+// The layout of the cash and bank book for any list of bookings: an opening line only with an
+// opening balance; zaehlt says which rows move the balance, the others print without date and
+// balance; stil is added to every row.
+tBericht GeldkontenLayout(const tBerichtsrahmen& rahmen,
+                          const std::vector<tErfassungsZeile>& zeilen,
+                          std::optional<Betrag> anfangssaldo,
+                          const std::function<bool(const tErfassungsZeile&)>& zaehlt,
+                          unsigned stil);
 
 // The goods-received, outgoing-invoice and cost journals with their sums by tax group.
 tBericht JournalBericht(const tBerichtsrahmen& rahmen, const std::vector<tErfassungsZeile>& zeilen,

@@ -1,5 +1,6 @@
 #include "Erfassungssuchebericht.h"
 
+#include "Bereichsdruck.h"
 #include "Datum.h"
 
 #include <limits>
@@ -41,65 +42,17 @@ QStringList ErfassungssucheKriterien(const tErfassungssuche& s) {
 tBericht ErfassungssucheBericht(const tBerichtsrahmen& rahmen,
                                 const std::vector<tErfassungsZeile>& zeilen,
                                 Erfassungstabelle tabelle) {
-    tBericht b;
-    b.Rahmen = rahmen;
-    b.Spalten = {{QStringLiteral("Belegdatum"), 1.1},    {QStringLiteral("Konto"), 0.8},
-                 {QStringLiteral("GKonto"), 0.8},        {QStringLiteral("Einnahme"), 1.2, true},
-                 {QStringLiteral("Belegnummer"), 1.2},   {QStringLiteral("Erfassungstext"), 3.2},
-                 {QStringLiteral("Ausgabe"), 1.2, true}, {QStringLiteral("Saldo"), 1.3, true}};
+    // A split row counts only when its main row is not among the hits, or it would count twice.
     std::unordered_set<qint64> mitHauptzeile;
     for (const tErfassungsZeile& z : zeilen)
         if (z.Hauptbuchung)
             mitHauptzeile.insert(z.BuchungsID);
-    const unsigned geloescht =
-        tabelle == Erfassungstabelle::Geloescht ? Zeilenstil::Durchgestrichen : 0u;
-    const auto betragOderLeer = [](const std::optional<Betrag>& w) {
-        return w ? BetragText(*w) : QString();
-    };
-    Betrag saldo;
-    Betrag einnahmen;
-    Betrag ausgaben;
-    b.Zeilen.reserve(zeilen.size() + 2);
-    for (const tErfassungsZeile& z : zeilen) {
-        const bool zaehlt = z.Hauptbuchung || !mitHauptzeile.contains(z.BuchungsID);
-        tBerichtszeile zeile;
-        zeile.Stil = geloescht | (z.Hauptbuchung ? 0u : Zeilenstil::Kursiv | Zeilenstil::Silber);
-        zeile.Zellen = {{zaehlt ? DatumText(z.Belegdatum) : QString()},
-                        {QString::number(z.Konto)},
-                        {QString::number(z.GKonto)},
-                        {betragOderLeer(z.Einnahme())},
-                        {z.Belegnummer},
-                        {z.Buchungstext},
-                        {betragOderLeer(z.Ausgabe())},
-                        {}};
-        if (zaehlt) {
-            const Betrag e = z.Einnahme().value_or(Betrag());
-            const Betrag a = z.Ausgabe().value_or(Betrag());
-            saldo += e - a;
-            einnahmen += e;
-            ausgaben += a;
-            zeile.Zellen.back() = {BetragText(saldo), saldo.cent() < 0};
-        }
-        b.Zeilen.push_back(std::move(zeile));
-    }
-    b.Zeilen.push_back({{{QStringLiteral("Addition"), false, 3},
-                         {BetragText(einnahmen)},
-                         {},
-                         {},
-                         {BetragText(ausgaben)}},
-                        Zeilenstil::Fett | Zeilenstil::Linie});
-    const bool ausgabenGroesser = ausgaben > einnahmen;
-    const QString endsaldo =
-        BetragText(ausgabenGroesser ? ausgaben - einnahmen : einnahmen - ausgaben);
-    b.Zeilen.push_back({{{QStringLiteral("Endsaldo"), false, 3},
-                         {ausgabenGroesser ? QString() : endsaldo},
-                         {},
-                         {},
-                         {ausgabenGroesser ? endsaldo : QString()}},
-                        Zeilenstil::Fett,
-                        true});
-    SeitenUmbrechen(b);
-    return b;
+    return GeldkontenLayout(
+        rahmen, zeilen, std::nullopt,
+        [&mitHauptzeile](const tErfassungsZeile& z) {
+            return z.Hauptbuchung || !mitHauptzeile.contains(z.BuchungsID);
+        },
+        tabelle == Erfassungstabelle::Geloescht ? Zeilenstil::Durchgestrichen : 0u);
 }
 
 tBericht ErfassungssucheDrucken(Datenbank& daten, const tErfassungssuche& suche,
