@@ -233,14 +233,8 @@ TEST_F(Berichte, PdfJeBerichtsart) {
                        QStringLiteral("Sammler wird ausgeführt am: 18.03.2024")}});
     for (size_t i = 0; i < faelle.size(); ++i) {
         ASSERT_TRUE(faelle[i].bericht);
-        const QString datei = ordner.filePath(QStringLiteral("%1.pdf").arg(i));
-        ASSERT_EQ(BerichtAlsPdf(*faelle[i].bericht, datei), QString());
-        QFile f(datei);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.read(5) == "%PDF-");
-        const QString text = pdfText(datei);
-        for (const QString& t : faelle[i].texte)
-            EXPECT_TRUE(text.contains(t)) << t.toStdString() << " fehlt in\n" << text.toStdString();
+        alsPdfPruefen(*faelle[i].bericht, ordner.filePath(QStringLiteral("%1.pdf").arg(i)),
+                      faelle[i].texte);
     }
 }
 

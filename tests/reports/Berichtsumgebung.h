@@ -2,6 +2,9 @@
 
 #include "../bookings/Buchungsumgebung.h"
 
+#include "BerichtZeichnen.h"
+
+#include <QFile>
 #include <QProcess>
 
 // The booking fixture with the accounts the reports name: receipts 8400, the goods accounts
@@ -55,6 +58,17 @@ protected:
                 {QStringLiteral("-layout"), datei, QStringLiteral("-")});
         p.waitForFinished(-1);
         return QString::fromUtf8(p.readAllStandardOutput());
+    }
+    // Writes the report as a PDF and checks that it is one and that pdftotext finds each text.
+    static void alsPdfPruefen(const tBericht& bericht, const QString& datei,
+                              const QStringList& texte) {
+        ASSERT_EQ(BerichtAlsPdf(bericht, datei), QString());
+        QFile f(datei);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(f.read(5) == "%PDF-");
+        const QString text = pdfText(datei);
+        for (const QString& t : texte)
+            EXPECT_TRUE(text.contains(t)) << t.toStdString() << " fehlt in\n" << text.toStdString();
     }
     static QString golddatei(const QString& name) {
         return QStringLiteral(KIVO_QUELL_DIR "/tests/reports/daten/") + name;

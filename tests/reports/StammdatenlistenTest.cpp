@@ -150,14 +150,7 @@ TEST_F(Stammdatenlisten, PdfJeBerichtsart) {
     };
     int i = 0;
     for (const auto& [bericht, texte] : faelle) {
-        const QString datei = ordner.filePath(QStringLiteral("%1.pdf").arg(i++));
-        ASSERT_EQ(BerichtAlsPdf(bericht, datei), QString());
-        QFile f(datei);
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        EXPECT_TRUE(f.read(5) == "%PDF-");
-        const QString text = pdfText(datei);
-        for (const QString& t : texte)
-            EXPECT_TRUE(text.contains(t)) << t.toStdString() << " fehlt in\n" << text.toStdString();
+        alsPdfPruefen(bericht, ordner.filePath(QStringLiteral("%1.pdf").arg(i++)), texte);
     }
 }
 
