@@ -4,6 +4,7 @@
 #include "DataModule.h"
 #include "Datum.h"
 #include "Hilfe.h"
+#include "Lesetabelle.h"
 #include "Pfade.h"
 #include "Rueckfragen.h"
 #include "SEPAInfobericht.h"
@@ -15,7 +16,6 @@
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -30,16 +30,6 @@ QLabel* fettesLabel(const QString& text, QWidget* eltern) {
     l->setFont(f);
     l->setWordWrap(true);
     return l;
-}
-
-QTableWidget* tabelle(const QStringList& spalten, QWidget* eltern) {
-    auto* t = new QTableWidget(0, int(spalten.size()), eltern);
-    t->setHorizontalHeaderLabels(spalten);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
-    return t;
 }
 
 void zeileAnfuegen(QTableWidget* t, const QStringList& werte) {
@@ -179,19 +169,19 @@ TformSEPAUmstellungInfo::TformSEPAUmstellungInfo(QWidget* eltern) : QDialog(elte
         fettesLabel(QStringLiteral("Die folgenden Bankverbindungen konnten nicht in das SEPA "
                                    "Format umgewandelt werden:"),
                     this);
-    lvNichtUmgewandelt = tabelle(Verbindungsspalten + QStringList{QStringLiteral("Grund")}, this);
+    lvNichtUmgewandelt =
+        Lesetabelle(this, Verbindungsspalten + QStringList{QStringLiteral("Grund")});
     laUmgewandelt =
         fettesLabel(QStringLiteral("Die folgenden Bankverbindungen konnten erfolgreich in das "
                                    "SEPA Format umgewandelt werden:"),
                     this);
-    lvUmgewandelt = tabelle(Verbindungsspalten, this);
+    lvUmgewandelt = Lesetabelle(this, Verbindungsspalten);
     laKunden = fettesLabel(QStringLiteral("Bei den folgenden Kunden ist die Kundennummer keine "
                                           "gültige Mandatsreferenz; sie haben keine "
                                           "Mandatsreferenz erhalten:"),
                            this);
-    lvKunden = tabelle({QStringLiteral("Konto"), QStringLiteral("Name"), QStringLiteral("Betrieb"),
-                        QStringLiteral("Kundennummer")},
-                       this);
+    lvKunden = Lesetabelle(this, {QStringLiteral("Konto"), QStringLiteral("Name"),
+                                  QStringLiteral("Betrieb"), QStringLiteral("Kundennummer")});
     laMandatsdatum = new QLabel(this);
     laMandatsdatum->setWordWrap(true);
     laFehler = new QLabel(this);

@@ -5,6 +5,7 @@
 #include "Datum.h"
 #include "KontenUpdateInfo.h"
 #include "Kontenupdate.h"
+#include "Lesetabelle.h"
 #include "Programmupdate.h"
 #include "Rueckfragen.h"
 #include "Sitzung.h"
@@ -14,7 +15,6 @@
 
 #include <QComboBox>
 #include <QFormLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -22,16 +22,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QTableWidget* tabelle(QWidget* eltern, const QStringList& spalten) {
-    auto* t = new QTableWidget(0, int(spalten.size()), eltern);
-    t->setHorizontalHeaderLabels(spalten);
-    t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    t->setSelectionBehavior(QAbstractItemView::SelectRows);
-    t->verticalHeader()->hide();
-    t->horizontalHeader()->setStretchLastSection(true);
-    return t;
-}
 
 void zelle(QTableWidget* t, int zeile, int spalte, const QString& text) {
     t->setItem(zeile, spalte, new QTableWidgetItem(text));
@@ -63,9 +53,9 @@ QWidget* TfrmUpdateInfo::programmSeite() {
     auto* seite = new QWidget(this);
     cbVersion = new QComboBox(seite);
     cbAenderungsart = new QComboBox(seite);
-    gridUpdateInfo = tabelle(seite, {QStringLiteral("Version"), QStringLiteral("Wichtig"),
-                                     QStringLiteral("Datum"), QStringLiteral("Art"),
-                                     QStringLiteral("Betreff"), QStringLiteral("Beschreibung")});
+    gridUpdateInfo = Lesetabelle(
+        seite, {QStringLiteral("Version"), QStringLiteral("Wichtig"), QStringLiteral("Datum"),
+                QStringLiteral("Art"), QStringLiteral("Betreff"), QStringLiteral("Beschreibung")});
     btnProgrammupdate = new QPushButton(QStringLiteral("Programmupdate starten"), seite);
     auto* kopf = new QFormLayout;
     kopf->addRow(QStringLiteral("Update-Version:"), cbVersion);
@@ -91,8 +81,8 @@ QWidget* TfrmUpdateInfo::kontenSeite() {
     cbFilter = new QComboBox(seite);
     cbFilter->addItems(KontenUpdateFilter());
     gridKontenUpdate =
-        tabelle(seite, {QStringLiteral("Konto"), QStringLiteral("Bezeichnung"),
-                        QStringLiteral("Textschlüssel"), QStringLiteral("Bemerkung")});
+        Lesetabelle(seite, {QStringLiteral("Konto"), QStringLiteral("Bezeichnung"),
+                            QStringLiteral("Textschlüssel"), QStringLiteral("Bemerkung")});
     laKeineElemente = new QLabel(QStringLiteral("Keine Elemente vorhanden..."), seite);
     laKeineElemente->setAlignment(Qt::AlignCenter);
     btnKontenupdate = new QPushButton(QStringLiteral("Kontenupdate starten"), seite);
