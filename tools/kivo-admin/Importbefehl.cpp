@@ -150,12 +150,8 @@ int Importbefehl(const QStringList& argumente) {
         return 1;
     TDataModule1& dm = sitzung.dm;
     const tBuchungsbereich bereich = ErfassungsbereichArgument(dm.ADOConnection_Daten, a[4]);
-    if (!sitzung.darf({Rechte::Buchungsbereich(bereich.BereichID)}))
+    if (!sitzung.darfSchreiben({Rechte::Buchungsbereich(bereich.BereichID)}))
         return 1;
-    if (Sitzung().NurLesen) {
-        Benutzer().fehler(KeineBerechtigung);
-        return 1;
-    }
     if (!QFileInfo(pfad).isFile()) {
         Benutzer().fehler(
             QStringLiteral("Die ausgewählte Importdatei konnte nicht gefunden werden!"));

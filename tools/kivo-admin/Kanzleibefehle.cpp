@@ -101,12 +101,8 @@ const Befehlsanmeldung anmeldungKanzleiBefehl(
 
 int SendenBefehl(const QStringList& a) {
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
-    if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Monatstransfer}))
+    if (!sitzung.angemeldet() || !sitzung.darfSchreiben({Rechte::Monatstransfer}))
         return 1;
-    if (Sitzung().NurLesen) {
-        Benutzer().fehler(KeineBerechtigung);
-        return 1;
-    }
     int status = 0;
     for (const QString& angabe : a.mid(4)) {
         const QString datei = QFileInfo(angabe).absoluteFilePath();

@@ -71,12 +71,8 @@ int Mt940Befehl(const QStringList& argumente) {
         return 1;
     TDataModule1& dm = sitzung.dm;
     const tBuchungsbereich bereich = bankbereich(dm.ADOConnection_Daten, a[4]);
-    if (!sitzung.darf({Rechte::Buchungsbereich(bereich.BereichID)}))
+    if (!sitzung.darfSchreiben({Rechte::Buchungsbereich(bereich.BereichID)}))
         return 1;
-    if (Sitzung().NurLesen) {
-        Benutzer().fehler(KeineBerechtigung);
-        return 1;
-    }
     tMt940Leser leser;
     if (!QFileInfo(pfad).isFile() || !leser.lesen(pfad)) {
         Benutzer().fehler(

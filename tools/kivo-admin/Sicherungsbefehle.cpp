@@ -184,12 +184,8 @@ int MonatsdateiBefehl(const QStringList& a) {
     const QDate monat = monatArgument(a[4]);
     const bool senden = sendenVerlangt(a, 5);
     Stapelsitzung sitzung(a[0], a[1], a[2], a[3]);
-    if (!sitzung.angemeldet() || !sitzung.darf({Rechte::Monatstransfer}))
+    if (!sitzung.angemeldet() || !sitzung.darfSchreiben({Rechte::Monatstransfer}))
         return 1;
-    if (Sitzung().NurLesen) {
-        Benutzer().fehler(KeineBerechtigung);
-        return 1;
-    }
     if (!MonatAbgeschlossen(sitzung.dm.ADOConnection_Daten, monat.month(), monat.year())) {
         Benutzer().fehler(QStringLiteral("Der Monat %1/%2 ist nicht abgeschlossen.")
                               .arg(monat.month())

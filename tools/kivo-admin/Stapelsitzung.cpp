@@ -1,6 +1,7 @@
 #include "Stapelsitzung.h"
 
 #include "Konsole.h"
+#include "Rueckfragen.h"
 #include "Sitzung.h"
 #include "Stapelanmeldung.h"
 
@@ -21,5 +22,15 @@ bool Stapelsitzung::darf(std::initializer_list<Recht> rechte) {
     for (const Recht& r : rechte)
         if (!StapelRechtPruefen(dm, r))
             return false;
+    return true;
+}
+
+bool Stapelsitzung::darfSchreiben(std::initializer_list<Recht> rechte) {
+    if (!darf(rechte))
+        return false;
+    if (Sitzung().NurLesen) {
+        Benutzer().fehler(KeineBerechtigung);
+        return false;
+    }
     return true;
 }

@@ -23,6 +23,8 @@ public:
     // Whether the user holds every right, as the window asks for them; the first missing one is
     // reported.
     bool darf(std::initializer_list<Recht> rechte);
+    // The same for a command that writes: a read-only user is refused as well.
+    bool darfSchreiben(std::initializer_list<Recht> rechte);
 
     TDataModule1 dm;
 
