@@ -7,6 +7,7 @@
 #include "Datenbank.h"
 #include "Datensicherung.h"
 #include "Pfade.h"
+#include "Tabellenanweisung.h"
 
 #include <QDir>
 #include <QFile>
@@ -52,20 +53,6 @@ bool seitenweiseKopierbar(Datenbank& w, const QString& schema, const tSchemaObje
                .value_or(0) == 0;
 }
 
-// Gives the tables copied with their source's statement the statement without the collation.
-// The file holds no index on them yet, so nothing stored depends on the collation; the schema is
-// read anew, so the indexes built next sort by the plain comparison.
-void sortierungEntfernen(Datenbank& w, const std::vector<tSchemaObjekt>& tabellen) {
-    if (tabellen.empty())
-        return;
-    w.skript(QStringLiteral("PRAGMA writable_schema=ON"));
-    for (const tSchemaObjekt& t : tabellen)
-        w.ausfuehren(QStringLiteral("UPDATE main.sqlite_master SET sql=? WHERE type='table' AND "
-                                    "name=?"),
-                     {ohneSortierung(t.sql), t.name});
-    w.skript(QStringLiteral("PRAGMA writable_schema=RESET"));
-}
-
 // Copies the tables (all, or the named ones) of the attached schema with their indexes; the
 // search index and its shadow tables stay behind. A table with a date column (datumsspalte) keeps
 // the rows from von to before bis.
@@ -91,7 +78,9 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
         return true;
     };
     QStringList kopiert;
-    std::vector<tSchemaObjekt> ganzKopiert;
+    // The tables copied with their source's statement lose the collation before their indexes
+    // are built, so that these sort by the plain comparison.
+    std::vector<std::pair<QString, QString>> ganzKopiert;
     for (const tSchemaObjekt& t : objekte(w, schema, QStringLiteral("table"))) {
         if (!kopieren(t.name))
             continue;
@@ -103,7 +92,7 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
             // taking each apart and building it anew; the collation goes afterwards.
             w.skript(t.sql);
             w.ausfuehren(sql);
-            ganzKopiert.push_back(t);
+            ganzKopiert.emplace_back(t.name, ohneSortierung(t.sql));
         } else {
             w.skript(ohneSortierung(t.sql));
             if (spalte.isEmpty())
@@ -114,7 +103,7 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
         }
         kopiert << t.name;
     }
-    sortierungEntfernen(w, ganzKopiert);
+    TabellenanweisungenErsetzen(w, ganzKopiert);
     Abfrage q(
         w, QStringLiteral("SELECT sql, tbl_name FROM %1.sqlite_master WHERE type='index' AND sql "
                           "IS NOT NULL")
