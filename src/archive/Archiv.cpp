@@ -479,15 +479,20 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
     ZipArchiv za(roh);
     const QByteArray schluessel = passwort.toUtf8();
     Packfortschritt fortschritt{fortschrittText, {}, 0, -1};
+    std::vector<const tArchivEintrag*> vorhanden;
     for (const tArchivEintrag& e : eintraege) {
         const qint64 groesse = DateiGroesse(e.Datei);
+        if (groesse < 0 && e.DarfFehlen)
+            continue;
         if (groesse < 0)
             return packFehler(VorverdichtungsFehler::Lesen, e.Datei);
+        vorhanden.push_back(&e);
         fortschritt.gesamt += groesse;
         fortschritt.grenzen.emplace_back(fortschritt.gesamt, QFileInfo(e.Name).fileName());
     }
     qint64 davor = 0;
-    for (const tArchivEintrag& e : eintraege) {
+    for (const tArchivEintrag* eintrag : vorhanden) {
+        const tArchivEintrag& e = *eintrag;
         auto v = std::make_unique<tVorverdichtet>();
         const QString name = QFileInfo(e.Name).fileName();
         const VorverdichtungsFehler f =
@@ -498,6 +503,8 @@ tArchivErgebnis ArchivSchreiben(QIODevice& ziel, const std::vector<tArchivEintra
                         fortschrittText.isEmpty() ? name : fortschrittText + u'\r' + name);
                 return !Benutzer().abgebrochen();
             });
+        if (f == VorverdichtungsFehler::Lesen && e.DarfFehlen && !QFileInfo::exists(e.Datei))
+            continue;
         if (f != VorverdichtungsFehler::Keiner)
             return packFehler(f, e.Datei);
         davor += v->Groesse;

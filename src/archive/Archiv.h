@@ -40,6 +40,9 @@ struct tArchivErgebnis {
 struct tArchivEintrag {
     QString Name;
     QString Datei;
+    // A file of a folder in use that someone may remove while the archive is written: gone by
+    // then, it stays out instead of failing the archive.
+    bool DarfFehlen = false;
 };
 
 // Writes the archive to the device, which must be open for writing and seekable. The comment is

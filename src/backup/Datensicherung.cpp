@@ -19,8 +19,11 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -51,7 +54,7 @@ std::vector<tArchivEintrag> mitglieder(const QString& d, const QString& bereich)
     const QDir daten(verzeichnis.absolutePath());
     std::vector<tArchivEintrag> liste;
     for (const QString& datei : dateienUnter(verzeichnis.absoluteFilePath()))
-        liste.push_back({daten.relativeFilePath(datei), datei});
+        liste.push_back({daten.relativeFilePath(datei), datei, !IstDatenbankdatei(datei)});
     nachNamenOrdnen(liste);
     return liste;
 }
@@ -138,18 +141,30 @@ void GeheimnisseLeeren(Datenbank& kopie) {
         kopie.ausfuehren(QStringLiteral("UPDATE OptionenKommunikation SET FTPProxyPasswort=NULL"));
 }
 
-tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
-                               const QDateTime& zeitpunkt) {
-    if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
-        return {ArchivFehler::Lesen, QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
+namespace {
+
+const tArchivErgebnis BereichFehlt{ArchivFehler::Lesen,
+                                   QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
+
+// The members as they were listed: a file that appears later stays out.
+tArchivErgebnis gelisteteSichern(std::vector<tArchivEintrag> eintraege, const QString& datei,
+                                 const QDateTime& zeitpunkt) {
     const std::unique_ptr<QTemporaryDir> arbeit = arbeitsordnerAnlegen();
     if (!arbeit)
         return KeinArbeitsordner;
-    std::vector<tArchivEintrag> eintraege = mitglieder(d, bereich);
     if (tArchivErgebnis e = schnappschuesseNehmen(eintraege, *arbeit, false, {}); !e.ok())
         return e;
     return ArchivErstellen(datei, eintraege, KommentarPraefix + zeitpunkt.toString(Qt::ISODate),
                            QStringLiteral("Sicherung wird gestartet"));
+}
+
+} // namespace
+
+tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
+                               const QDateTime& zeitpunkt) {
+    if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir())
+        return BereichFehlt;
+    return gelisteteSichern(mitglieder(d, bereich), datei, zeitpunkt);
 }
 
 tArchivErgebnis VorigenStandSichern(const QString& d, const QString& bereich, const QString& datei,
@@ -281,6 +296,126 @@ std::vector<tLetzteSicherung> LetzteSicherungenLaden(Datenbank& log, const QStri
     return liste;
 }
 
+namespace {
+
+bool sicherungsverzeichnisErstellen(const QString& datei) {
+    if (VerzeichnisErstellen(QFileInfo(datei).absolutePath()))
+        return true;
+    Benutzer().fehler(QStringLiteral("Das Sicherungsverzeichnis konnte nicht erstellt werden!"));
+    return false;
+}
+
+// What the backup engine shows and records once the archive is written or has failed.
+bool sicherungAuswerten(TDataModule1& dm, const QString& datei, const QDateTime& zeitpunkt,
+                        const tArchivErgebnis& ergebnis, bool erfolgsmeldung) {
+    switch (ergebnis.Fehler) {
+    case ArchivFehler::Keiner:
+        break;
+    case ArchivFehler::Abgebrochen:
+        return false;
+    case ArchivFehler::LaufwerkVoll:
+        Benutzer().fehler(QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!"));
+        return false;
+    default:
+        Benutzer().fehlerMitDetails(QStringLiteral("Fehler beim Sichern der Daten!"),
+                                    ergebnis.Text);
+        return false;
+    }
+    if (!dm.ADOConnection_Log.offen())
+        dm.ADOConnection_LogVerbinden();
+    SicherungVermerken(dm.ADOConnection_Log, datei, Sitzung().Bereich, zeitpunkt);
+    if (erfolgsmeldung)
+        Benutzer().hinweis(QStringLiteral("Datensicherung"),
+                           QStringLiteral("Datensicherung erfolgreich erstellt!"), false);
+    return true;
+}
+
+// Holds the last progress the backup's thread reported, for the main thread to show.
+class Fortschrittsablage final : public Rueckfragen {
+public:
+    Antwort frage(Meldungsart, const QString&, Knoepfe knoepfe) override {
+        return knoepfe == Knoepfe::Ok ? Antwort::Ok : Antwort::Abbrechen;
+    }
+    bool hinweis(const QString&, const QString&, bool) override { return false; }
+    std::optional<QString> eingabe(const QString&, const QString&, const QString&, bool) override {
+        return std::nullopt;
+    }
+    void fortschritt(int wert, int maximum, const QString& text) override {
+        const std::lock_guard<std::mutex> gesperrt(sperre);
+        stand = {wert, maximum, text};
+    }
+    std::optional<QString> dateiWaehlen(Dateiauswahl, const QString&, const QString&,
+                                        const QString&) override {
+        return std::nullopt;
+    }
+    void weitergeben() {
+        tStand s;
+        {
+            const std::lock_guard<std::mutex> gesperrt(sperre);
+            s = stand;
+        }
+        if (s.maximum > 0)
+            Benutzer().fortschritt(s.wert, s.maximum, s.text);
+    }
+
+private:
+    struct tStand {
+        int wert = 0;
+        int maximum = 0;
+        QString text;
+    };
+    std::mutex sperre;
+    tStand stand;
+};
+
+} // namespace
+
+struct Hintergrundsicherung::tLauf {
+    Fortschrittsablage fortschritt;
+    std::future<tArchivErgebnis> ergebnis;
+};
+
+Hintergrundsicherung::Hintergrundsicherung(TDataModule1& dm, const QString& datei)
+    : dm(dm), datei(datei), zeitpunkt(Jetzt()) {
+    if (!sicherungsverzeichnisErstellen(datei)) {
+        ausgewertet = true;
+        return;
+    }
+    Benutzer().fortschritt(0, 100, QStringLiteral("Sicherung wird gestartet"));
+    lauf = std::make_unique<tLauf>();
+    const QString d = dm.datenverzeichnis();
+    const QString bereich = Sitzung().Bereich;
+    if (!QFileInfo(BereichsVerzeichnis(d, bereich)).isDir()) {
+        std::promise<tArchivErgebnis> fehlt;
+        fehlt.set_value(BereichFehlt);
+        lauf->ergebnis = fehlt.get_future();
+        return;
+    }
+    // Listed here, before the caller goes on: the files it writes meanwhile (the closing's
+    // monthly file) are not the state this backup keeps.
+    lauf->ergebnis =
+        std::async(std::launch::async, [this, eintraege = mitglieder(d, bereich)]() mutable {
+            const RueckfragenDiesesThreads still(lauf->fortschritt);
+            return gelisteteSichern(std::move(eintraege), this->datei, zeitpunkt);
+        });
+}
+
+Hintergrundsicherung::~Hintergrundsicherung() {
+    if (lauf && lauf->ergebnis.valid())
+        lauf->ergebnis.wait();
+}
+
+bool Hintergrundsicherung::abwarten() {
+    if (ausgewertet)
+        return gelungen;
+    ausgewertet = true;
+    while (lauf->ergebnis.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready)
+        lauf->fortschritt.weitergeben();
+    Benutzer().fortschritt(0, 0, QString());
+    gelungen = sicherungAuswerten(dm, datei, zeitpunkt, lauf->ergebnis.get(), false);
+    return gelungen;
+}
+
 bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool Ueberschreiben,
                         bool Erfolgsmeldung) {
     const tSitzung& s = Sitzung();
@@ -299,34 +434,12 @@ bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool U
         if (Benutzer().frage(Meldungsart::Warnung, frage, Knoepfe::JaNein) != Antwort::Ja)
             return false;
     }
-    if (!VerzeichnisErstellen(info.absolutePath())) {
-        Benutzer().fehler(
-            QStringLiteral("Das Sicherungsverzeichnis konnte nicht erstellt werden!"));
+    if (!sicherungsverzeichnisErstellen(SicherungsDatei))
         return false;
-    }
     Benutzer().fortschritt(0, 100, QStringLiteral("Sicherung wird gestartet"));
     const QDateTime zeitpunkt = Jetzt();
     const tArchivErgebnis ergebnis =
         BereichSichern(dm.datenverzeichnis(), s.Bereich, SicherungsDatei, zeitpunkt);
     Benutzer().fortschritt(0, 0, QString());
-    switch (ergebnis.Fehler) {
-    case ArchivFehler::Keiner:
-        break;
-    case ArchivFehler::Abgebrochen:
-        return false;
-    case ArchivFehler::LaufwerkVoll:
-        Benutzer().fehler(QStringLiteral("Fehler beim Sichern der Daten. Das Laufwerk ist voll!"));
-        return false;
-    default:
-        Benutzer().fehlerMitDetails(QStringLiteral("Fehler beim Sichern der Daten!"),
-                                    ergebnis.Text);
-        return false;
-    }
-    if (!dm.ADOConnection_Log.offen())
-        dm.ADOConnection_LogVerbinden();
-    SicherungVermerken(dm.ADOConnection_Log, SicherungsDatei, s.Bereich, zeitpunkt);
-    if (Erfolgsmeldung)
-        Benutzer().hinweis(QStringLiteral("Datensicherung"),
-                           QStringLiteral("Datensicherung erfolgreich erstellt!"), false);
-    return true;
+    return sicherungAuswerten(dm, SicherungsDatei, zeitpunkt, ergebnis, Erfolgsmeldung);
 }

@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <memory>
 
 class Datenbank;
 class TDataModule1;
@@ -50,6 +51,28 @@ QString AutoSicherungsVerzeichnis(const QString& d, const QString& bereich,
 // records the file in LetzteSicherungen and with erfolgsmeldung says so.
 bool SicherungErstellen(TDataModule1& dm, const QString& SicherungsDatei, bool Ueberschreiben,
                         bool Erfolgsmeldung);
+
+// The backup engine on a thread of its own, replacing the file without asking, while the caller
+// goes on with other work (the closing: its checks and its monthly file). abwarten waits for it,
+// shows its progress meanwhile and then its errors as SicherungErstellen does, records the file
+// and says whether it succeeded; the object's end waits for it too.
+class Hintergrundsicherung {
+public:
+    Hintergrundsicherung(TDataModule1& dm, const QString& datei);
+    ~Hintergrundsicherung();
+    Hintergrundsicherung(const Hintergrundsicherung&) = delete;
+    Hintergrundsicherung& operator=(const Hintergrundsicherung&) = delete;
+    bool abwarten();
+
+private:
+    struct tLauf;
+    TDataModule1& dm;
+    const QString datei;
+    const QDateTime zeitpunkt;
+    std::unique_ptr<tLauf> lauf;
+    bool ausgewertet = false;
+    bool gelungen = false;
+};
 
 // The automatic backup when the user leaves (program end, user change): with the option on, the
 // rolling file AutoSicherung_B_<weekday>.dasi of today's weekday, asked first when the option

@@ -38,10 +38,14 @@ std::vector<tKasse> kassen(Datenbank& daten) {
 // day after day, with the booking engine's sign rule over every row touching the account.
 bool tagessaldoNegativ(Datenbank& daten, qint64 konto, Betrag anfang, const QDate& von,
                        const QDate& bis) {
+    // Two ranges of the account's date indexes: with OR, SQLite reads every row of the account
+    // over all years.
     Abfrage q(daten,
               QStringLiteral("SELECT Belegdatum, Konto, GKonto, Buchungsseite, Betrag FROM "
-                             "Erfassungen WHERE (Konto=?1 OR GKonto=?1) AND Belegdatum BETWEEN ?2 "
-                             "AND ?3 ORDER BY Belegdatum"),
+                             "Erfassungen WHERE Konto=?1 AND Belegdatum BETWEEN ?2 AND ?3 UNION "
+                             "ALL SELECT Belegdatum, Konto, GKonto, Buchungsseite, Betrag FROM "
+                             "Erfassungen WHERE GKonto=?1 AND Konto IS NOT ?1 AND Belegdatum "
+                             "BETWEEN ?2 AND ?3 ORDER BY 1"),
               {konto, von, bis});
     Betrag stand = anfang;
     QDate tag;
@@ -124,8 +128,9 @@ void zeilenUebernehmen(Datenbank& daten, Datenbank& kopie, const QString& tabell
 // Closing and monthly file as one step: the file is built while the closing holds the write lock,
 // from the committed data with the closing's own rows put in, and gets its name only after the
 // closing committed. A kill at any moment leaves the month open without its new file or closed
-// with it.
-bool abschliessenMitDatei(TDataModule1& dm, const QDate& erster, const QDateTime& jetzt) {
+// with it. The closing commits only once its backup, still running beside the file, succeeded.
+bool abschliessenMitDatei(TDataModule1& dm, const QDate& erster, const QDateTime& jetzt,
+                          Hintergrundsicherung& sicherung) {
     const tSitzung& s = Sitzung();
     Datenbank& daten = dm.ADOConnection_Daten;
     const QDate letzter = erster.addMonths(1).addDays(-1);
@@ -147,6 +152,9 @@ bool abschliessenMitDatei(TDataModule1& dm, const QDate& erster, const QDateTime
         });
     if (gebaut)
         grund = datei.synchronisieren();
+    // Without its backup the closing does not go on.
+    if (!sicherung.abwarten())
+        return false;
     if (!gebaut || !grund.isEmpty()) {
         Benutzer().fehlerMitDetails(
             QStringLiteral("Die Monatsdaten konnten für den Monat nicht korrekt erstellt "
@@ -218,12 +226,12 @@ bool MonatAbschliessen(TDataModule1& dm, const QDate& monat, const std::function
         }
         if (frage && !frage())
             return false;
-        // Without its backup the closing does not go on.
-        if (!SicherungErstellen(dm,
-                                AbschlussSicherungsDatei(dm.datenverzeichnis(), s.Bereich,
-                                                         s.Optionen.DaSiVerzeichnisAuto),
-                                true, false))
-            return false;
+        // The backup reads only committed data, which the closing's write lock keeps as it is
+        // until the closing commits: it runs beside the cash checks and the monthly file. A
+        // refused closing leaves it behind all the same.
+        Hintergrundsicherung sicherung(dm,
+                                       AbschlussSicherungsDatei(dm.datenverzeichnis(), s.Bereich,
+                                                                s.Optionen.DaSiVerzeichnisAuto));
         bool abgelehnt = false;
         for (const tKasse& k : kassen(daten)) {
             const tSaldo saldo = SaldoBerechnen(daten, k.Konto, letzter, erster);
@@ -245,7 +253,11 @@ bool MonatAbschliessen(TDataModule1& dm, const QDate& monat, const std::function
                                  Knoepfe::JaNein) != Antwort::Ja)
                 abgelehnt = true;
         }
-        if (abgelehnt || !abschliessenMitDatei(dm, erster, Jetzt()))
+        if (abgelehnt) {
+            sicherung.abwarten();
+            return false;
+        }
+        if (!abschliessenMitDatei(dm, erster, Jetzt(), sicherung))
             return false;
     } catch (const DatenbankFehler& e) {
         Benutzer().fehlerMitDetails(e.text(), e.details());

@@ -53,6 +53,22 @@ bool seitenweiseKopierbar(Datenbank& w, const QString& schema, const tSchemaObje
                .value_or(0) == 0;
 }
 
+// The statements of the table's indexes whose every key column compares plainly: created before
+// the rows, they are copied page by page with them, since the lost collation changes no order.
+std::vector<tSchemaObjekt> binaereIndizes(Datenbank& w, const QString& schema,
+                                          const QString& tabelle) {
+    std::vector<tSchemaObjekt> liste;
+    Abfrage q(w,
+              QStringLiteral("SELECT i.name, i.sql FROM %1.sqlite_master i WHERE i.type='index' "
+                             "AND i.tbl_name=? AND i.sql IS NOT NULL AND NOT EXISTS (SELECT 1 FROM "
+                             "pragma_index_xinfo(i.name, ?) WHERE key=1 AND coll IS NOT 'BINARY')")
+                  .arg(schema),
+              {tabelle, schema});
+    while (q.naechste())
+        liste.push_back({q.text(0), q.text(1)});
+    return liste;
+}
+
 // Copies the tables (all, or the named ones) of the attached schema with their indexes; the
 // search index and its shadow tables stay behind. A table with a date column (datumsspalte) keeps
 // the rows from von to before bis.
@@ -78,6 +94,7 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
         return true;
     };
     QStringList kopiert;
+    QStringList vorab;
     // The tables copied with their source's statement lose the collation before their indexes
     // are built, so that these sort by the plain comparison.
     std::vector<std::pair<QString, QString>> ganzKopiert;
@@ -91,6 +108,10 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
             // With the source's statement SQLite copies the stored rows as they are instead of
             // taking each apart and building it anew; the collation goes afterwards.
             w.skript(t.sql);
+            for (const tSchemaObjekt& i : binaereIndizes(w, schema, t.name)) {
+                w.skript(i.sql);
+                vorab << i.name;
+            }
             w.ausfuehren(sql);
             ganzKopiert.emplace_back(t.name, ohneSortierung(t.sql));
         } else {
@@ -104,13 +125,12 @@ void tabellenKopieren(Datenbank& w, const QString& schema, const QStringList& nu
         kopiert << t.name;
     }
     TabellenanweisungenErsetzen(w, ganzKopiert);
-    Abfrage q(
-        w, QStringLiteral("SELECT sql, tbl_name FROM %1.sqlite_master WHERE type='index' AND sql "
-                          "IS NOT NULL")
-               .arg(schema));
+    Abfrage q(w, QStringLiteral("SELECT sql, tbl_name, name FROM %1.sqlite_master WHERE "
+                                "type='index' AND sql IS NOT NULL")
+                     .arg(schema));
     QStringList indizes;
     while (q.naechste())
-        if (kopiert.contains(q.text(1)))
+        if (kopiert.contains(q.text(1)) && !vorab.contains(q.text(2)))
             indizes << ohneSortierung(q.text(0));
     for (const QString& sql : indizes)
         w.skript(sql);

@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <memory>
+#include <mutex>
 
 namespace {
 
@@ -34,6 +35,12 @@ QString& basisAblage() {
     return basis;
 }
 
+// A backup packs on a thread of its own while the closing builds its monthly file.
+std::mutex& ablageSperre() {
+    static std::mutex sperre;
+    return sperre;
+}
+
 std::unique_ptr<Eigener>& eigenerAblage() {
     static std::unique_ptr<Eigener> eigener;
     return eigener;
@@ -47,10 +54,12 @@ bool entfernen(const QFileInfo& info) {
 } // namespace
 
 void ArbeitsordnerBasisSetzen(const QString& basis) {
+    const std::lock_guard<std::mutex> gesperrt(ablageSperre());
     basisAblage() = basis;
 }
 
 QString Arbeitsordner() {
+    const std::lock_guard<std::mutex> gesperrt(ablageSperre());
     std::unique_ptr<Eigener>& eigener = eigenerAblage();
     const QString basis = basisAblage().isEmpty() ? QDir::tempPath() : basisAblage();
     if (eigener && QFileInfo(eigener->ordner).isDir())

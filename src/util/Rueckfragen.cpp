@@ -36,11 +36,12 @@ namespace {
 
 KonsolenRueckfragen konsole;
 Rueckfragen* aktuelle = &konsole;
+thread_local Rueckfragen* diesesThreads = nullptr;
 
 } // namespace
 
 Rueckfragen& Benutzer() {
-    return *aktuelle;
+    return diesesThreads ? *diesesThreads : *aktuelle;
 }
 
 RueckfragenAnmeldung::RueckfragenAnmeldung(Rueckfragen& implementierung) : vorherige(aktuelle) {
@@ -49,4 +50,13 @@ RueckfragenAnmeldung::RueckfragenAnmeldung(Rueckfragen& implementierung) : vorhe
 
 RueckfragenAnmeldung::~RueckfragenAnmeldung() {
     aktuelle = vorherige;
+}
+
+RueckfragenDiesesThreads::RueckfragenDiesesThreads(Rueckfragen& implementierung)
+    : vorherige(diesesThreads) {
+    diesesThreads = &implementierung;
+}
+
+RueckfragenDiesesThreads::~RueckfragenDiesesThreads() {
+    diesesThreads = vorherige;
 }

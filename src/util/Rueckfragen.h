@@ -68,7 +68,8 @@ private:
     QString praefix;
 };
 
-// The implementation in use. Without one installed, a KonsolenRueckfragen without prefix.
+// The implementation in use: the one installed for this thread, else the one installed for the
+// process, else a KonsolenRueckfragen without prefix.
 Rueckfragen& Benutzer();
 
 // Installs an implementation for the life of the object; the previous one returns afterwards.
@@ -78,6 +79,19 @@ public:
     ~RueckfragenAnmeldung();
     RueckfragenAnmeldung(const RueckfragenAnmeldung&) = delete;
     RueckfragenAnmeldung& operator=(const RueckfragenAnmeldung&) = delete;
+
+private:
+    Rueckfragen* vorherige;
+};
+
+// Installs an implementation for the calling thread alone, for the life of the object: work on a
+// thread of its own never reaches the window, which belongs to the main thread.
+class RueckfragenDiesesThreads {
+public:
+    explicit RueckfragenDiesesThreads(Rueckfragen& implementierung);
+    ~RueckfragenDiesesThreads();
+    RueckfragenDiesesThreads(const RueckfragenDiesesThreads&) = delete;
+    RueckfragenDiesesThreads& operator=(const RueckfragenDiesesThreads&) = delete;
 
 private:
     Rueckfragen* vorherige;

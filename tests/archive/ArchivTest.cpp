@@ -349,11 +349,22 @@ TEST_F(Archiv, AbbruchLaesstDasVorigeArchivStehenUndKeineReste) {
     EXPECT_FALSE(QFile::exists(dir.datei("s/neu.dasi")));
 }
 
-TEST_F(Archiv, FehlendeQuelldateiIstEinFehler) {
+// A missing file fails the archive, unless it belongs to a folder in use and may be gone: then it
+// stays out and the rest is written.
+TEST_F(Archiv, FehlendeQuelldateiIstEinFehlerAusserSieDarfFehlen) {
     const tArchivErgebnis e = ArchivErstellen(
         dir.datei("a.dasi"), {{QStringLiteral("x"), dir.datei("fehlt")}}, QString());
     EXPECT_EQ(e.Fehler, ArchivFehler::Lesen);
     EXPECT_FALSE(QFile::exists(dir.datei("a.dasi")));
+
+    std::vector<tArchivEintrag> eintraege = zweiDateien();
+    eintraege.insert(
+        eintraege.begin() + 1,
+        {QStringLiteral("B/1000/Abschluss/1000_2024.mdaten.kivo-neu"), dir.datei("weg"), true});
+    const tArchivErgebnis ohne = ArchivErstellen(dir.datei("a.dasi"), eintraege, QString());
+    ASSERT_TRUE(ohne.ok()) << ohne.Text.toStdString();
+    EXPECT_EQ(ArchivInhaltLesen(dir.datei("a.dasi")).Namen,
+              QStringList({"B/bereich.mdb", "B/1000/daten.mdb"}));
 }
 
 } // namespace

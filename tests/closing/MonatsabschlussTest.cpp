@@ -231,6 +231,12 @@ TEST_F(Abschluss, MonatsdateiImWirtschaftsjahrAbJuli) {
     EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE sql LIKE "
                                          "'%COLLATE%' OR type='trigger'")),
               QStringLiteral("0"));
+    // Every index of the business, those copied with their table's pages among them.
+    EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM "
+                                         "sqlite_master WHERE tbl_name='OffenePosten' AND "
+                                         "type='index' ORDER BY name)")),
+              QStringLiteral("OffenePosten_Buchung,OffenePosten_KontoRechnung,"
+                             "OffenePosten_OffeneZeilen,OffenePosten_Rechnung"));
 }
 
 TEST_F(Abschluss, ScheiternLaesstKeineMonatsdateiZurueck) {
@@ -262,6 +268,31 @@ TEST_F(Abschluss, MonatsdateiTraegtDenAbschlussUndSeineSalden) {
     EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT Datum, Saldo, Einnahmen, Endsaldo FROM Salden "
                                          "WHERE Konto=1600")),
               QStringLiteral("2024-01-01|10000|5000|15000"));
+}
+
+// The backup runs beside the checks and the monthly file: it holds the business as it was before
+// the closing, and when it fails the month stays open without its file.
+TEST_F(Abschluss, SicherungHaeltDenStandDavorUndIhrFehlerHaeltDenAbschlussAuf) {
+    zeile(1, "2024-01-05", 1600, 4400, 5000, "E");
+    const QString datei = MonatsdateiName(d(), inst.bereich(), inst.mnr(), 1, 2024, 1);
+    // A folder where the backup should go: the archive cannot be written.
+    ASSERT_TRUE(QDir().mkpath(sicherung()));
+    EXPECT_FALSE(MonatAbschliessen(dm, januar));
+    EXPECT_TRUE(fragen.letzterText().startsWith(QStringLiteral("Fehler beim Sichern der Daten!")))
+        << fragen.letzterText().toStdString();
+    EXPECT_FALSE(MonatAbgeschlossen(daten(), 1, 2024));
+    EXPECT_EQ(salden(1600).size(), 1u);
+    EXPECT_FALSE(QFile::exists(datei));
+
+    ASSERT_TRUE(QDir(sicherung()).removeRecursively());
+    ASSERT_TRUE(MonatAbschliessen(dm, januar)) << fragen.letzterText().toStdString();
+    QTemporaryDir aus;
+    ASSERT_TRUE(ArchivEntpacken(sicherung(), aus.path()).ok());
+    const QString db =
+        aus.filePath(inst.bereich() + u'/' + inst.mnr() + QStringLiteral("/daten.mdb"));
+    EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT count(*) FROM Abschluss")), QStringLiteral("0"));
+    EXPECT_EQ(sqlite3(db, QStringLiteral("SELECT count(*) FROM Salden WHERE Konto=1600")),
+              QStringLiteral("1"));
 }
 
 // A closing whose process is killed at one phase of its file step: the next opening finds the
