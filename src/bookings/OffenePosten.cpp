@@ -60,7 +60,7 @@ bool OPEintragAnlegen(Datenbank& daten, qint64 buchungsId, qint64 konto,
                       const QString& rechnungsnummer, bool bankeinzug, const QDate& belegdatum,
                       Betrag rechBetrag, Betrag zahlBetrag, int nettoTage, int valutaTage,
                       int skontoTage, double skontoSatz, Betrag skonto, const QString& bemerkung,
-                      bool erzwingen) {
+                      bool erzwingen, const QDateTime& erstelltAm) {
     const tSitzung& s = Sitzung();
     if (!((s.Optionen.OPOS && konto != 0) || erzwingen))
         return false;
@@ -70,7 +70,7 @@ bool OPEintragAnlegen(Datenbank& daten, qint64 buchungsId, qint64 konto,
                                     "Skonto, ErstelltAm, ErstelltVon, Bemerkung, Geloescht) "
                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0)"),
                      {buchungsId, konto, rechnungsnummer, bankeinzug, belegdatum, rechBetrag,
-                      zahlBetrag, nettoTage, valutaTage, skontoTage, skontoSatz, skonto, Jetzt(),
+                      zahlBetrag, nettoTage, valutaTage, skontoTage, skontoSatz, skonto, erstelltAm,
                       s.Kuerzel, bemerkung});
     return true;
 }
@@ -115,11 +115,13 @@ std::vector<tOffenerPosten> OPZeilenDerBuchung(const tBuchung& b, int bereichsar
 
 void OPZeilenAnlegen(Datenbank& daten, qint64 buchungsId,
                      const std::vector<tOffenerPosten>& zeilen) {
+    const QDateTime jetzt = Jetzt();
     for (const tOffenerPosten& op : zeilen)
         OPEintragAnlegen(daten, buchungsId, op.Konto, op.Rechnungsnummer, op.ZVDaten.Bankeinzug,
                          op.Belegdatum, op.ZVDaten.RechBetrag, op.ZVDaten.ZahlBetrag,
                          op.ZVDaten.Nettotage, op.ZVDaten.Valutatage, op.ZVDaten.SkontoTage,
-                         op.ZVDaten.SkontoSatz, op.ZVDaten.SkontoBetrag, op.Bemerkung, false);
+                         op.ZVDaten.SkontoSatz, op.ZVDaten.SkontoBetrag, op.Bemerkung, false,
+                         jetzt);
 }
 
 QString OPAnlageLogtext(const tOffenerPosten& op) {
@@ -296,7 +298,7 @@ bool OPManuellAnlegen(Datenbank& daten, const tOPEingabe& e) {
         OPBetraegeNachArt(e.Art, KontoArtErmitteln(e.Konto) == KontoArt::Kunde, e.Betrag, e.Skonto);
     return OPEintragAnlegen(daten, -1, e.Konto, e.Rechnungsnummer, e.Bankeinzug, e.Belegdatum,
                             b.RechBetrag, b.ZahlBetrag, e.Nettotage, e.Valutatage, e.Skontotage,
-                            e.SkontoSatz, b.Skonto, QString(), false);
+                            e.SkontoSatz, b.Skonto, QString(), false, Jetzt());
 }
 
 std::optional<std::pair<qint64, tOPEingabe>> OPLaden(Datenbank& daten, qint64 id,

@@ -20,12 +20,13 @@ QString BuchungsBeschreibung(Datenbank& daten, qint64 buchungsId);
 // "n. v." or booking / date / account / balance / invoice number of an open-item row.
 QString OPBeschreibung(Datenbank& daten, qint64 id);
 
-// One open-item row; nothing unless open items are on and the account is set, or erzwingen.
+// One open-item row created at erstelltAm; nothing unless open items are on and the account is
+// set, or erzwingen.
 bool OPEintragAnlegen(Datenbank& daten, qint64 buchungsId, qint64 konto,
                       const QString& rechnungsnummer, bool bankeinzug, const QDate& belegdatum,
                       Betrag rechBetrag, Betrag zahlBetrag, int nettoTage, int valutaTage,
                       int skontoTage, double skontoSatz, Betrag skonto, const QString& bemerkung,
-                      bool erzwingen);
+                      bool erzwingen, const QDateTime& erstelltAm);
 
 // The rows a saved booking produces for its counter account: one for the whole amount or one
 // per instalment of a due-date split. In cash and bank areas they are payments, in the invoice

@@ -177,6 +177,9 @@ private:
     Datenbank& db;
     QByteArray sql;
     sqlite3_stmt* stmt = nullptr;
+    // The names asked for so far with their columns: rows read by name ask the same few names
+    // again for every row.
+    mutable std::vector<std::pair<QString, int>> gefunden;
 };
 
 // A write transaction that rolls back unless confirmed. Inside another transaction it nests

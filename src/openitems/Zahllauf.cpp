@@ -454,12 +454,12 @@ tZahllaufErgebnis ZahlungsdateiErstellen(TDataModule1& dm, const tZahllaufAuswah
             const tZVListeEintrag& e = z.Posten;
             const qint64 id = buchungen.zahlung(z);
             OPEintragAnlegen(daten, id, e.Konto, e.Rechnungsnummer, e.Bankeinzug, heute, Betrag(),
-                             e.Zahlbetrag, 0, 0, 0, 0, Betrag(), QString(), true);
+                             e.Zahlbetrag, 0, 0, 0, 0, Betrag(), QString(), true, jetzt);
             buch.anlegen(z);
             if (e.Skonto.istNull())
                 continue;
             OPEintragAnlegen(daten, id, e.Konto, e.Rechnungsnummer, e.Bankeinzug, heute, -e.Skonto,
-                             Betrag(), 0, 0, 0, 0, Betrag(), QStringLiteral("Skonto"), true);
+                             Betrag(), 0, 0, 0, 0, Betrag(), QStringLiteral("Skonto"), true, jetzt);
             for (const tSkontoZeile& zeile : skonto[i])
                 buchungen.skonto(id, e, zeile);
         }
