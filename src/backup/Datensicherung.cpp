@@ -123,6 +123,21 @@ bool liegtIn(const QString& datei, const QString& ordner) {
     return datei == ordner || datei.startsWith(ordner + u'/');
 }
 
+const tArchivErgebnis BereichFehlt{ArchivFehler::Lesen,
+                                   QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
+
+// The members as they were listed: a file that appears later stays out.
+tArchivErgebnis gelisteteSichern(std::vector<tArchivEintrag> eintraege, const QString& datei,
+                                 const QDateTime& zeitpunkt) {
+    const std::unique_ptr<QTemporaryDir> arbeit = arbeitsordnerAnlegen();
+    if (!arbeit)
+        return KeinArbeitsordner;
+    if (tArchivErgebnis e = schnappschuesseNehmen(eintraege, *arbeit, false, {}); !e.ok())
+        return e;
+    return ArchivErstellen(datei, eintraege, KommentarPraefix + zeitpunkt.toString(Qt::ISODate),
+                           QStringLiteral("Sicherung wird gestartet"));
+}
+
 } // namespace
 
 QString ZeitpunktText(const QDateTime& zeit) {
@@ -140,25 +155,6 @@ void GeheimnisseLeeren(Datenbank& kopie) {
     if (kopie.tabelleVorhanden(QStringLiteral("OptionenKommunikation")))
         kopie.ausfuehren(QStringLiteral("UPDATE OptionenKommunikation SET FTPProxyPasswort=NULL"));
 }
-
-namespace {
-
-const tArchivErgebnis BereichFehlt{ArchivFehler::Lesen,
-                                   QStringLiteral("Das Verzeichnis des Betriebsbereichs fehlt")};
-
-// The members as they were listed: a file that appears later stays out.
-tArchivErgebnis gelisteteSichern(std::vector<tArchivEintrag> eintraege, const QString& datei,
-                                 const QDateTime& zeitpunkt) {
-    const std::unique_ptr<QTemporaryDir> arbeit = arbeitsordnerAnlegen();
-    if (!arbeit)
-        return KeinArbeitsordner;
-    if (tArchivErgebnis e = schnappschuesseNehmen(eintraege, *arbeit, false, {}); !e.ok())
-        return e;
-    return ArchivErstellen(datei, eintraege, KommentarPraefix + zeitpunkt.toString(Qt::ISODate),
-                           QStringLiteral("Sicherung wird gestartet"));
-}
-
-} // namespace
 
 tArchivErgebnis BereichSichern(const QString& d, const QString& bereich, const QString& datei,
                                const QDateTime& zeitpunkt) {

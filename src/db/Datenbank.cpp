@@ -438,14 +438,8 @@ int Abfrage::spalte(const QString& name) const {
     for (const auto& [bekannt, i] : gefunden)
         if (bekannt == name)
             return i;
-    // The first time: the names are compared where SQLite keeps them, a plain ASCII one without
-    // building a string.
     for (int i = 0; i < spaltenAnzahl(); ++i) {
-        const QByteArrayView spalte(sqlite3_column_name(stmt, i));
-        const bool ascii =
-            std::all_of(spalte.begin(), spalte.end(), [](char c) { return uchar(c) < 0x80; });
-        if (ascii ? name.compare(QLatin1StringView(spalte), Qt::CaseInsensitive) == 0
-                  : spaltenName(i).compare(name, Qt::CaseInsensitive) == 0) {
+        if (spaltenName(i).compare(name, Qt::CaseInsensitive) == 0) {
             gefunden.emplace_back(name, i);
             return i;
         }

@@ -203,17 +203,9 @@ std::vector<tZVListeEintrag> OffenePostenLaden(TDataModule1& dm, const tOPFilter
     std::sort(konten.begin(), konten.end());
     konten.erase(std::unique(konten.begin(), konten.end()), konten.end());
     const auto namen = PersonenkontenLaden(dm.ADOConnection_Archiv, Sitzung().MNr, konten);
-    auto behalten = liste.begin();
-    for (tZVListeEintrag& e : liste) {
-        const auto name = namen.find(e.Konto);
-        if (name == namen.end())
-            continue;
-        e.Bezeichnung = name->second.Bezeichnung;
-        if (&*behalten != &e)
-            *behalten = std::move(e);
-        ++behalten;
-    }
-    liste.erase(behalten, liste.end());
+    std::erase_if(liste, [&](const tZVListeEintrag& e) { return !namen.contains(e.Konto); });
+    for (tZVListeEintrag& e : liste)
+        e.Bezeichnung = namen.at(e.Konto).Bezeichnung;
     sortieren(liste, f.Sortierung);
     return liste;
 }
